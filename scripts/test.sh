@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Every test: builds the release configuration, runs the C++ unit tests and the JS tests.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/build.sh" release
+ctest --test-dir "$root/build/release" --output-on-failure -j"$(nproc)"
+node --test "$root/tests/js/"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace velk {
+
+// A half-open byte range of the UTF-8 source text.
+struct Span {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+
+  constexpr Span() = default;
+  constexpr Span(std::uint32_t s, std::uint32_t e) : start(s), end(e) {}
+
+  constexpr std::uint32_t size() const { return end - start; }
+  constexpr bool is_empty() const { return start == end; }
+  constexpr bool contains(Span other) const { return start <= other.start && other.end <= end; }
+  friend constexpr bool operator==(Span a, Span b) = default;
+};
+static_assert(sizeof(Span) == 8);
+
+inline constexpr Span kSpanEmpty{0, 0};
+
+constexpr Span span_union(Span a, Span b) {
+  return Span(a.start < b.start ? a.start : b.start, a.end > b.end ? a.end : b.end);
+}
+
+// The bytes of `source` under `span`. The span must lie within the text and both offsets must
+// fall on UTF-8 character boundaries; anything else is a bug and stops the process.
+std::string_view span_text(Span span, std::string_view source);
+
+}  // namespace velk
