@@ -3,5 +3,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh" release
+if [ ! -d "$root/node_modules/test262-parser-tests" ]; then
+  (cd "$root" && npm install --no-audit --no-fund)
+fi
 ctest --test-dir "$root/build/release" --output-on-failure -j"$(nproc)"
 node --test "$root/tests/js/"
