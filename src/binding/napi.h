@@ -12,6 +12,7 @@ namespace velk::napi {
   X(get_cb_info, napi_get_cb_info)                     \
   X(type_of, napi_typeof)                          \
   X(get_value_string_utf8, napi_get_value_string_utf8)           \
+  X(get_value_string_utf16, napi_get_value_string_utf16)         \
   X(coerce_to_string, napi_coerce_to_string)                \
   X(get_value_bool, napi_get_value_bool)                  \
   X(get_value_uint32, napi_get_value_uint32)                \

@@ -1,0 +1,101 @@
+#pragma once
+
+// Source texts that reports cut their excerpts from.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "allocator/heap.h"
+#include "diagnostics/diagnostic.h"
+
+namespace velk {
+
+// A span with its context lines, cut out of a source text.
+struct SpanExcerpt {
+  std::optional<std::string_view> name;
+  std::optional<std::string_view> language;
+  // The excerpt; a slice of the source text.
+  std::string_view data;
+  // Where `data` lies in the source text.
+  SourceSpan span;
+  // 0-based line on which `data` starts.
+  std::uint64_t line = 0;
+  // 0-based byte column of the span's start on its line when no lines before it were asked
+  // for; 0 otherwise.
+  std::uint64_t column = 0;
+  // Line breaks from the start of the text up to the end of `data`.
+  std::uint64_t line_count = 0;
+};
+
+// Reads `span` of `text` with `before` lines before it and `after` lines after it. Fails (no
+// value) only when the span ends more than one byte beyond the text.
+std::optional<SpanExcerpt> read_text_span(std::string_view text, SourceSpan span,
+                                          std::uint64_t before, std::uint64_t after);
+
+// A text that excerpts can be read from.
+class SourceReader {
+ public:
+  virtual ~SourceReader() = default;
+  virtual std::optional<SpanExcerpt> read_span(SourceSpan span, std::uint64_t before,
+                                               std::uint64_t after) const = 0;
+  // The whole text, which renderers use to keep labels inside it.
+  virtual std::string_view text() const = 0;
+};
+
+// The source text of a call with its file name; shared by every report of the call. Counted
+// references with atomic counts: the last holder to let go frees it.
+class NamedSource final : public SourceReader {
+ public:
+  std::optional<SpanExcerpt> read_span(SourceSpan span, std::uint64_t before,
+                                       std::uint64_t after) const override;
+  std::string_view text() const override { return text_; }
+  std::string_view name() const { return name_; }
+  std::optional<std::string_view> language() const {
+    if (!language_) return std::nullopt;
+    return std::string_view(*language_);
+  }
+
+ private:
+  friend class NamedSourceRef;
+  NamedSource(std::string_view name, std::string_view text)
+      : text_(to_heap_string(text)), name_(to_heap_string(name)) {}
+
+  String text_;
+  String name_;
+  std::optional<String> language_;
+  mutable std::atomic<std::uint64_t> references_{1};
+};
+
+// One counted reference to a `NamedSource`.
+class NamedSourceRef {
+ public:
+  // A new source holding copies of the name and the text; this is its first reference.
+  static NamedSourceRef make(std::string_view name, std::string_view text);
+
+  NamedSourceRef() = default;
+  NamedSourceRef(const NamedSourceRef& other) noexcept;
+  NamedSourceRef& operator=(const NamedSourceRef& other) noexcept;
+  NamedSourceRef(NamedSourceRef&& other) noexcept : source_(other.source_) {
+    other.source_ = nullptr;
+  }
+  NamedSourceRef& operator=(NamedSourceRef&& other) noexcept;
+  ~NamedSourceRef() { release(); }
+
+  const NamedSource* get() const { return source_; }
+  const NamedSource* operator->() const { return source_; }
+  const NamedSource& operator*() const { return *source_; }
+  explicit operator bool() const { return source_ != nullptr; }
+  std::uint64_t use_count() const {
+    return source_ == nullptr ? 0 : source_->references_.load(std::memory_order_relaxed);
+  }
+
+ private:
+  explicit NamedSourceRef(NamedSource* source) : source_(source) {}
+  void release() noexcept;
+
+  NamedSource* source_ = nullptr;
+};
+
+}  // namespace velk

@@ -1,0 +1,88 @@
+#pragma once
+
+// What the code generator keeps beside its output buffer while it builds a source map: line tables
+// of the source text (byte offset to line and UTF-16 column) and a running cursor over the output,
+// so that every printed token costs a table lookup and a scan of only the bytes printed since the
+// previous token.
+//
+// Line terminators, in the source and in the output alike: "\n", "\r\n" (one terminator), a lone
+// "\r", U+2028 and U+2029. A terminator belongs to the line it ends.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "allocator/heap.h"
+#include "sourcemap/source_map.h"
+#include "span/span.h"
+
+namespace velk {
+
+struct LineInfo {
+  // Byte offset of the line's first byte.
+  std::uint32_t start = 0;
+  // The line's column table index stored as its complement; 0 when the line is ASCII to its end.
+  std::uint32_t column_table = 0;
+};
+
+// UTF-16 columns of one line that holds non-ASCII text, from its first non-ASCII byte on: one
+// entry per byte (terminator bytes included; the last line has one more for the end of the text).
+// The entries of all tables lie in one shared array.
+struct ColumnTable {
+  std::uint32_t first_non_ascii = 0;
+  std::uint32_t offset = 0;  // first entry in LineTables::columns
+  std::uint32_t count = 0;
+};
+
+struct LineTables {
+  Vec<LineInfo> lines;
+  Vec<ColumnTable> column_tables;
+  Vec<std::uint32_t> columns;
+};
+
+LineTables build_line_tables(std::string_view source_text);
+
+class MappingRecorder {
+ public:
+  // Registers `source_path` with the whole text as the map's one source.
+  MappingRecorder(std::string_view source_path, std::string_view source_text);
+
+  // Maps the source offset to the end of `output` (everything printed so far). Consecutive calls
+  // for the same offset give one token, at the first output position.
+  void add_source_mapping(std::string_view output, std::uint32_t source_offset,
+                          std::optional<std::string_view> name = std::nullopt);
+  // The form used by name printers: the source text under `span` becomes the token's name when it
+  // differs from the printed text (a renamed identifier, or one written with escapes).
+  void add_source_mapping_for_name(std::string_view output, Span span,
+                                   std::string_view printed_name);
+
+  // Source line and UTF-16 column of a byte offset.
+  std::pair<std::uint32_t, std::uint32_t> source_position(std::uint32_t offset);
+
+  SourceMapBuilder& builder() { return builder_; }
+  SourceMap finish() { return builder_.finish(); }
+  const LineTables& line_tables() const { return tables_; }
+
+ private:
+  std::uint32_t find_line(std::uint32_t offset);
+  std::uint32_t scan_line_forward(std::uint32_t offset) const;
+  std::uint32_t binary_search_line(std::uint32_t offset) const;
+  void advance_generated(std::string_view output);
+
+  LineTables tables_;
+  SourceMapBuilder builder_;
+  std::optional<std::uint32_t> last_source_offset_;
+  std::string_view source_text_;
+  std::uint64_t scanned_len_ = 0;
+  std::uint32_t source_id_ = 0;
+  std::uint32_t generated_line_ = 0;
+  std::uint32_t generated_column_ = 0;
+  std::uint32_t cached_line_ = 0;
+  // The scanned output ended with "\r": a "\n" that follows belongs to the same terminator.
+  bool scanned_ends_with_cr_ = false;
+};
+
+// UTF-16 length of UTF-8 text (continuation bytes count nothing, 4-byte characters count two).
+std::uint64_t utf16_length(std::string_view text);
+
+}  // namespace velk
