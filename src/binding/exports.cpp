@@ -6,6 +6,7 @@
 
 #include "allocator/heap.h"
 #include "binding/napi.h"
+#include "binding/values.h"
 
 namespace velk {
 
@@ -25,52 +26,28 @@ bool process_exiting = false;
 
 void on_process_exit() { process_exiting = true; }
 
-void throw_registration_error(napi_env env, std::string_view name, napi_status status) {
-  // The message names the export; the status travels as the error's code.
-  String message = to_heap_string("Failed to register function `");
-  message.append(name.data(), name.size());
-  message.append("`");
-  napi_value message_value = nullptr;
-  napi_value error = nullptr;
-  static const char* kStatusNames[] = {"Ok",
-                                       "InvalidArg",
-                                       "ObjectExpected",
-                                       "StringExpected",
-                                       "NameExpected",
-                                       "FunctionExpected",
-                                       "NumberExpected",
-                                       "BooleanExpected",
-                                       "ArrayExpected",
-                                       "GenericFailure",
-                                       "PendingException",
-                                       "Cancelled",
-                                       "EscapeCalledTwice",
-                                       "HandleScopeMismatch",
-                                       "CallbackScopeMismatch",
-                                       "QueueFull",
-                                       "Closing",
-                                       "BigintExpected",
-                                       "DateExpected",
-                                       "ArrayBufferExpected",
-                                       "DetachableArraybufferExpected",
-                                       "WouldDeadlock",
-                                       "NoExternalBuffersAllowed"};
-  const char* code = static_cast<unsigned>(status) <= 22 ? kStatusNames[status] : "Unknown";
-  napi_value code_value = nullptr;
-  if (napi::create_string_utf8(env, message.data(), message.size(), &message_value) != napi_ok ||
-      napi::create_string_utf8(env, code, NAPI_AUTO_LENGTH, &code_value) != napi_ok ||
-      napi::create_error(env, code_value, message_value, &error) != napi_ok) {
-    return;
-  }
-  napi::throw_(env, error);
-}
-
 // Runs before any registration: the allocator's start hook, the export entries in their fixed
 // order, then the exit handler.
 __attribute__((constructor)) void initialise_module() {
   heap_process_start();
+  register_minify_export();
   register_severity_export();
   std::atexit(on_process_exit);
+}
+
+void ignore_call(napi_env, napi_value, void*, void*) {}
+
+// Every environment gets one threadsafe function that nothing calls. It is unreferenced at once,
+// so it never keeps the event loop alive, and Node releases it with the environment.
+void create_idle_threadsafe_function(napi_env env) {
+  napi_value name = nullptr;
+  if (napi::create_string_utf8(env, "velk", NAPI_AUTO_LENGTH, &name) != napi_ok) return;
+  napi_threadsafe_function function = nullptr;
+  if (napi::create_threadsafe_function(env, nullptr, nullptr, name, 0, 1, nullptr, nullptr, nullptr,
+                                       ignore_call, &function) != napi_ok) {
+    return;
+  }
+  napi::unref_threadsafe_function(env, function);
 }
 
 }  // namespace
@@ -81,11 +58,11 @@ napi_value register_exports(napi_env env, napi_value exports) {
   napi::load_table();
   if (process_exiting) return exports;
   std::lock_guard<std::mutex> guard(registry_lock());
+  create_idle_threadsafe_function(env);
   for (const ExportEntry& entry : registry()) {
     napi_value value = nullptr;
-    napi_status status = entry.create(env, &value);
-    if (status != napi_ok) {
-      throw_registration_error(env, entry.name, status);
+    if (MaybeFailure failed = entry.create(env, value)) {
+      throw_failure(env, *failed);
       return exports;
     }
     String name(entry.name.data(), entry.name.size());

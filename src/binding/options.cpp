@@ -19,7 +19,8 @@ MaybeFailure read_field(napi_env env, napi_value object, std::string_view key, n
     return failure_with_name(status, "Failed to create property key with `", key);
   }
   status = napi::get_property(env, object, key_value, &value);
-  if (status != napi_ok) return failure_with_name(status, "Failed to get property with field `", key);
+  if (status != napi_ok)
+    return failure_with_name(status, "Failed to get property with field `", key);
   return type_of(env, value, type);
 }
 
@@ -48,25 +49,23 @@ MaybeFailure read_optional_bool(napi_env env, napi_value object, std::string_vie
 }
 
 MaybeFailure read_optional_bool_or_string(napi_env env, napi_value object, std::string_view record,
-                                          std::string_view key,
-                                          std::optional<BoolOrString>& out) {
-  return read_optional(env, object, record, key,
-                       [&](napi_value value, napi_valuetype type) -> MaybeFailure {
-                         if (type == napi_boolean) {
-                           bool flag = false;
-                           MaybeFailure failed = bool_from_js(env, value, flag);
-                           if (!failed) out = flag;
-                           return failed;
-                         }
-                         if (type == napi_string) {
-                           String text;
-                           MaybeFailure failed = string_from_js(env, value, text);
-                           if (!failed) out = std::move(text);
-                           return failed;
-                         }
-                         return failure(napi_invalid_arg,
-                                        "Value is non of these types `bool`, `String`, ");
-                       });
+                                          std::string_view key, std::optional<BoolOrString>& out) {
+  return read_optional(
+      env, object, record, key, [&](napi_value value, napi_valuetype type) -> MaybeFailure {
+        if (type == napi_boolean) {
+          bool flag = false;
+          MaybeFailure failed = bool_from_js(env, value, flag);
+          if (!failed) out = flag;
+          return failed;
+        }
+        if (type == napi_string) {
+          String text;
+          MaybeFailure failed = string_from_js(env, value, text);
+          if (!failed) out = std::move(text);
+          return failed;
+        }
+        return failure(napi_invalid_arg, "Value is non of these types `bool`, `String`, ");
+      });
 }
 
 MaybeFailure read_optional_string_list(napi_env env, napi_value object, std::string_view record,
@@ -81,9 +80,9 @@ MaybeFailure read_optional_string_list(napi_env env, napi_value object, std::str
 
 // A key that takes `true`/`false` or a record (any value of type object, arrays included).
 template <class Record, class Reader>
-MaybeFailure read_optional_bool_or_record(napi_env env, napi_value object,
-                                          std::string_view record, std::string_view key,
-                                          std::string_view inner_name, Reader reader,
+MaybeFailure read_optional_bool_or_record(napi_env env, napi_value object, std::string_view record,
+                                          std::string_view key, std::string_view inner_name,
+                                          Reader reader,
                                           std::optional<std::variant<bool, Record>>& out) {
   return read_optional(
       env, object, record, key, [&](napi_value value, napi_valuetype type) -> MaybeFailure {
@@ -109,8 +108,7 @@ MaybeFailure read_optional_bool_or_record(napi_env env, napi_value object,
 // A key whose value is read as a record whatever its type.
 template <class Record, class Reader>
 MaybeFailure read_optional_record(napi_env env, napi_value object, std::string_view record,
-                                  std::string_view key, Reader reader,
-                                  std::optional<Record>& out) {
+                                  std::string_view key, Reader reader, std::optional<Record>& out) {
   return read_optional(env, object, record, key, [&](napi_value value, napi_valuetype) {
     Record inner;
     MaybeFailure failed = reader(env, value, inner);
@@ -131,26 +129,27 @@ MaybeFailure read_required_bool(napi_env env, napi_value object, std::string_vie
 }
 
 MaybeFailure read_target(napi_env env, napi_value object, std::optional<TargetOption>& out) {
-  return read_optional(
-      env, object, "CompressOptions", "target",
-      [&](napi_value value, napi_valuetype type) -> MaybeFailure {
-        if (type == napi_string) {
-          String text;
-          MaybeFailure failed = string_from_js(env, value, text);
-          if (!failed) out = std::move(text);
-          return failed;
-        }
-        bool is_array = false;
-        napi_status status = napi::is_array(env, value, &is_array);
-        if (status != napi_ok) return failure(status, "Failed to tell whether a value is an array");
-        if (!is_array) {
-          return failure(napi_invalid_arg, "Value is non of these types `String`, `Array<T>`, ");
-        }
-        Vec<String> list;
-        MaybeFailure failed = string_list_from_js(env, value, list);
-        if (!failed) out = std::move(list);
-        return failed;
-      });
+  return read_optional(env, object, "CompressOptions", "target",
+                       [&](napi_value value, napi_valuetype type) -> MaybeFailure {
+                         if (type == napi_string) {
+                           String text;
+                           MaybeFailure failed = string_from_js(env, value, text);
+                           if (!failed) out = std::move(text);
+                           return failed;
+                         }
+                         bool is_array = false;
+                         napi_status status = napi::is_array(env, value, &is_array);
+                         if (status != napi_ok)
+                           return failure(status, "Failed to tell whether a value is an array");
+                         if (!is_array) {
+                           return failure(napi_invalid_arg,
+                                          "Value is non of these types `String`, `Array<T>`, ");
+                         }
+                         Vec<String> list;
+                         MaybeFailure failed = string_list_from_js(env, value, list);
+                         if (!failed) out = std::move(list);
+                         return failed;
+                       });
 }
 
 MaybeFailure read_max_iterations(napi_env env, napi_value object,
@@ -184,8 +183,7 @@ MaybeFailure minify_options_from_js(napi_env env, napi_value value, MinifyOption
     return f;
   }
   if (MaybeFailure f = read_optional_bool_or_record<CodegenOptions>(
-          env, value, kRecord, "codegen", "CodegenOptions", codegen_options_from_js,
-          out.codegen)) {
+          env, value, kRecord, "codegen", "CodegenOptions", codegen_options_from_js, out.codegen)) {
     return f;
   }
   return read_optional_bool(env, value, kRecord, "sourcemap", out.sourcemap);
@@ -197,8 +195,7 @@ MaybeFailure compress_options_from_js(napi_env env, napi_value value, CompressOp
   if (MaybeFailure f = read_optional_bool(env, value, kRecord, "dropConsole", out.drop_console)) {
     return f;
   }
-  if (MaybeFailure f =
-          read_optional_bool(env, value, kRecord, "dropDebugger", out.drop_debugger)) {
+  if (MaybeFailure f = read_optional_bool(env, value, kRecord, "dropDebugger", out.drop_debugger)) {
     return f;
   }
   if (MaybeFailure f = read_optional_bool_or_string(env, value, kRecord, "unused", out.unused)) {

@@ -96,7 +96,8 @@ MaybeFailure error_to_js_object(napi_env env, const BindingError& error, napi_va
     }
   }
   if (MaybeFailure failed = set_field(env, out, "labels", labels)) return failed;
-  if (MaybeFailure failed = set_optional_string_field(env, out, "helpMessage", error.help_message)) {
+  if (MaybeFailure failed =
+          set_optional_string_field(env, out, "helpMessage", error.help_message)) {
     return failed;
   }
   return set_optional_string_field(env, out, "codeframe", error.codeframe);

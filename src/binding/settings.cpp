@@ -28,8 +28,8 @@ std::optional<String> minifier_options_from(const MinifyOptions& options, Minifi
     if (*enabled) out.compress = CompressSettings::defaults();
   } else {
     CompressSettings compress;
-    if (auto error = compress_settings_from(std::get<CompressOptions>(*options.compress),
-                                            compress)) {
+    if (auto error =
+            compress_settings_from(std::get<CompressOptions>(*options.compress), compress)) {
       return error;
     }
     out.compress = std::move(compress);
@@ -109,8 +109,8 @@ std::optional<String> treeshake_settings_from(const TreeShakeOptions& options,
     } else {
       const String& text = std::get<String>(*options.property_read_side_effects);
       if (text != "always") {
-        return format_text(
-            "Invalid propertyReadSideEffects value: '{}'. Expected 'always'.", std::string_view(text));
+        return format_text("Invalid propertyReadSideEffects value: '{}'. Expected 'always'.",
+                           std::string_view(text));
       }
       out.property_read_side_effects = PropertyReadSideEffects::All;
     }

@@ -14,8 +14,7 @@ namespace velk {
 
 // Each returns nothing and fills `out` on success, or the error text.
 std::optional<String> minifier_options_from(const MinifyOptions& options, MinifierSettings& out);
-std::optional<String> compress_settings_from(const CompressOptions& options,
-                                             CompressSettings& out);
+std::optional<String> compress_settings_from(const CompressOptions& options, CompressSettings& out);
 std::optional<String> treeshake_settings_from(const TreeShakeOptions& options,
                                               TreeShakeSettings& out);
 

@@ -44,7 +44,8 @@ MaybeFailure string_from_js(napi_env env, napi_value value, String& out) {
 
 MaybeFailure bool_from_js(napi_env env, napi_value value, bool& out) {
   napi_status status = napi::get_value_bool(env, value, &out);
-  if (status != napi_ok) return failure(status, "Failed to convert a JavaScript value to a boolean");
+  if (status != napi_ok)
+    return failure(status, "Failed to convert a JavaScript value to a boolean");
   return std::nullopt;
 }
 
@@ -53,10 +54,9 @@ MaybeFailure uint8_from_js(napi_env env, napi_value value, std::uint8_t& out) {
   napi_status status = napi::get_value_uint32(env, value, &number);
   if (status != napi_ok) return failure(status, "Failed to convert a JavaScript value to a number");
   if (number > 0xFF) {
-    return BindingFailure{napi_generic_failure,
-                          format_text(
-                              "Number {} is out of range: expected an integer from 0 to 255",
-                              number)};
+    return BindingFailure{
+        napi_generic_failure,
+        format_text("Number {} is out of range: expected an integer from 0 to 255", number)};
   }
   out = static_cast<std::uint8_t>(number);
   return std::nullopt;
@@ -204,14 +204,16 @@ MaybeFailure set_field(napi_env env, napi_value object, std::string_view key, na
   napi_value key_value = nullptr;
   napi_status status = napi::create_string_utf8(env, key.data(), key.size(), &key_value);
   if (status == napi_ok) status = napi::set_property(env, object, key_value, value);
-  if (status != napi_ok) return failure_with_name(status, "Failed to set property with field `", key);
+  if (status != napi_ok)
+    return failure_with_name(status, "Failed to set property with field `", key);
   return std::nullopt;
 }
 
 MaybeFailure set_element(napi_env env, napi_value array, std::uint32_t index, napi_value value) {
   napi_status status = napi::set_element(env, array, index, value);
   if (status != napi_ok) {
-    return failure_with_name(status, "Failed to set element with index `", format_text("{}", index));
+    return failure_with_name(status, "Failed to set element with index `",
+                             format_text("{}", index));
   }
   return std::nullopt;
 }

@@ -1,9 +1,9 @@
 #include "diagnostics/diagnostic.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <new>
-
-#include <fmt/format.h>
 
 namespace velk {
 
@@ -14,8 +14,7 @@ DiagText DiagText::copy(std::string_view text) {
   return DiagText(std::string_view(bytes, text.size()), true);
 }
 
-DiagText::DiagText(const DiagText& other)
-    : data_(other.data_), size_(other.size_), owned_(false) {
+DiagText::DiagText(const DiagText& other) : data_(other.data_), size_(other.size_), owned_(false) {
   if (other.owned_) *this = copy(other.view());
 }
 
@@ -215,9 +214,10 @@ void VelkDiagnostic::write_debug(String& out) const {
       const LabeledSpan& label = labels[i];
       out += "LabeledSpan { label: ";
       write_debug_optional(out, label.label, [&](const String& t) { write_debug_string(out, t); });
-      fmt::format_to(std::back_inserter(out),
-                     ", span: SourceSpan {{ offset: SourceOffset({}), length: {} }}, primary: {} }}",
-                     label.span.offset, label.span.length, label.primary);
+      fmt::format_to(
+          std::back_inserter(out),
+          ", span: SourceSpan {{ offset: SourceOffset({}), length: {} }}, primary: {} }}",
+          label.span.offset, label.span.length, label.primary);
     }
     out += ']';
   });

@@ -6,14 +6,14 @@
 // A diagnostic owns everything it holds and points into no source text or arena, so it outlives
 // the call that made it. It is one pointer wide; vectors of diagnostics move pointers only.
 
+#include <fmt/format.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "allocator/heap.h"
 #include "span/span.h"
@@ -105,7 +105,9 @@ struct LabeledSpan {
       : label(std::move(text)), span(range), primary(is_primary) {}
 
   // A bare marker without text.
-  static LabeledSpan at(Span range) { return LabeledSpan(std::nullopt, SourceSpan::from_span(range)); }
+  static LabeledSpan at(Span range) {
+    return LabeledSpan(std::nullopt, SourceSpan::from_span(range));
+  }
   // A marker with a text.
   static LabeledSpan labeled(Span range, std::string_view text) {
     return LabeledSpan(to_heap_string(text), SourceSpan::from_span(range));

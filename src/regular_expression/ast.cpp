@@ -73,7 +73,8 @@ class Copier {
   }
 
   Disjunction disjunction(const Disjunction& source) {
-    Disjunction copy{source.span, ArenaVector<Alternative>::with_capacity(source.body.size(), target_)};
+    Disjunction copy{source.span,
+                     ArenaVector<Alternative>::with_capacity(source.body.size(), target_)};
     for (const Alternative& alternative : source.body) {
       Alternative element{alternative.span,
                           ArenaVector<Term>::with_capacity(alternative.body.size(), target_)};
@@ -89,8 +90,8 @@ class Copier {
         return Term::make_boundary_assertion(plain(source.boundary_assertion));
       case TermKind::LookAroundAssertion: {
         const LookAroundAssertion& s = *source.look_around_assertion;
-        return Term::make_look_around_assertion(
-            target_.make<LookAroundAssertion>(LookAroundAssertion{s.span, s.kind, disjunction(s.body)}));
+        return Term::make_look_around_assertion(target_.make<LookAroundAssertion>(
+            LookAroundAssertion{s.span, s.kind, disjunction(s.body)}));
       }
       case TermKind::Quantifier: {
         const Quantifier& s = *source.quantifier;
@@ -109,8 +110,8 @@ class Copier {
         return Term::make_character_class(character_class(*source.character_class));
       case TermKind::CapturingGroup: {
         const CapturingGroup& s = *source.capturing_group;
-        return Term::make_capturing_group(
-            target_.make<CapturingGroup>(CapturingGroup{s.span, text(s.name), disjunction(s.body)}));
+        return Term::make_capturing_group(target_.make<CapturingGroup>(
+            CapturingGroup{s.span, text(s.name), disjunction(s.body)}));
       }
       case TermKind::IgnoreGroup: {
         const IgnoreGroup& s = *source.ignore_group;
@@ -136,7 +137,8 @@ class Copier {
   CharacterClass* character_class(const CharacterClass& s) {
     auto body = ArenaVector<CharacterClassContents>::with_capacity(s.body.size(), target_);
     for (const CharacterClassContents& element : s.body) body.push(contents(element));
-    return target_.make<CharacterClass>(CharacterClass{s.span, s.negative, s.strings, s.kind, body});
+    return target_.make<CharacterClass>(
+        CharacterClass{s.span, s.negative, s.strings, s.kind, body});
   }
 
   CharacterClassContents contents(const CharacterClassContents& source) {
@@ -195,8 +197,9 @@ bool term_uses(const Term& start, const ConstructQuery& query) {
   switch (term->kind) {
     case TermKind::LookAroundAssertion: {
       const LookAroundAssertion& look = *term->look_around_assertion;
-      if (query.lookbehind_assertions && (look.kind == LookAroundAssertionKind::Lookbehind ||
-                                          look.kind == LookAroundAssertionKind::NegativeLookbehind)) {
+      if (query.lookbehind_assertions &&
+          (look.kind == LookAroundAssertionKind::Lookbehind ||
+           look.kind == LookAroundAssertionKind::NegativeLookbehind)) {
         return true;
       }
       return disjunction_uses(look.body, query);

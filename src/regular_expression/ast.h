@@ -63,9 +63,7 @@ struct RegExpFlags {
   constexpr bool contains(RegExpFlags other) const { return (bits & other.bits) == other.bits; }
   constexpr bool intersects(RegExpFlags other) const { return (bits & other.bits) != 0; }
   constexpr void insert(RegExpFlags other) { bits = static_cast<std::uint8_t>(bits | other.bits); }
-  constexpr void remove(RegExpFlags other) {
-    bits = static_cast<std::uint8_t>(bits & ~other.bits);
-  }
+  constexpr void remove(RegExpFlags other) { bits = static_cast<std::uint8_t>(bits & ~other.bits); }
 
   friend constexpr RegExpFlags operator|(RegExpFlags a, RegExpFlags b) {
     return RegExpFlags(static_cast<std::uint8_t>(a.bits | b.bits));
@@ -413,7 +411,7 @@ struct ClassString {
 // `\q{…|…}`.
 struct ClassStringDisjunction {
   Span span;
-  bool strings = false;  // some alternative is empty or longer than one character
+  bool strings = false;           // some alternative is empty or longer than one character
   ArenaVector<ClassString> body;  // at least one
 };
 
@@ -470,7 +468,7 @@ bool pattern_uses_constructs(const RegexPattern& pattern, ConstructQuery query);
 
 }  // namespace regex
 
-using regex::RegExpFlags;
 using regex::RegexPattern;
+using regex::RegExpFlags;
 
 }  // namespace velk

@@ -179,4 +179,8 @@ VelkDiagnostic negated_property_of_strings(std::string_view name, Span span) {
       span);
 }
 
+VelkDiagnostic nesting_too_deep(Span span) {
+  return labeled(DiagText::format("Invalid regular expression: Pattern nests too deeply"), span);
+}
+
 }  // namespace velk::regex::diagnostics

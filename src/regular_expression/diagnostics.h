@@ -42,5 +42,8 @@ VelkDiagnostic unexpected_ampersand(Span span);
 VelkDiagnostic invalid_unicode_property(std::string_view what, Span span);
 VelkDiagnostic property_needs_unicode_sets(std::string_view name, Span span);
 VelkDiagnostic negated_property_of_strings(std::string_view name, Span span);
+// Groups, lookarounds or nested classes deeper than the system's nesting bound; the opening
+// that crosses the bound.
+VelkDiagnostic nesting_too_deep(Span span);
 
 }  // namespace velk::regex::diagnostics

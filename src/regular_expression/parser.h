@@ -45,8 +45,8 @@ struct PatternUnit {
 template <class T>
 class RegexResult {
  public:
-  RegexResult(T value) : value_(std::move(value)) {}                  // NOLINT
-  RegexResult(VelkDiagnostic error) : error_(std::move(error)) {}     // NOLINT
+  RegexResult(T value) : value_(std::move(value)) {}               // NOLINT
+  RegexResult(VelkDiagnostic error) : error_(std::move(error)) {}  // NOLINT
 
   bool ok() const noexcept { return !error_.has_value(); }
   explicit operator bool() const noexcept { return ok(); }
@@ -91,7 +91,6 @@ Vec<PatternUnit> read_pattern_units(std::string_view text, bool unicode);
 
 // Checks the flag units of `flags_text` (d g i m s u v y, each once, not u with v).
 RegexResult<RegexModes> parse_regex_flags(const Vec<PatternUnit>& units,
-                                          std::string_view flags_text,
-                                          std::uint32_t flags_offset);
+                                          std::string_view flags_text, std::uint32_t flags_offset);
 
 }  // namespace velk::regex

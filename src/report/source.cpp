@@ -1,5 +1,7 @@
 #include "report/source.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace velk {
@@ -26,9 +28,34 @@ std::optional<SpanExcerpt> read_text_span(std::string_view text, SourceSpan span
   bool past_span = false;
   bool break_seen = false;
 
+  // Positions of the next CR and LF at or after `pos`, so that runs of plain bytes are skipped
+  // in one step; a bundle's single line can be megabytes long.
+  auto find_from = [&](char c, std::uint64_t from) -> std::uint64_t {
+    if (from >= n) return n;
+    const void* hit = std::memchr(text.data() + from, c, n - from);
+    if (hit == nullptr) return n;
+    return static_cast<std::uint64_t>(static_cast<const char*>(hit) - text.data());
+  };
+  std::uint64_t next_cr = find_from('\r', 0);
+  std::uint64_t next_lf = find_from('\n', 0);
   while (pos < n) {
     char b = text[pos];
-    if (b == '\r' || b == '\n') {
+    if (b != '\r' && b != '\n') {
+      if (next_cr < pos) next_cr = find_from('\r', pos);
+      if (next_lf < pos) next_lf = find_from('\n', pos);
+      const std::uint64_t run_end = std::min(next_cr, next_lf);
+      if (pos < start_offset) column += std::min(run_end, start_offset) - pos;
+      if (run_end - 1 >= last_byte) {
+        past_span = true;
+        if (after_lines >= after) {
+          pos = std::max(pos, last_byte) + 1;
+          break;
+        }
+      }
+      pos = run_end;
+      continue;
+    }
+    {
       line_count += 1;
       if (b == '\r' && pos + 1 < n && text[pos + 1] == '\n') pos += 1;
       if (pos < start_offset) {
@@ -55,8 +82,6 @@ std::optional<SpanExcerpt> read_text_span(std::string_view text, SourceSpan span
         }
       }
       line_start = pos + 1;
-    } else if (pos < start_offset) {
-      column += 1;
     }
     if (pos >= last_byte) {
       past_span = true;

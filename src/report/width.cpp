@@ -54,13 +54,6 @@ unsigned unicode_width(std::uint32_t cp) {
   return 1;
 }
 
-bool is_ascii(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 // Owns an ICU break iterator over a UTF-8 text; offsets it reports are byte offsets.
 class Utf8Breaks {
  public:
@@ -124,6 +117,11 @@ unsigned string_char_width(std::uint32_t cp) {
 std::uint64_t string_width(std::string_view text) {
   std::uint64_t width = 0;
   for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80 && text[i] != '\r') {
+      width += 1;
+      i += 1;
+      continue;
+    }
     std::size_t length;
     std::uint32_t cp = decode_char(text, i, length);
     bool cr_before_lf = cp == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
@@ -153,8 +151,13 @@ std::uint64_t fill_width(std::string_view text) {
 
 LineWidths::LineWidths(std::string_view text, unsigned tab_width) : text_(text) {
   if (tab_width == 0) tab_width = 1;
-  bool ascii = is_ascii(text);
-  if (ascii && text.find_first_of("\t\x1b") == std::string_view::npos) return;
+  bool ascii = true;
+  bool special = false;
+  for (char c : text) {
+    ascii &= static_cast<unsigned char>(c) < 0x80;
+    special |= c == '\t' || c == '\x1b';
+  }
+  if (ascii && !special) return;
   columns_.assign(text.size() + 1, 0);
 
   // Width of the cluster that begins at each cluster start; characters inside a cluster keep 0.
@@ -375,9 +378,9 @@ String fill_text(std::string_view text, std::size_t width, std::string_view firs
   std::size_t piece_start = 0;
   while (true) {
     std::size_t newline = text.find('\n', piece_start);
-    std::string_view line = text.substr(
-        piece_start, newline == std::string_view::npos ? std::string_view::npos
-                                                       : newline - piece_start);
+    std::string_view line =
+        text.substr(piece_start, newline == std::string_view::npos ? std::string_view::npos
+                                                                   : newline - piece_start);
     std::uint64_t first_width = available(any_line ? later_indent : first_indent);
     std::uint64_t later_width = available(later_indent);
     Vec<Fragment> words = break_long_words(line, find_words(line), later_width);

@@ -18,9 +18,8 @@ TEST(DiagnosticTest, ErrorStartsWithMessageOnly) {
 }
 
 TEST(DiagnosticTest, WithLabelReplacesTwoLabelledSpansByOneBareMarker) {
-  VelkDiagnostic d =
-      VelkDiagnostic::error("x").with_two_labels(LabeledSpan::labeled(Span(0, 3), "first"),
-                                                 LabeledSpan::labeled(Span(5, 9), "second"));
+  VelkDiagnostic d = VelkDiagnostic::error("x").with_two_labels(
+      LabeledSpan::labeled(Span(0, 3), "first"), LabeledSpan::labeled(Span(5, 9), "second"));
   ASSERT_EQ(d.label_list()->size(), 2u);
   EXPECT_EQ((*d.label_list())[0].label_text(), "first");
   EXPECT_EQ((*d.label_list())[1].span, SourceSpan(5, 4));

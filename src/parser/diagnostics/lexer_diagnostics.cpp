@@ -17,8 +17,9 @@ VelkDiagnostic invalid_characters_after_number(Span span) {
 
 VelkDiagnostic unexpected_jsx_text_character(Span span, std::uint32_t character,
                                              std::string_view entity) {
-  return VelkDiagnostic::error(DiagText::format("Unexpected token. Did you mean `{{'{}'}}` or `&{};`?",
-                                                utf8_of(character), entity))
+  return VelkDiagnostic::error(
+             DiagText::format("Unexpected token. Did you mean `{{'{}'}}` or `&{};`?",
+                              utf8_of(character), entity))
       .with_label(span);
 }
 
@@ -46,9 +47,9 @@ VelkDiagnostic reg_exp_flag_unknown(std::uint32_t flag, Span span) {
 }
 
 VelkDiagnostic reg_exp_flag_twice(std::uint32_t flag, Span span) {
-  return VelkDiagnostic::error(DiagText::format(
-                                   "Flag {} is mentioned twice in regular expression literal",
-                                   utf8_of(flag)))
+  return VelkDiagnostic::error(
+             DiagText::format("Flag {} is mentioned twice in regular expression literal",
+                              utf8_of(flag)))
       .with_label(span)
       .with_help("Remove the duplicated flag here");
 }

@@ -74,7 +74,7 @@ std::optional<std::uint32_t> read_identifier_escape(Lexer& lexer) {
 // Moves over plain identifier parts, ASCII and beyond, stopping at a backslash or a non-part.
 void skip_identifier_parts(Source& source) {
   for (;;) {
-    const std::uint8_t* p = scan_until(source, source.position, kNotIdentifierPart);
+    const std::uint8_t* p = scan_identifier_tail(source, source.position);
     source.position = p;
     if (p >= source.end || *p < 0x80) return;
     std::uint32_t length;
@@ -85,8 +85,7 @@ void skip_identifier_parts(Source& source) {
 }
 
 // `position` on a backslash; `builder` holds the identifier's text so far.
-ArenaStringView read_escaped_identifier(Lexer& lexer, StringBuilder builder,
-                                        bool first_character) {
+ArenaStringView read_escaped_identifier(Lexer& lexer, StringBuilder builder, bool first_character) {
   Source& source = lexer.source;
   for (;;) {
     ++source.position;
@@ -115,7 +114,7 @@ template <TokenKind (*Match)(const char*, std::size_t)>
 TokenKind identifier_or_keyword(Lexer& lexer) {
   Source& source = lexer.source;
   const std::uint8_t* start = source.position;
-  const std::uint8_t* p = scan_until(source, start + 1, kNotIdentifierPart);
+  const std::uint8_t* p = scan_identifier_tail(source, start + 1);
   if (p < source.end && (*p >= 0x80 || *p == '\\')) {
     source.position = p;
     ArenaStringView text = read_identifier_tail(lexer, start);
@@ -149,8 +148,7 @@ ArenaStringView read_identifier_tail(Lexer& lexer, const std::uint8_t* start) {
   skip_identifier_parts(source);
   if (!source.at_end() && *source.position == '\\') {
     return read_escaped_identifier(
-        lexer, builder_with_prefix(*lexer.allocator, bytes_between(start, source.position)),
-        false);
+        lexer, builder_with_prefix(*lexer.allocator, bytes_between(start, source.position)), false);
   }
   return ArenaStringView(bytes_between(start, source.position));
 }
@@ -158,14 +156,14 @@ ArenaStringView read_identifier_tail(Lexer& lexer, const std::uint8_t* start) {
 TokenKind handle_identifier(Lexer& lexer) {
   Source& source = lexer.source;
   const std::uint8_t* start = source.position;
-  const std::uint8_t* p = scan_until(source, start + 1, kNotIdentifierPart);
+  const std::uint8_t* p = scan_identifier_tail(source, start + 1);
   source.position = p;
   if (p < source.end && (*p >= 0x80 || *p == '\\')) read_identifier_tail(lexer, start);
   return TokenKind::Ident;
 }
 
-#define VELK_KEYWORD_LETTER_HANDLER(letter)            \
-  TokenKind handle_identifier_##letter(Lexer& lexer) { \
+#define VELK_KEYWORD_LETTER_HANDLER(letter)                      \
+  TokenKind handle_identifier_##letter(Lexer& lexer) {           \
     return identifier_or_keyword<match_keyword_##letter>(lexer); \
   }
 VELK_KEYWORD_LETTER_HANDLER(a)
@@ -224,8 +222,8 @@ TokenKind handle_private_name(Lexer& lexer) {
     read_identifier_tail(lexer, name_start);
     return TokenKind::PrivateIdentifier;
   }
-  lexer.error(diagnostics::invalid_character(
-      cp, Span(source.offset_of(name_start), source.offset())));
+  lexer.error(
+      diagnostics::invalid_character(cp, Span(source.offset_of(name_start), source.offset())));
   source.position = source.end;
   return TokenKind::Eof;
 }

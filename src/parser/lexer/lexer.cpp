@@ -40,7 +40,8 @@ std::uint32_t Source::code_point_at(const std::uint8_t* p, std::uint32_t* length
 const std::uint8_t* CommentEndFinder::find(const std::uint8_t* from,
                                            const std::uint8_t* end) const {
   if (end - from < 2) return nullptr;
-  return static_cast<const std::uint8_t*>(memmem(from, static_cast<std::size_t>(end - from), "*/", 2));
+  return static_cast<const std::uint8_t*>(
+      memmem(from, static_cast<std::size_t>(end - from), "*/", 2));
 }
 
 Lexer::Lexer(Allocator& arena, std::string_view source_text, SourceType type)
@@ -60,17 +61,6 @@ void Lexer::attach_pending_comments(std::uint32_t token_start) {
     trivia.comments[i].attached_to = token_start;
   }
   trivia.pending_start = count;
-}
-
-LexToken Lexer::finish_token(TokenKind kind) {
-  trivia.previous_kind = kind;
-  attach_pending_comments(token.start);
-  trivia.saw_newline = false;
-  LexToken result = token;
-  result.end = source.offset();
-  result.kind = kind;
-  token = LexToken{};
-  return result;
 }
 
 TokenKind Lexer::next_token_at_end() {
@@ -93,8 +83,9 @@ LexToken Lexer::next_token() {
       kind = next_token_at_end();
       break;
     }
-    // Single spaces between tokens are the common case: skip one without a call.
-    if (*source.position == ' ') ++source.position;
+    // Single spaces between tokens are the common case: skip one without a call (and without a
+    // branch, which would be mispredicted as often as not).
+    source.position += *source.position == ' ';
     token.start = source.offset();
     kind = kByteHandlers[*source.position](*this);
     if (kind != TokenKind::Skip) break;
@@ -143,7 +134,8 @@ void Lexer::restore_lexer(LexerCheckpoint checkpoint) {
       errors.clear();
       break;
     case ErrorSnapshot::Tag::Count:
-      if (errors.size() > snapshot.count) errors.erase(errors.begin() + snapshot.count, errors.end());
+      if (errors.size() > snapshot.count)
+        errors.erase(errors.begin() + snapshot.count, errors.end());
       break;
     case ErrorSnapshot::Tag::Saved:
       errors = std::move(snapshot.saved);
@@ -255,9 +247,9 @@ void Lexer::widen_right_angle(LexToken& current) {
 }
 
 LexToken Lexer::read_template_continuation(std::uint32_t right_curly_start) {
-  VELK_ASSERT(right_curly_start < source.end - source.start &&
-                  source.start[right_curly_start] == '}',
-              "template continuation not at a }");
+  VELK_ASSERT(
+      right_curly_start < source.end - source.start && source.start[right_curly_start] == '}',
+      "template continuation not at a }");
   source.position = source.start + right_curly_start + 1;
   token.start = right_curly_start;
   TokenKind kind =
@@ -303,8 +295,7 @@ TokenKind skip_one(Lexer& lexer) {
 TokenKind handle_invalid_ascii(Lexer& lexer) {
   std::uint32_t byte = *lexer.source.position;
   ++lexer.source.position;
-  lexer.error(
-      diagnostics::invalid_character(byte, Span(lexer.token.start, lexer.source.offset())));
+  lexer.error(diagnostics::invalid_character(byte, Span(lexer.token.start, lexer.source.offset())));
   return TokenKind::Undetermined;
 }
 
@@ -395,7 +386,8 @@ TokenKind handle_minus(Lexer& lexer) {
   }
   if (next == '-') {
     // `-->` opens an HTML-like comment only at the start of a line of a script.
-    if (lexer.source_type.is_script() && lexer.token.is_on_new_line && peek_byte(source, 1) == '>') {
+    if (lexer.source_type.is_script() && lexer.token.is_on_new_line &&
+        peek_byte(source, 1) == '>') {
       source.position += 2;
       return skip_line_comment(lexer);
     }
@@ -519,15 +511,14 @@ constexpr std::array<ByteHandler, 256> make_byte_handlers() {
   for (unsigned b = 0; b < 256; ++b) table[b] = handle_invalid_utf8;
   for (unsigned b = 0; b < 0x20; ++b) table[b] = handle_invalid_ascii;
   table[0x7F] = handle_invalid_ascii;
-  for (unsigned b = 0x20; b < 0x7F; ++b) table[b] = handle_invalid_ascii;
   table['\t'] = skip_one;
   table[' '] = skip_one;
   table['\n'] = handle_line_terminator;
   table['\r'] = handle_line_terminator;
   table[0x0B] = handle_irregular_whitespace_byte;
   table[0x0C] = handle_irregular_whitespace_byte;
-  table['&'] = logical_operator<'&', TokenKind::Amp, TokenKind::Amp2, TokenKind::Amp2Eq,
-                                TokenKind::AmpEq>;
+  table['&'] =
+      logical_operator<'&', TokenKind::Amp, TokenKind::Amp2, TokenKind::Amp2Eq, TokenKind::AmpEq>;
   table['|'] = logical_operator<'|', TokenKind::Pipe, TokenKind::Pipe2, TokenKind::Pipe2Eq,
                                 TokenKind::PipeEq>;
   table['^'] = operator_or_assign<TokenKind::Caret, TokenKind::CaretEq>;

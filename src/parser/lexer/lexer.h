@@ -181,7 +181,18 @@ struct Lexer {
 
   // Shared by the handlers.
   void error(VelkDiagnostic diagnostic) { errors.push_back(std::move(diagnostic)); }
-  LexToken finish_token(TokenKind kind);
+  // Steps shared by every token: it becomes the previous kind, the pending comments lead it,
+  // and the token in progress is handed out and cleared.
+  LexToken finish_token(TokenKind kind) {
+    trivia.previous_kind = kind;
+    if (trivia.pending_start < trivia.comments.size()) attach_pending_comments(token.start);
+    trivia.saw_newline = false;
+    LexToken result = token;
+    result.end = source.offset();
+    result.kind = kind;
+    token = LexToken{};
+    return result;
+  }
   void attach_pending_comments(std::uint32_t token_start);
 };
 

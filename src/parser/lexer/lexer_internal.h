@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "allocator/allocator.h"
 #include "parser/lexer/lexer.h"
 
@@ -58,6 +62,41 @@ inline const std::uint8_t* scan_until(const Source& source, const std::uint8_t* 
   }
   while (p < source.end && !stop[*p]) ++p;
   return p;
+}
+
+// The first byte at or after `p` that is no ASCII identifier part, or the end of the text. Most
+// identifiers are shorter than 16 bytes, so a vector classification of 16 bytes ends the scan
+// with one well-predicted branch where a byte loop would take a branch per byte.
+inline const std::uint8_t* scan_identifier_tail(const Source& source, const std::uint8_t* p) {
+#if defined(__SSE2__)
+  if (source.scan_limit != nullptr) {
+    const __m128i letter_bias = _mm_set1_epi8(static_cast<char>(128 - 'a'));
+    const __m128i letter_limit = _mm_set1_epi8(static_cast<char>(-128 + 26));
+    const __m128i digit_bias = _mm_set1_epi8(static_cast<char>(128 - '0'));
+    const __m128i digit_limit = _mm_set1_epi8(static_cast<char>(-128 + 10));
+    const __m128i case_bit = _mm_set1_epi8(0x20);
+    const __m128i dollar = _mm_set1_epi8('$');
+    const __m128i underscore = _mm_set1_epi8('_');
+    while (p <= source.scan_limit) {
+      for (int half = 0; half < 2; ++half) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i lower = _mm_or_si128(bytes, case_bit);
+        __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, letter_bias), letter_limit);
+        __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, digit_bias), digit_limit);
+        __m128i part = _mm_or_si128(
+            _mm_or_si128(letter, digit),
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, dollar), _mm_cmpeq_epi8(bytes, underscore)));
+        unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFF;
+        if (stops != 0) return p + __builtin_ctz(stops);
+        p += 16;
+      }
+    }
+  }
+  while (p < source.end && !kNotIdentifierPart[*p]) ++p;
+  return p;
+#else
+  return scan_until(source, p, kNotIdentifierPart);
+#endif
 }
 
 // Non-ASCII identifier characters (ID_Start; ID_Continue with U+200C and U+200D).

@@ -1,0 +1,111 @@
+#!/usr/bin/env node
+'use strict';
+// Whitespace-only minification of real npm bundles: velk's `minify` with compression and mangling
+// off, next to esbuild's `minifyWhitespace`, in the same process and run.
+//
+//   node bench/minify_bench.js            # packages from the project's node_modules
+//   VELK_CORPUS=/some/dir node bench/...   # a folder whose node_modules holds the packages
+//   VELK_MODULE=build/h-x/velk.node node bench/minify_bench.js
+//
+// Each file is minified until at least `MIN_TIME_MS` have passed (and at least 5 times); the
+// figure is the median time of one call.
+const fs = require('fs');
+const path = require('path');
+
+const root = path.join(__dirname, '..');
+const MIN_TIME_MS = Number(process.env.VELK_BENCH_MS || 1000);
+const corpus = [
+  ['react', 'cjs/react.development.js'],
+  ['lodash', 'lodash.js'],
+  ['moment', 'moment.js'],
+  ['vue', 'dist/vue.global.js'],
+  ['d3', 'dist/d3.js'],
+  ['three', 'build/three.core.js'],
+  ['echarts', 'dist/echarts.js'],
+  ['typescript', 'lib/typescript.js'],
+];
+
+const searchDirs = [process.env.VELK_CORPUS, root].filter(Boolean).map((d) => path.join(d, 'node_modules'));
+
+function locate(pkg, file) {
+  for (const dir of searchDirs) {
+    const full = path.join(dir, pkg, file);
+    if (fs.existsSync(full)) return full;
+  }
+  return null;
+}
+
+function requireFrom(name) {
+  for (const dir of searchDirs) {
+    const full = path.join(dir, name);
+    if (fs.existsSync(full)) return require(full);
+  }
+  return null;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function time(run) {
+  run();
+  const samples = [];
+  const start = process.hrtime.bigint();
+  while (samples.length < 5 || Number(process.hrtime.bigint() - start) / 1e6 < MIN_TIME_MS) {
+    const t0 = process.hrtime.bigint();
+    run();
+    samples.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  }
+  return median(samples);
+}
+
+const velk = require(process.env.VELK_MODULE ? path.resolve(process.env.VELK_MODULE) : root);
+if (typeof velk.minify !== 'function') {
+  console.error('this build of velk has no minify');
+  process.exit(1);
+}
+const esbuild = requireFrom('esbuild');
+if (!esbuild) {
+  console.error('esbuild is not installed (npm install esbuild, or set VELK_CORPUS)');
+  process.exit(1);
+}
+
+const rows = [];
+for (const [pkg, file] of corpus) {
+  const full = locate(pkg, file);
+  if (!full) {
+    console.error(`skipped ${pkg}/${file}: not installed`);
+    continue;
+  }
+  const text = fs.readFileSync(full, 'utf8');
+  const name = `${pkg}/${file}`;
+  let velkOut = '';
+  let velkErrors = 0;
+  const velkMs = time(() => {
+    const result = velk.minify(name, text, { compress: false, mangle: false });
+    velkOut = result.code;
+    velkErrors = result.errors.length;
+  });
+  let esbuildOut = '';
+  const esbuildMs = time(() => {
+    esbuildOut = esbuild.transformSync(text, { minifyWhitespace: true, loader: 'js' }).code;
+  });
+  rows.push({ name, bytes: text.length, velkMs, velkBytes: Buffer.byteLength(velkOut), velkErrors, esbuildMs,
+    esbuildBytes: Buffer.byteLength(esbuildOut) });
+}
+
+const pad = (s, n) => String(s).padStart(n);
+console.log(`| file | input bytes | velk ms | velk bytes | esbuild ms | esbuild bytes | speed-up |`);
+console.log(`|---|---:|---:|---:|---:|---:|---:|`);
+let logSum = 0;
+for (const r of rows) {
+  const speedUp = r.esbuildMs / r.velkMs;
+  logSum += Math.log(speedUp);
+  const errors = r.velkErrors ? ` (${r.velkErrors} errors)` : '';
+  console.log(`| ${r.name}${errors} | ${pad(r.bytes, 9)} | ${r.velkMs.toFixed(2)} | ${r.velkBytes} | ` +
+    `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${speedUp.toFixed(2)}x |`);
+}
+if (rows.length) {
+  console.log(`\ngeometric mean speed-up over esbuild (minifyWhitespace): ${Math.exp(logSum / rows.length).toFixed(2)}x`);
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+// The code generator: prints one Program as compact text, with a source map when asked.
+//
+//   Codegen codegen = Codegen::create();
+//   codegen.with_options(settings);
+//   CodegenOutput output = std::move(codegen).build(program);
+//
+// Parentheses in the output follow from the Precedence and PrintContext that each expression
+// printer receives, never from the source; spaces are written only where two tokens would merge.
+
+#include <cstdint>
+#include <string_view>
+
+#include "allocator/heap.h"
+#include "ast/ast.h"
+#include "codegen/codegen_core.h"
+#include "codegen/settings.h"
+
+namespace velk {
+
+// Whether an expression's first token is a function expression that the source did not wrap in
+// parentheses itself; printers at a statement start then wrap the whole expression.
+bool starts_with_unwrapped_function(Expression e);
+
+class Codegen : public CodegenCore {
+ public:
+  static Codegen create();
+  Codegen& with_options(CodegenSettings settings);
+  CodegenOutput build(const Program& program) &&;
+
+  // ---- Statements (statements.cpp) ---------------------------------------------------------------
+  void print_program(const Program& program, PrintContext ctx);
+  void print_directives_and_statements(const ArenaVector<Directive>& directives,
+                                       const ArenaVector<Statement>& statements, PrintContext ctx);
+  void print_statement(const Statement& statement, PrintContext ctx);
+
+  // ---- Expressions (expressions.cpp) -----------------------------------------------------------
+  void print_expression(const Expression& expression, Precedence precedence, PrintContext ctx);
+
+  // ---- Names (names.cpp): the one place where a mangled Scoping will supply names ---------------
+  std::string_view printed_name_of_binding(const BindingIdentifier& id) const;
+  std::string_view printed_name_of_reference(const IdentifierReference& id) const;
+  void print_binding_identifier(const BindingIdentifier& id);
+  void print_identifier_reference(const IdentifierReference& id);
+  void print_identifier_name(Span span, std::string_view name);
+  void print_private_identifier(const PrivateIdentifier& id);
+
+ private:
+  Codegen() = default;
+
+  // One pending operator of the binary-chain printer.
+  struct BinaryExpressionVisitor {
+    const void* node;
+    bool logical;
+    std::uint8_t op;
+    bool wrap;
+    Precedence precedence;
+    Precedence left_precedence;
+    Precedence right_precedence;
+    PrintContext ctx;
+  };
+
+  // statements.cpp
+  void print_directive(const Directive& directive);
+  bool prints_as_template(const Statement& statement) const;
+  void print_statement_prologue(Span span);
+  void print_block(Span span, const ArenaVector<Statement>& body, PrintContext ctx);
+  void print_block_statement(const BlockStatement& block, PrintContext ctx);
+  void print_body(const Statement& body, bool need_space, PrintContext ctx);
+  void print_expression_statement(const ExpressionStatement& statement, bool as_string_statement);
+  void print_empty_statement(const EmptyStatement& statement);
+  void print_if_statement(const IfStatement& statement, PrintContext ctx);
+  void print_for_statement(const ForStatement& statement, PrintContext ctx);
+  void print_for_in_statement(const ForInStatement& statement, PrintContext ctx);
+  void print_for_of_statement(const ForOfStatement& statement, PrintContext ctx);
+  void print_for_left(const ForStatementLeft& left, PrintContext ctx);
+  void print_while_statement(const WhileStatement& statement, PrintContext ctx);
+  void print_do_while_statement(const DoWhileStatement& statement, PrintContext ctx);
+  void print_with_statement(const WithStatement& statement, PrintContext ctx);
+  void print_labeled_statement(const LabeledStatement& statement, PrintContext ctx);
+  void print_switch_statement(const SwitchStatement& statement, PrintContext ctx);
+  void print_switch_case(const SwitchCase& switch_case, PrintContext ctx);
+  void print_try_statement(const TryStatement& statement, PrintContext ctx);
+  void print_catch_clause(const CatchClause& clause, PrintContext ctx);
+  void print_keyword_statement(Span span, std::string_view keyword);
+  void print_variable_declaration(const VariableDeclaration& declaration, PrintContext ctx);
+  void print_variable_declarator(const VariableDeclarator& declarator, PrintContext ctx);
+  void print_function_declaration_statement(const Function& function, PrintContext ctx);
+  void print_class_declaration_statement(const Class& klass, PrintContext ctx);
+  void print_declaration_statement(const Statement& statement, PrintContext ctx);
+
+  // modules.cpp
+  void print_import_declaration(const ImportDeclaration& declaration);
+  void print_with_clause(const WithClause& clause);
+  void print_export_all_declaration(const ExportAllDeclaration& declaration);
+  void print_export_named_declaration(const ExportNamedDeclaration& declaration, PrintContext ctx);
+  void print_export_default_declaration(const ExportDefaultDeclaration& declaration,
+                                        PrintContext ctx);
+  void print_module_export_name(const ModuleExportName& name);
+  std::string_view module_export_name_text(const ModuleExportName& name) const;
+  void print_ts_import_equals_declaration(const TSImportEqualsDeclaration& declaration);
+  void print_import_expression(const ImportExpression& expression, Precedence precedence,
+                               PrintContext ctx);
+
+  // expressions.cpp
+  void print_binary_chain(const Expression& expression, Precedence precedence, PrintContext ctx);
+  void finish_binary_operand(const BinaryExpressionVisitor& visitor);
+  void print_binary_operator(bool logical, std::uint8_t op);
+  void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
+                             PrintContext ctx);
+  void print_string_literal(const StringLiteral& literal, bool allow_backtick);
+  void print_template_literal(const TemplateLiteral& literal, bool escape_script_close);
+  void print_regexp_literal(const RegExpLiteral& literal);
+  void print_array_expression(const ArrayExpression& array);
+  void print_object_expression(const ObjectExpression& object);
+  void print_object_property(const ObjectProperty& property);
+  void print_property_key(const PropertyKey& key);
+  void print_call_expression(const CallExpression& call, Precedence precedence, PrintContext ctx);
+  void print_new_expression(const NewExpression& expression, Precedence precedence);
+  void print_arguments(Span span, const ArenaVector<Argument>& arguments);
+  void print_static_member_expression(const StaticMemberExpression& member, PrintContext ctx);
+  void print_computed_member_expression(const ComputedMemberExpression& member,
+                                        PrintContext ctx);
+  void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
+  void print_member_object(const Expression& object, PrintContext ctx);
+  void print_chain_expression(const ChainExpression& chain, Precedence precedence,
+                              PrintContext ctx);
+  void print_unary_expression(const UnaryExpression& unary, PrintContext ctx);
+  void print_update_expression(const UpdateExpression& update, PrintContext ctx);
+  void print_assignment_expression(const AssignmentExpression& assignment, PrintContext ctx);
+  void print_conditional_expression(const ConditionalExpression& conditional, PrintContext ctx);
+  void print_sequence_expression(const SequenceExpression& sequence, PrintContext ctx);
+  void print_arrow_function(const ArrowFunctionExpression& arrow, PrintContext ctx);
+  void print_private_in_expression(const PrivateInExpression& expression);
+  void print_ts_as_expression(const TSAsExpression& expression, PrintContext ctx);
+  void print_ts_satisfies_expression(const TSSatisfiesExpression& expression, Precedence precedence,
+                                     PrintContext ctx);
+  void print_ts_type_assertion(const TSTypeAssertion& expression, PrintContext ctx);
+  void print_ts_non_null_expression(const TSNonNullExpression& expression, Precedence precedence,
+                                    PrintContext ctx);
+  void print_ts_instantiation_expression(const TSInstantiationExpression& expression,
+                                         Precedence precedence, PrintContext ctx);
+  void print_simple_assignment_target(const SimpleAssignmentTarget& target, Precedence precedence,
+                                      PrintContext ctx);
+  void print_assignment_target(const AssignmentTarget& target, PrintContext ctx);
+  void print_array_assignment_target(const ArrayAssignmentTarget& target, PrintContext ctx);
+  void print_object_assignment_target(const ObjectAssignmentTarget& target, PrintContext ctx);
+  void print_assignment_target_maybe_default(const AssignmentTargetMaybeDefault& target,
+                                             PrintContext ctx);
+  void print_assignment_target_rest(const AssignmentTargetRest& rest, PrintContext ctx);
+  void print_assignment_target_property(const AssignmentTargetProperty& property,
+                                        PrintContext ctx);
+  void print_await_expression(const AwaitExpression& expression, PrintContext ctx);
+  void print_yield_expression(const YieldExpression& expression, PrintContext ctx);
+  void print_v8_intrinsic_expression(const V8IntrinsicExpression& expression);
+  void print_meta_property(const MetaProperty& meta);
+
+  // functions.cpp
+  void print_function(const Function& function, PrintContext ctx);
+  void print_this_parameter_prefix(const TSThisParameter& this_param,
+                                   const FormalParameters& params, PrintContext ctx);
+  void print_formal_parameters(const FormalParameters& params, PrintContext ctx);
+  void print_formal_parameter(const FormalParameter& param, PrintContext ctx);
+  void print_decorators(const ArenaVector<Decorator>& decorators);
+  void print_function_body(const FunctionBody& body, PrintContext ctx);
+  void print_class(const Class& klass, PrintContext ctx);
+  void print_class_body(const ClassBody& body, PrintContext ctx);
+  void print_class_element(const ClassElement& element, PrintContext ctx);
+  void print_static_block(const StaticBlock& block, PrintContext ctx);
+  void print_method_definition(const MethodDefinition& method, PrintContext ctx);
+  void print_property_definition(const PropertyDefinition& property, PrintContext ctx);
+  void print_accessor_property(const AccessorProperty& property, PrintContext ctx);
+  void print_index_signature(const TSIndexSignature& signature, PrintContext ctx);
+  void print_modifier(std::string_view keyword);
+  void print_binding_pattern(const BindingPattern& pattern, PrintContext ctx);
+  void print_binding_pattern_kind(const BindingPatternKind& kind, PrintContext ctx);
+  void print_binding_pattern_suffix(const BindingPattern& pattern, PrintContext ctx);
+  void print_object_pattern(const ObjectPattern& pattern, PrintContext ctx);
+  void print_array_pattern(const ArrayPattern& pattern, PrintContext ctx);
+  void print_binding_property(const BindingProperty& property, PrintContext ctx);
+  void print_binding_rest_element(const BindingRestElement& rest, PrintContext ctx);
+  void print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx);
+
+  // TypeScript and JSX: until their printers exist, the source text of the node is copied, which
+  // is the node as written.
+  void print_ts_type(const TSType& type, PrintContext ctx);
+  void print_ts_type_parameters(const TSTypeParameterDeclaration& params, PrintContext ctx);
+  void print_ts_type_arguments(const TSTypeParameterInstantiation& args, PrintContext ctx);
+  void print_ts_type_name(const TSTypeName& name);
+  void print_ts_declaration(const Statement& statement, PrintContext ctx);
+  void print_jsx(Span span);
+  void print_source_text(Span span);
+
+  Vec<BinaryExpressionVisitor> binary_expr_stack_;
+  Vec<std::uint32_t> class_stack_;
+  std::uint32_t next_class_id_ = 0;
+  // Output position of a for-in/for-of left side or for-statement initialiser, where a leading
+  // identifier `let` would be read as a declaration.
+  std::size_t start_of_for_head_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace velk

@@ -1,0 +1,132 @@
+#pragma once
+
+// The state and primitives every printer of the code generator shares: the output buffer, the
+// whitespace primitives, the token-separation rules, literal texts and source-map recording. The
+// tree printers (class Codegen) build on this.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "allocator/heap.h"
+#include "codegen/code_buffer.h"
+#include "codegen/settings.h"
+#include "sourcemap/mapping_recorder.h"
+#include "span/span.h"
+
+namespace velk {
+
+// The operator last written by the operator-spacing rules.
+enum class OperatorKind : std::uint8_t { Binary = 0, Unary = 1, Update = 2, None = 3 };
+
+class CodegenCore {
+ public:
+  CodegenCore() = default;
+  // Installs the settings: a new empty buffer with their indentation, and the default quote.
+  void install_options(CodegenSettings settings);
+
+  // ---- Printing primitives and token separation (usable without a tree) -------------------------
+  CodeBuffer& code() { return code_; }
+  const CodegenSettings& options() const { return options_; }
+  bool minify() const { return options_.minify; }
+  std::uint32_t indent() const { return indent_; }
+  void set_indent(std::uint32_t level) { indent_ = level; }
+  void set_print_next_indent_as_space() { print_next_indent_as_space_ = true; }
+  bool print_next_indent_as_space() const { return print_next_indent_as_space_; }
+
+  void print_byte(std::uint8_t b) { code_.print_byte(b); }
+  void print_str(std::string_view s) { code_.print_str(s); }
+  void print_hard_space() { code_.print_byte(' '); }
+  void print_soft_space() {
+    if (!options_.minify) code_.print_byte(' ');
+  }
+  void print_soft_newline() {
+    if (!options_.minify) code_.print_byte('\n');
+  }
+  void print_indent() {
+    if (options_.minify) return;
+    if (print_next_indent_as_space_) {
+      code_.print_byte(' ');
+      print_next_indent_as_space_ = false;
+      return;
+    }
+    code_.print_indent_bytes(indent_);
+  }
+  void print_semicolon() { code_.print_byte(';'); }
+  // A statement that ends with ";": owed until the next statement when minifying.
+  void print_semicolon_after_statement() {
+    if (options_.minify) {
+      needs_semicolon_ = true;
+    } else {
+      code_.print_str(";\n");
+    }
+  }
+  void print_semicolon_if_needed() {
+    if (needs_semicolon_) {
+      code_.print_byte(';');
+      needs_semicolon_ = false;
+    }
+  }
+
+  void print_space_before_identifier();
+  // The fusion rule for the operator about to be written ("+ +", "- -", "-- >", "<! --").
+  void print_space_before_operator(OperatorKind kind, std::uint8_t code);
+  void record_operator(OperatorKind kind, std::uint8_t code) {
+    prev_op_kind_ = kind;
+    prev_op_code_ = code;
+    prev_op_end_ = code_.len();
+  }
+  void print_str_escaping_script_close(std::string_view text);
+
+  // String literal text from its cooked value; the quote is chosen per string when minifying.
+  void print_quoted_string(std::string_view value, bool lone_surrogates, bool allow_backtick);
+  // The quote print_quoted_string would choose for `value`.
+  std::uint8_t string_quote_for(std::string_view value, bool allow_backtick) const;
+  // A finite, non-negative number in its shortest form.
+  void print_number(double value);
+  // "-" of a negative number: spaced like a unary minus, never recorded as the previous operator.
+  void print_minus_sign();
+  void print_bigint_text(std::string_view digits, Precedence precedence);
+
+  // ---- Source-map recording --------------------------------------------------------------------
+  void add_source_mapping(Span span) {
+    if (recorder_ && !span.is_empty()) recorder_->add_source_mapping(code_.view(), span.start);
+  }
+  void add_source_mapping_end(Span span) {
+    if (recorder_ && !span.is_empty() && span.end < source_text_.size()) {
+      recorder_->add_source_mapping(code_.view(), span.end);
+    }
+  }
+  void add_source_mapping_for_name(Span span, std::string_view printed_name) {
+    if (recorder_ && !span.is_empty()) {
+      recorder_->add_source_mapping_for_name(code_.view(), span, printed_name);
+    }
+  }
+
+  // Creates the recorder over `source_text` (normally a step of build; exposed for tests).
+  void start_source_map(std::string_view source_text);
+
+ protected:
+  CodeBuffer code_;
+  CodegenSettings options_;
+  std::unique_ptr<MappingRecorder> recorder_;
+  std::string_view source_text_;
+
+  // Output positions consulted by the token-separation and parenthesis rules.
+  std::size_t prev_op_end_ = 0;
+  std::size_t prev_reg_exp_end_ = 0;
+  std::size_t need_space_before_dot_ = 0;
+  std::size_t start_of_stmt_ = 0;
+  std::size_t start_of_arrow_expr_ = 0;
+  std::size_t start_of_default_export_ = 0;
+  std::uint32_t indent_ = 0;
+  OperatorKind prev_op_kind_ = OperatorKind::None;
+  std::uint8_t prev_op_code_ = 0;
+  bool print_next_indent_as_space_ = false;
+  bool is_jsx_ = false;
+  bool needs_semicolon_ = false;
+  std::uint8_t quote_ = '"';
+};
+
+}  // namespace velk

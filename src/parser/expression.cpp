@@ -1,0 +1,473 @@
+// Operator expressions: sequences, binary and logical operators by precedence climbing, `as` and
+// `satisfies`, private-in, the prefix operators, `await` and `++`/`--`.
+
+#include <cstdint>
+
+#include "parser/parser.h"
+
+namespace velk {
+
+namespace {
+
+using namespace diagnostics;
+
+enum class OperatorClass : std::uint8_t { None, Binary, Logical, As, Satisfies };
+
+struct OperatorInfo {
+  std::uint8_t precedence = 0;
+  OperatorClass klass = OperatorClass::None;
+  std::uint8_t op = 0;
+};
+
+constexpr std::uint8_t kExponentPrecedence = 17;
+
+OperatorInfo binary(std::uint8_t precedence, BinaryOperator op) {
+  return {precedence, OperatorClass::Binary, static_cast<std::uint8_t>(op)};
+}
+OperatorInfo logical(std::uint8_t precedence, LogicalOperator op) {
+  return {precedence, OperatorClass::Logical, static_cast<std::uint8_t>(op)};
+}
+
+OperatorInfo operator_info(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Question2:
+      return logical(6, LogicalOperator::Coalesce);
+    case TokenKind::Pipe2:
+      return logical(7, LogicalOperator::Or);
+    case TokenKind::Amp2:
+      return logical(8, LogicalOperator::And);
+    case TokenKind::Pipe:
+      return binary(9, BinaryOperator::BitwiseOr);
+    case TokenKind::Caret:
+      return binary(10, BinaryOperator::BitwiseXor);
+    case TokenKind::Amp:
+      return binary(11, BinaryOperator::BitwiseAnd);
+    case TokenKind::Eq2:
+      return binary(12, BinaryOperator::LooseEqual);
+    case TokenKind::Neq:
+      return binary(12, BinaryOperator::LooseNotEqual);
+    case TokenKind::Eq3:
+      return binary(12, BinaryOperator::StrictEqual);
+    case TokenKind::Neq2:
+      return binary(12, BinaryOperator::StrictNotEqual);
+    case TokenKind::LAngle:
+      return binary(13, BinaryOperator::Less);
+    case TokenKind::RAngle:
+      return binary(13, BinaryOperator::Greater);
+    case TokenKind::LtEq:
+      return binary(13, BinaryOperator::LessOrEqual);
+    case TokenKind::GtEq:
+      return binary(13, BinaryOperator::GreaterOrEqual);
+    case TokenKind::Instanceof:
+      return binary(13, BinaryOperator::Instanceof);
+    case TokenKind::In:
+      return binary(13, BinaryOperator::In);
+    case TokenKind::As:
+      return {13, OperatorClass::As, 0};
+    case TokenKind::Satisfies:
+      return {13, OperatorClass::Satisfies, 0};
+    case TokenKind::ShiftLeft:
+      return binary(14, BinaryOperator::ShiftLeft);
+    case TokenKind::ShiftRight:
+      return binary(14, BinaryOperator::ShiftRight);
+    case TokenKind::ShiftRight3:
+      return binary(14, BinaryOperator::UnsignedShiftRight);
+    case TokenKind::Plus:
+      return binary(15, BinaryOperator::Add);
+    case TokenKind::Minus:
+      return binary(15, BinaryOperator::Subtract);
+    case TokenKind::Star:
+      return binary(16, BinaryOperator::Multiply);
+    case TokenKind::Slash:
+      return binary(16, BinaryOperator::Divide);
+    case TokenKind::Percent:
+      return binary(16, BinaryOperator::Remainder);
+    case TokenKind::Star2:
+      return binary(kExponentPrecedence, BinaryOperator::Exponent);
+    default:
+      return {};
+  }
+}
+
+bool is_prefix_operator_token(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::Await:
+    case TokenKind::Delete:
+    case TokenKind::Typeof:
+    case TokenKind::Void:
+    case TokenKind::Bang:
+    case TokenKind::Minus:
+    case TokenKind::Plus:
+    case TokenKind::Tilde:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An `||` or `&&` expression that was not written inside parentheses: its span starts at its
+// first operand's first token, which is `operand_start`; a parenthesized one starts after `(`.
+bool is_bare_or_and(Expression e, std::uint32_t operand_start) {
+  if (!e.is_logical_expression()) return false;
+  LogicalExpression* logical_expression = e.as_logical_expression();
+  if (logical_expression->op == LogicalOperator::Coalesce) return false;
+  return logical_expression->span.start == operand_start;
+}
+
+// Step 2 of the binary level without the private-name case: the operand of a binary operator or
+// of a prefix `++`/`--`.
+Expression parse_operand(ParserState& p) {
+  if (is_prefix_operator_token(p.kind()) ||
+      (p.at(TokenKind::LAngle) && !p.source_type.is_jsx())) {
+    return parse_unary_expression(p);
+  }
+  return parse_update_expression(p);
+}
+
+}  // namespace
+
+Expression parse_expression(ParserState& p) {
+  ContextFlags saved = p.context;
+  p.context &= ~context::DECORATOR;
+  std::uint32_t start = p.token_start();
+  Expression first = parse_assignment_expression(p, true);
+  if (p.at(TokenKind::Comma)) {
+    ArenaVector<Expression> expressions(p.arena());
+    expressions.push(first);
+    while (p.at(TokenKind::Comma) && !p.has_fatal_error()) {
+      p.bump();
+      expressions.push(parse_assignment_expression(p, true));
+    }
+    SequenceExpression* sequence = p.arena().make<SequenceExpression>();
+    sequence->span = Span(start, p.previous_token_end);
+    sequence->expressions = expressions;
+    first = Expression(sequence);
+  }
+  if (saved & context::DECORATOR) p.context |= context::DECORATOR;
+  return first;
+}
+
+Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) {
+  const std::uint32_t start = p.token_start();
+  const TokenKind first_kind = p.kind();
+  const bool pure = p.lexer.trivia.has_pure_comment;
+
+  Expression left;
+  if (p.at(TokenKind::PrivateIdentifier) && p.has_context(context::IN)) {
+    PrivateIdentifier name{p.token_span(), p.token_value()};
+    p.bump();
+    p.expect(TokenKind::In);
+    Expression right = parse_binary_expression(p, 13);
+    if (right.is_private_in_expression()) {
+      p.set_fatal_error(private_in_right_hand_side(right.span()));
+      return placeholder_expression(p.arena());
+    }
+    PrivateInExpression* private_in = p.arena().make<PrivateInExpression>();
+    private_in->span = Span(start, p.previous_token_end);
+    private_in->left = name;
+    private_in->right = right;
+    left = Expression(private_in);
+  } else {
+    left = parse_operand(p);
+  }
+  if (pure) mark_pure(left);
+
+  while (!p.has_fatal_error()) {
+    if (p.at(TokenKind::RAngle)) p.lexer.widen_right_angle(p.token);
+    const TokenKind kind = p.kind();
+    const OperatorInfo info = operator_info(kind);
+    if (info.klass == OperatorClass::None) break;
+    if (kind == TokenKind::Star2) {
+      if (min_precedence > kExponentPrecedence) break;
+    } else if (info.precedence <= min_precedence) {
+      break;
+    }
+    if (kind == TokenKind::In && !p.has_context(context::IN)) break;
+
+    if (info.klass == OperatorClass::As || info.klass == OperatorClass::Satisfies) {
+      if (p.token.is_on_new_line) break;
+      p.advance_keyword();
+      TSType type = parse_type(p);
+      Span span(start, p.previous_token_end);
+      if (info.klass == OperatorClass::As) {
+        TSAsExpression* node = p.arena().make<TSAsExpression>();
+        node->span = span;
+        node->expression = left;
+        node->type_annotation = type;
+        left = Expression(node);
+        if (!p.is_typescript) p.push_error(type_assertion_in_javascript(span));
+      } else {
+        TSSatisfiesExpression* node = p.arena().make<TSSatisfiesExpression>();
+        node->span = span;
+        node->expression = left;
+        node->type_annotation = type;
+        left = Expression(node);
+        if (!p.is_typescript) p.push_error(satisfies_in_javascript(span));
+      }
+      continue;
+    }
+
+    p.advance();
+    const std::uint32_t right_start = p.token_start();
+    Expression right;
+    if (kind == TokenKind::Star2) {
+      // `**` is right-associative: each further operand nests one level deeper.
+      NestingGuard guard(p);
+      if (guard.too_deep()) return placeholder_expression(p.arena());
+      right = parse_binary_expression(p, kExponentPrecedence);
+      if (first_kind != TokenKind::LParen) {
+        if (left.is_await_expression()) {
+          p.push_error(unexpected_exponential("await", left.span()));
+        } else if (left.is_unary_expression()) {
+          p.push_error(unexpected_exponential("unary", left.span()));
+        }
+      }
+    } else {
+      right = parse_binary_expression(p, info.precedence);
+    }
+    Span span(start, p.previous_token_end);
+
+    if (info.klass == OperatorClass::Logical) {
+      LogicalOperator op = static_cast<LogicalOperator>(info.op);
+      if (op == LogicalOperator::Coalesce &&
+          (is_bare_or_and(right, right_start) || is_bare_or_and(left, start))) {
+        p.push_error(mixed_coalesce(span));
+      }
+      LogicalExpression* node = p.arena().make<LogicalExpression>();
+      node->span = span;
+      node->left = left;
+      node->right = right;
+      node->op = op;
+      left = Expression(node);
+    } else {
+      BinaryExpression* node = p.arena().make<BinaryExpression>();
+      node->span = span;
+      node->left = left;
+      node->right = right;
+      node->op = static_cast<BinaryOperator>(info.op);
+      left = Expression(node);
+    }
+  }
+  return left;
+}
+
+Expression parse_unary_expression(ParserState& p) {
+  const std::uint32_t start = p.token_start();
+  switch (p.kind()) {
+    case TokenKind::Await: {
+      if (!p.has_context(context::AWAIT)) {
+        ParserCheckpoint saved = p.checkpoint();
+        bool operand_follows = await_starts_expression(p, true);
+        p.restore_parser(std::move(saved));
+        if (!operand_follows) return parse_update_expression(p);
+        p.push_error(await_outside_async(p.token_span()));
+      }
+      NestingGuard guard(p);
+      if (guard.too_deep()) return placeholder_expression(p.arena());
+      p.advance_keyword();
+      ContextFlags saved_context = p.context;
+      p.context |= context::AWAIT;
+      Expression argument = parse_unary_expression(p);
+      p.context = saved_context;
+      AwaitExpression* node = p.arena().make<AwaitExpression>();
+      node->span = Span(start, p.previous_token_end);
+      node->argument = argument;
+      return Expression(node);
+    }
+    case TokenKind::Delete:
+    case TokenKind::Typeof:
+    case TokenKind::Void:
+    case TokenKind::Bang:
+    case TokenKind::Minus:
+    case TokenKind::Plus:
+    case TokenKind::Tilde: {
+      UnaryOperator op;
+      switch (p.kind()) {
+        case TokenKind::Delete:
+          op = UnaryOperator::Delete;
+          break;
+        case TokenKind::Typeof:
+          op = UnaryOperator::Typeof;
+          break;
+        case TokenKind::Void:
+          op = UnaryOperator::Void;
+          break;
+        case TokenKind::Bang:
+          op = UnaryOperator::LogicalNot;
+          break;
+        case TokenKind::Minus:
+          op = UnaryOperator::Minus;
+          break;
+        case TokenKind::Plus:
+          op = UnaryOperator::Plus;
+          break;
+        default:
+          op = UnaryOperator::BitwiseNot;
+          break;
+      }
+      NestingGuard guard(p);
+      if (guard.too_deep()) return placeholder_expression(p.arena());
+      p.advance();
+      const bool pure = p.lexer.trivia.has_pure_comment;
+      Expression argument = parse_unary_expression(p);
+      if (pure) mark_pure(argument);
+      UnaryExpression* node = p.arena().make<UnaryExpression>();
+      node->span = Span(start, p.previous_token_end);
+      node->argument = argument;
+      node->op = op;
+      return Expression(node);
+    }
+    case TokenKind::LAngle: {
+      if (p.source_type.is_jsx()) return parse_update_expression(p);
+      if (!p.is_typescript) {
+        p.report_unexpected();
+        return placeholder_expression(p.arena());
+      }
+      NestingGuard guard(p);
+      if (guard.too_deep()) return placeholder_expression(p.arena());
+      p.bump();
+      TSType type = parse_type(p);
+      p.expect(TokenKind::RAngle);
+      Expression expression = parse_unary_expression(p);
+      TSTypeAssertion* node = p.arena().make<TSTypeAssertion>();
+      node->span = Span(start, p.previous_token_end);
+      node->type_annotation = type;
+      node->expression = expression;
+      return Expression(node);
+    }
+    default:
+      return parse_update_expression(p);
+  }
+}
+
+Expression parse_update_expression(ParserState& p) {
+  const std::uint32_t start = p.token_start();
+  if (p.at(TokenKind::LAngle) && p.source_type.is_jsx()) {
+    p.bump();
+    if (p.at(TokenKind::RAngle)) return parse_jsx_fragment(p, start);
+    if (is_identifier_or_keyword(p.kind()) || p.at(TokenKind::Str) ||
+        is_number_kind(p.kind()) || p.at(TokenKind::PrivateIdentifier)) {
+      return parse_jsx_element(p, start);
+    }
+    p.report_unexpected();
+    return placeholder_expression(p.arena());
+  }
+  if (p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) {
+    UpdateOperator op = p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    NestingGuard guard(p);
+    if (guard.too_deep()) return placeholder_expression(p.arena());
+    p.bump();
+    Expression operand = parse_operand(p);
+    SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
+    UpdateExpression* node = p.arena().make<UpdateExpression>();
+    node->span = Span(start, p.previous_token_end);
+    node->argument = target;
+    node->op = op;
+    node->prefix = true;
+    return Expression(node);
+  }
+  Expression expression = parse_lhs_expression(p);
+  if ((p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) && !p.token.is_on_new_line) {
+    UpdateOperator op = p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    p.bump();
+    SimpleAssignmentTarget target = to_simple_assignment_target(p, expression);
+    UpdateExpression* node = p.arena().make<UpdateExpression>();
+    node->span = Span(start, p.previous_token_end);
+    node->argument = target;
+    node->op = op;
+    node->prefix = false;
+    return Expression(node);
+  }
+  return expression;
+}
+
+void mark_pure(Expression e) {
+  while (true) {
+    switch (e.tag) {
+      case ExpressionKind::BinaryExpression:
+        e = e.as_binary_expression()->left;
+        continue;
+      case ExpressionKind::LogicalExpression:
+        e = e.as_logical_expression()->left;
+        continue;
+      case ExpressionKind::ConditionalExpression:
+        e = e.as_conditional_expression()->test;
+        continue;
+      case ExpressionKind::ParenthesizedExpression:
+        e = e.as_parenthesized_expression()->expression;
+        continue;
+      case ExpressionKind::TSAsExpression:
+        e = e.as_ts_as_expression()->expression;
+        continue;
+      case ExpressionKind::TSSatisfiesExpression:
+        e = e.as_ts_satisfies_expression()->expression;
+        continue;
+      case ExpressionKind::TSNonNullExpression:
+        e = e.as_ts_non_null_expression()->expression;
+        continue;
+      case ExpressionKind::TSInstantiationExpression:
+        e = e.as_ts_instantiation_expression()->expression;
+        continue;
+      case ExpressionKind::TSTypeAssertion:
+        e = e.as_ts_type_assertion()->expression;
+        continue;
+      case ExpressionKind::CallExpression:
+        e.as_call_expression()->pure = true;
+        return;
+      case ExpressionKind::ChainExpression: {
+        ChainElement element = e.as_chain_expression()->expression;
+        if (element.is_call_expression()) element.as_call_expression()->pure = true;
+        return;
+      }
+      case ExpressionKind::NewExpression:
+        e.as_new_expression()->pure = true;
+        return;
+      default:
+        return;
+    }
+  }
+}
+
+bool await_starts_expression(ParserState& p, bool of_rule) {
+  p.advance_keyword();
+  const TokenKind kind = p.kind();
+  if (of_rule && !p.is_typescript && kind == TokenKind::Of) return false;
+  if (p.token.is_on_new_line) return false;
+  switch (kind) {
+    case TokenKind::Ident:
+    case TokenKind::True:
+    case TokenKind::False:
+    case TokenKind::Null:
+    case TokenKind::Str:
+    case TokenKind::RegExp:
+      return true;
+    case TokenKind::In:
+    case TokenKind::Instanceof:
+    case TokenKind::Amp:
+    case TokenKind::Caret:
+    case TokenKind::Eq2:
+    case TokenKind::Eq3:
+    case TokenKind::GtEq:
+    case TokenKind::LAngle:
+    case TokenKind::LtEq:
+    case TokenKind::Minus:
+    case TokenKind::Neq:
+    case TokenKind::Neq2:
+    case TokenKind::Percent:
+    case TokenKind::Pipe:
+    case TokenKind::Plus:
+    case TokenKind::RAngle:
+    case TokenKind::ShiftLeft:
+    case TokenKind::ShiftRight:
+    case TokenKind::ShiftRight3:
+    case TokenKind::Slash:
+    case TokenKind::Star:
+    case TokenKind::Star2:
+      return false;
+    default:
+      if (is_number_kind(kind)) return true;
+      return is_any_keyword(kind);
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,21 @@
+#pragma once
+
+// Parsing the pattern of a literal of the syntax tree on demand. Header-only because the syntax
+// tree library itself builds on this one (a literal holds a pattern tree); whoever calls this
+// links both.
+
+#include "allocator/allocator.h"
+#include "ast/generated/ast.h"
+#include "regular_expression/parser.h"
+
+namespace velk::regex {
+
+// The literal's pattern with its flags written back as letters; spans are source offsets of the
+// literal (pattern at its start + 1, flags after the closing slash).
+inline RegexParseResult parse_regexp_literal_pattern(const RegExpLiteral& literal,
+                                                     Allocator& arena) {
+  return parse_regexp_literal_pattern(literal.pattern.view(), literal.flags, literal.span.start,
+                                      arena);
+}
+
+}  // namespace velk::regex

@@ -1,0 +1,157 @@
+#include "report/narratable.h"
+
+#include <fmt/format.h>
+
+#include <iterator>
+
+#include "report/lines.h"
+#include "report/width.h"
+
+namespace velk {
+
+namespace {
+
+std::string_view severity_word(std::optional<Severity> severity) {
+  switch (severity.value_or(Severity::Error)) {
+    case Severity::Error:
+      break;
+    case Severity::Warning:
+      return "warning";
+    case Severity::Advice:
+      return "advice";
+  }
+  return "error";
+}
+
+// The display column of byte `k` of a line, counted from 0 (from 1 on the first side). A `k`
+// inside a character or past the text counts the characters that begin before it.
+std::uint64_t narrated_column(std::string_view text, std::uint64_t k, bool first_side) {
+  std::uint64_t width;
+  if (k == 0 || (k <= text.size() && (k == text.size() || !is_utf8_continuation(text[k])))) {
+    width = string_width(text.substr(0, k));
+  } else {
+    width = 0;
+    for (std::size_t i = 0; i < text.size() && i < k;) {
+      std::size_t length;
+      width += char_width(decode_char(text, i, length));
+      i += length;
+    }
+  }
+  return width + (first_side ? 1 : 0);
+}
+
+void write_placement(String& out, const ReportLine& line, const LabeledSpan& label) {
+  const std::uint64_t o = label.span.offset;
+  const std::uint64_t n = label.span.length;
+  const std::uint64_t e = o + n;
+  const std::uint64_t line_end = line.offset + line.text.size();
+  const bool starts_after = o >= line.offset;
+  const bool ends_before = line.at_end || e <= line_end;
+  auto out_it = std::back_inserter(out);
+  // The last line of an excerpt also takes the labels that run past the excerpt's end; one that
+  // only begins below this line (and its break) lies on another line of the text, and naming it
+  // here would send the reader to the wrong place.
+  if (o > line.offset + line.length) return;
+  if (starts_after && ends_before) {
+    std::uint64_t first = narrated_column(line.text, o - line.offset, true);
+    std::uint64_t last = n == 0 ? first : narrated_column(line.text, e - line.offset, false);
+    if (first == last) {
+      fmt::format_to(out_it, "    label at line {}, column {}", line.number, first);
+    } else {
+      fmt::format_to(out_it, "    label at line {}, columns {} to {}", line.number, first, last);
+    }
+  } else if (starts_after && o <= line_end) {
+    fmt::format_to(out_it, "    label starting at line {}, column {}", line.number,
+                   narrated_column(line.text, o - line.offset, true));
+  } else if (ends_before && e >= line.offset) {
+    fmt::format_to(out_it, "    label ending at line {}, column {}", line.number,
+                   narrated_column(line.text, e - line.offset, false));
+  } else {
+    return;
+  }
+  if (label.label) {
+    out += ": ";
+    out += *label.label;
+  }
+  out += '\n';
+}
+
+}  // namespace
+
+bool NarratableHandler::render_report(String& out, const ReportableDiagnostic& diagnostic) const {
+  diagnostic.write_message(out);
+  out += '\n';
+  out += "    Diagnostic severity: ";
+  out += severity_word(diagnostic.severity());
+  out += '\n';
+  if (!write_snippets(out, diagnostic, diagnostic.source_text())) return false;
+  write_footer(out, diagnostic);
+  return true;
+}
+
+bool NarratableHandler::write_snippets(String& out, const ReportableDiagnostic& diagnostic,
+                                       const SourceReader* source) const {
+  if (source == nullptr) return true;
+  std::optional<Vec<LabeledSpan>> stored = diagnostic.labels();
+  if (!stored) return true;
+  Vec<LabeledSpan> labels = clamped_sorted_labels(*stored, source->text());
+  const std::uint64_t context = context_lines_;
+
+  struct Group {
+    SourceSpan span;
+    SpanExcerpt excerpt;  // the first member's, kept for the joining test
+  };
+  Vec<Group> groups;
+  for (const LabeledSpan& label : labels) {
+    std::optional<SpanExcerpt> excerpt = source->read_span(label.span, context, context);
+    if (!excerpt) return false;
+    if (!groups.empty()) {
+      Group& last = groups.back();
+      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line) {
+        std::uint64_t length = label.span.end() >= last.span.end()
+                                   ? label.span.end() - last.span.offset
+                                   : last.span.length;
+        SourceSpan joined(last.span.offset, length);
+        if (source->read_span(joined, context, context)) {
+          last.span = joined;
+          continue;
+        }
+      }
+    }
+    groups.push_back(Group{label.span, *excerpt});
+  }
+
+  for (const Group& group : groups) {
+    std::optional<SpanExcerpt> excerpt = source->read_span(group.span, context, context);
+    if (!excerpt) return false;
+    out += "Begin snippet";
+    if (excerpt->name) {
+      out += " for ";
+      out += *excerpt->name;
+    }
+    fmt::format_to(std::back_inserter(out), " starting at line {}, column {}\n\n",
+                   excerpt->line + 1, excerpt->column + 1);
+    for (const ReportLine& line : split_excerpt_lines(*excerpt)) {
+      fmt::format_to(std::back_inserter(out), "snippet line {}: ", line.number);
+      out += line.text;
+      out += '\n';
+      for (const LabeledSpan& label : labels) write_placement(out, line, label);
+    }
+  }
+  return true;
+}
+
+void NarratableHandler::write_footer(String& out, const ReportableDiagnostic& diagnostic) const {
+  if (std::optional<String> help = diagnostic.help()) {
+    out += "diagnostic help: ";
+    out += *help;
+    out += '\n';
+  }
+  if (std::optional<String> code = diagnostic.code()) {
+    out += "diagnostic code: ";
+    out += *code;
+    out += '\n';
+  }
+}
+
+}  // namespace velk

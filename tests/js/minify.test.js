@@ -1,0 +1,523 @@
+'use strict';
+// What a caller observes through `minify`: argument and option errors, the result, error and
+// source-map objects, and calls from worker threads.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { Worker } = require('node:worker_threads');
+
+const root = path.join(__dirname, '..', '..');
+// VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
+const velk = require(process.env.VELK_MODULE || root);
+const { minify } = velk;
+const skip = typeof minify === 'function' ? false : 'minify is not exported by this build yet';
+
+const NONE = { compress: false, mangle: false };
+
+test('non-string arguments throw before anything is read', { skip }, () => {
+  const cases = [
+    { args: [], code: 'StringExpected' },
+    { args: [5, 'a'], code: 'StringExpected' },
+    { args: [null, 'a'], code: 'StringExpected' },
+    { args: ['a.js'], code: 'StringExpected' },
+    { args: ['a.js', {}], code: 'StringExpected' },
+    { args: ['a.js', Buffer.from('a')], code: 'StringExpected' },
+  ];
+  for (const { args, code } of cases) {
+    assert.throws(() => minify(...args), (error) => {
+      assert.ok(error instanceof Error);
+      assert.strictEqual(error.code, code, `${args.length} arguments`);
+      assert.strictEqual(error.message, 'Failed to convert a JavaScript value to a string');
+      return true;
+    });
+  }
+});
+
+test('the file name is converted before the source text is looked at', { skip }, () => {
+  let touched = false;
+  const source = {
+    toString() {
+      touched = true;
+      return '';
+    },
+  };
+  assert.throws(() => minify(1, source), { code: 'StringExpected' });
+  assert.strictEqual(touched, false);
+});
+
+test('options that are absent or hold none of the keys give the default result', { skip }, () => {
+  const source = 'let a = 1; if (a) { console.log(a) }';
+  const expected = minify('x.js', source, {});
+  for (const options of [undefined, null, 5, 'string', true, [], () => {}, { unknownKey: 1 }]) {
+    assert.deepStrictEqual(minify('x.js', source, options), expected, String(options));
+  }
+  assert.deepStrictEqual(minify('x.js', source), expected);
+});
+
+// Every key, in a value of the wrong kind: the exact message and code of the thrown error.
+const wrongKinds = [
+  [{ module: null }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MinifyOptions.module'],
+  [{ module: 1 }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MinifyOptions.module'],
+  [{ compress: null }, 'InvalidArg', 'Value is non of these types `bool`, `CompressOptions`,  on MinifyOptions.compress'],
+  [{ compress: 'yes' }, 'InvalidArg', 'Value is non of these types `bool`, `CompressOptions`,  on MinifyOptions.compress'],
+  [{ compress: () => {} }, 'InvalidArg', 'Value is non of these types `bool`, `CompressOptions`,  on MinifyOptions.compress'],
+  [{ mangle: 0 }, 'InvalidArg', 'Value is non of these types `bool`, `MangleOptions`,  on MinifyOptions.mangle'],
+  [{ codegen: 'x' }, 'InvalidArg', 'Value is non of these types `bool`, `CodegenOptions`,  on MinifyOptions.codegen'],
+  [{ sourcemap: 'true' }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MinifyOptions.sourcemap'],
+  [{ compress: { target: 5 } }, 'InvalidArg', 'Value is non of these types `String`, `Array<T>`,  on CompressOptions.target on MinifyOptions.compress'],
+  [{ compress: { target: 5, dropConsole: 5 } }, 'InvalidArg', 'Value is non of these types `String`, `Array<T>`,  on CompressOptions.target on MinifyOptions.compress'],
+  [{ compress: { target: ['es2020', 5] } }, 'StringExpected', 'Failed to convert a JavaScript value to a string on CompressOptions.target on MinifyOptions.compress'],
+  [{ compress: { dropConsole: 1 } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptions.dropConsole on MinifyOptions.compress'],
+  [{ compress: { dropDebugger: null } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptions.dropDebugger on MinifyOptions.compress'],
+  [{ compress: { unused: 1 } }, 'InvalidArg', 'Value is non of these types `bool`, `String`,  on CompressOptions.unused on MinifyOptions.compress'],
+  [{ compress: { keepNames: true } }, 'InvalidArg', 'Missing field `function` on CompressOptions.keepNames on MinifyOptions.compress'],
+  [{ compress: { keepNames: { function: true } } }, 'InvalidArg', 'Missing field `class` on CompressOptions.keepNames on MinifyOptions.compress'],
+  [{ compress: { keepNames: { function: 1, class: true } } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptionsKeepNames.function on CompressOptions.keepNames on MinifyOptions.compress'],
+  [{ compress: { keepNames: { function: true, class: 'no' } } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptionsKeepNames.class on CompressOptions.keepNames on MinifyOptions.compress'],
+  [{ compress: { joinVars: 'no' } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptions.joinVars on MinifyOptions.compress'],
+  [{ compress: { sequences: 0 } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CompressOptions.sequences on MinifyOptions.compress'],
+  [{ compress: { dropLabels: 'a' } }, 'InvalidArg', 'Given napi value is not an array on CompressOptions.dropLabels on MinifyOptions.compress'],
+  [{ compress: { dropLabels: ['a', 1] } }, 'StringExpected', 'Failed to convert a JavaScript value to a string on CompressOptions.dropLabels on MinifyOptions.compress'],
+  [{ compress: { maxIterations: '3' } }, 'NumberExpected', 'Failed to convert a JavaScript value to a number on CompressOptions.maxIterations on MinifyOptions.compress'],
+  [{ compress: { maxIterations: 256 } }, 'GenericFailure', 'Number 256 is out of range: expected an integer from 0 to 255 on CompressOptions.maxIterations on MinifyOptions.compress'],
+  [{ compress: { maxIterations: -1 } }, 'GenericFailure', 'Number 4294967295 is out of range: expected an integer from 0 to 255 on CompressOptions.maxIterations on MinifyOptions.compress'],
+  [{ compress: { treeshake: { annotations: 1 } } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on TreeShakeOptions.annotations on CompressOptions.treeshake on MinifyOptions.compress'],
+  [{ compress: { treeshake: { manualPureFunctions: 'f' } } }, 'InvalidArg', 'Given napi value is not an array on TreeShakeOptions.manualPureFunctions on CompressOptions.treeshake on MinifyOptions.compress'],
+  [{ compress: { treeshake: { propertyReadSideEffects: 1 } } }, 'InvalidArg', 'Value is non of these types `bool`, `String`,  on TreeShakeOptions.propertyReadSideEffects on CompressOptions.treeshake on MinifyOptions.compress'],
+  [{ compress: { treeshake: { unknownGlobalSideEffects: null } } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on TreeShakeOptions.unknownGlobalSideEffects on CompressOptions.treeshake on MinifyOptions.compress'],
+  [{ mangle: { toplevel: 1 } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MangleOptions.toplevel on MinifyOptions.mangle'],
+  [{ mangle: { keepNames: 'yes' } }, 'InvalidArg', 'Value is non of these types `bool`, `MangleOptionsKeepNames`,  on MangleOptions.keepNames on MinifyOptions.mangle'],
+  [{ mangle: { keepNames: { function: true } } }, 'InvalidArg', 'Missing field `class` on MangleOptions.keepNames on MinifyOptions.mangle'],
+  [{ mangle: { keepNames: { class: true } } }, 'InvalidArg', 'Missing field `function` on MangleOptions.keepNames on MinifyOptions.mangle'],
+  [{ mangle: { keepNames: { function: null, class: true } } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MangleOptionsKeepNames.function on MangleOptions.keepNames on MinifyOptions.mangle'],
+  [{ mangle: { debug: 'x' } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on MangleOptions.debug on MinifyOptions.mangle'],
+  [{ codegen: { removeWhitespace: 1 } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CodegenOptions.removeWhitespace on MinifyOptions.codegen'],
+];
+
+test('an option of the wrong kind throws its message and status code', { skip }, () => {
+  for (const [options, code, message] of wrongKinds) {
+    assert.throws(
+      () => minify('x.js', 'a', options),
+      (error) => {
+        assert.ok(error instanceof Error);
+        assert.strictEqual(error.message, message);
+        assert.strictEqual(error.code, code);
+        return true;
+      },
+      JSON.stringify(options),
+    );
+  }
+});
+
+test('reading the options stops at the first key of the wrong kind', { skip }, () => {
+  const read = [];
+  const options = {
+    get module() {
+      read.push('module');
+      return true;
+    },
+    get compress() {
+      read.push('compress');
+      return null;
+    },
+    get mangle() {
+      read.push('mangle');
+      return false;
+    },
+  };
+  assert.throws(() => minify('x.js', 'a', options), { code: 'InvalidArg' });
+  assert.deepStrictEqual(read, ['module', 'compress']);
+});
+
+test('an exception thrown while reading an option propagates unchanged', { skip }, () => {
+  const boom = new RangeError('boom');
+  const cases = [
+    {
+      get module() {
+        throw boom;
+      },
+    },
+    {
+      compress: {
+        get unused() {
+          throw boom;
+        },
+      },
+    },
+  ];
+  for (const options of cases) {
+    assert.throws(() => minify('x.js', 'a', options), (error) => error === boom);
+  }
+  // A record read from null fails in the host, whose TypeError is what the caller gets.
+  assert.throws(() => minify('x.js', 'a', { compress: { treeshake: null } }), TypeError);
+});
+
+test('values of the right kind that are accepted', { skip }, () => {
+  const accepted = [
+    { compress: [] },
+    { compress: { treeshake: true } },
+    { compress: { maxIterations: 255, unused: 'keep_assign', dropLabels: ['a', 'a'] } },
+    { compress: { keepNames: { function: true, class: false } } },
+    { compress: { treeshake: { propertyReadSideEffects: 'always', manualPureFunctions: ['f'] } } },
+    { compress: false, unused: 'never-read' },
+    { compress: false, mangle: { keepNames: true, toplevel: true, debug: true } },
+    { module: true, sourcemap: false, codegen: { removeWhitespace: true } },
+  ];
+  for (const options of accepted) {
+    const result = minify('x.js', 'a;', options);
+    assert.deepStrictEqual(result.errors, [], JSON.stringify(options));
+    assert.strictEqual(result.code, 'a;');
+  }
+});
+
+// Right kind, invalid value: no exception; empty code, no map and exactly one error.
+const invalidValues = [
+  [{ compress: { unused: 'keep' } }, 'Invalid unused option: `keep`.'],
+  [{ compress: { unused: 'Keep_Assign' } }, 'Invalid unused option: `Keep_Assign`.'],
+  [
+    { compress: { treeshake: { propertyReadSideEffects: 'never' } } },
+    "Invalid propertyReadSideEffects value: 'never'. Expected 'always'.",
+  ],
+  [
+    { compress: { unused: 'x', treeshake: { propertyReadSideEffects: 'never' } } },
+    'Invalid unused option: `x`.',
+  ],
+];
+
+test('an invalid option value gives empty code and its one error', { skip }, () => {
+  for (const [options, message] of invalidValues) {
+    for (const sourcemap of [false, true]) {
+      const result = minify('x.js', 'let a = 1;', { ...options, sourcemap });
+      assert.deepStrictEqual(Object.keys(result), ['code', 'errors']);
+      assert.strictEqual(result.code, '');
+      assert.strictEqual(result.errors.length, 1);
+      const [error] = result.errors;
+      assert.deepStrictEqual(Object.keys(error), ['severity', 'message', 'labels', 'helpMessage', 'codeframe']);
+      assert.strictEqual(error.severity, 'Error');
+      assert.strictEqual(error.severity, velk.Severity.Error);
+      assert.strictEqual(error.message, message);
+      assert.deepStrictEqual(error.labels, []);
+      assert.strictEqual(error.helpMessage, null);
+      assert.strictEqual(typeof error.codeframe, 'string');
+      assert.ok(error.codeframe.includes(message));
+      assert.ok(!error.codeframe.includes('let a'), 'no source snippet');
+    }
+  }
+});
+
+test('codegen decides whether optional whitespace is kept', { skip }, () => {
+  const source = 'let a = 1;\nfunction f(x) { return x + a; }';
+  const compact = 'let a=1;function f(x){return x+a}';
+  const cases = [
+    [undefined, compact],
+    [true, compact],
+    [{ removeWhitespace: true }, compact],
+    [false, 'let a = 1;\nfunction f(x) {\n\treturn x + a;\n}\n'],
+    [{}, 'let a = 1;\nfunction f(x) {\n\treturn x + a;\n}\n'],
+    [{ removeWhitespace: false }, 'let a = 1;\nfunction f(x) {\n\treturn x + a;\n}\n'],
+  ];
+  for (const [codegen, code] of cases) {
+    const result = minify('x.js', source, { ...NONE, codegen });
+    assert.strictEqual(result.code, code, JSON.stringify(codegen));
+  }
+});
+
+test('without compression and mangling the program prints as written', { skip }, () => {
+  const source = 'function longName(parameterName) { const localValue = parameterName * 2; return localValue; }\n' +
+    'class Box { #secret = 1; get secret() { return this.#secret; } }';
+  const result = minify('x.js', source, NONE);
+  assert.deepStrictEqual(result.errors, []);
+  assert.strictEqual(
+    result.code,
+    'function longName(parameterName){const localValue=parameterName*2;return localValue}' +
+      'class Box{#secret=1;get secret(){return this.#secret}}',
+  );
+  // Comments, legal comments included, never reach the output.
+  assert.strictEqual(minify('x.js', '/*! keep me */ a; // b\n/** doc */ c;', NONE).code, 'a;c;');
+});
+
+test('the result has code and errors, and map only with sourcemap', { skip }, () => {
+  const plain = minify('x.js', 'a;');
+  assert.deepStrictEqual(Object.keys(plain), ['code', 'errors']);
+  assert.ok(!('map' in plain));
+  assert.deepStrictEqual(plain.errors, []);
+  const mapped = minify('x.js', 'a;', { sourcemap: true });
+  assert.deepStrictEqual(Object.keys(mapped), ['code', 'map', 'errors']);
+});
+
+test('the source map object', { skip }, () => {
+  const source = 'let answer = 42;\nconsole.log(answer);\n';
+  for (const fileName of ['src/app.js', 'dir\\file.ts', 'ünïcödé.mjs', '']) {
+    const { map } = minify(fileName, source, { ...NONE, sourcemap: true });
+    assert.deepStrictEqual(Object.keys(map), ['mappings', 'names', 'sources', 'sourcesContent', 'version']);
+    assert.strictEqual(map.version, 3);
+    assert.deepStrictEqual(map.sources, [fileName]);
+    assert.deepStrictEqual(map.sourcesContent, [source]);
+    assert.strictEqual(typeof map.mappings, 'string');
+    assert.ok(map.mappings.length > 0);
+    assert.ok(Array.isArray(map.names));
+  }
+  const empty = minify('empty.js', '', { sourcemap: true });
+  assert.strictEqual(empty.code, '');
+  assert.deepStrictEqual(empty.map, { mappings: '', names: [], sources: ['empty.js'], sourcesContent: [''], version: 3 });
+});
+
+test('a source with syntax errors still gives code, a map and ordered errors', { skip }, () => {
+  const result = minify('bad.js', 'let a = 1;\nlet b = ;\n', { ...NONE, sourcemap: true });
+  assert.ok(result.errors.length >= 1);
+  assert.ok('map' in result);
+  assert.strictEqual(typeof result.code, 'string');
+  for (const error of result.errors) {
+    assert.deepStrictEqual(Object.keys(error), ['severity', 'message', 'labels', 'helpMessage', 'codeframe']);
+    assert.strictEqual(error.severity, 'Error');
+    assert.strictEqual(typeof error.codeframe, 'string');
+    for (const label of error.labels) {
+      assert.deepStrictEqual(Object.keys(label), ['message', 'start', 'end']);
+      assert.ok(label.start <= label.end);
+    }
+  }
+});
+
+test('worker threads minify at the same time and agree with the main thread', { skip }, async () => {
+  const sources = [
+    ['a.js', 'function f(a, b) { return a + b; }\nf(1, 2);'],
+    ['b.ts', 'let x: number = 1;\nexport const y = x as number;'],
+    ['c.jsx', 'const el = <div className="x">{value}</div>;'],
+    ['d.js', 'let = ;'],
+  ];
+  const options = { ...NONE, sourcemap: true };
+  const expected = sources.map(([name, text]) => minify(name, text, options));
+  const workerSource = `
+    const { parentPort, workerData } = require('worker_threads');
+    const { minify } = require(workerData.module);
+    const results = [];
+    for (let round = 0; round < 50; round++) {
+      results.length = 0;
+      for (const [name, text] of workerData.sources) results.push(minify(name, text, workerData.options));
+    }
+    parentPort.postMessage(results);`;
+  const workers = Array.from({ length: 4 }, () =>
+    new Worker(workerSource, {
+      eval: true,
+      workerData: { module: process.env.VELK_MODULE || root, sources, options },
+    }));
+  const results = await Promise.all(workers.map((worker) => new Promise((resolve, reject) => {
+    worker.once('message', resolve);
+    worker.once('error', reject);
+  })));
+  for (const result of results) assert.deepStrictEqual(result, expected);
+  await Promise.all(workers.map((worker) => worker.terminate()));
+});
+
+test('a lone surrogate in the source is reported, never replaced silently', { skip }, () => {
+  for (const [source, unit, offset] of [
+    ["let s = '\uD800';", 'D800', 9],
+    ['// \uDC00 in a comment', 'DC00', 3],
+    ['`\u00e9${x}\uDBFF`', 'DBFF', 7],
+  ]) {
+    const result = minify('x.js', source, { sourcemap: true });
+    assert.strictEqual(result.code, '');
+    assert.ok(!('map' in result));
+    assert.strictEqual(result.errors.length, 1);
+    const [error] = result.errors;
+    assert.strictEqual(
+      error.message,
+      `The source text holds the lone surrogate U+${unit}, which UTF-8 cannot represent`,
+    );
+    assert.deepStrictEqual(error.labels, [{ message: null, start: offset, end: offset + 3 }]);
+    assert.strictEqual(
+      error.helpMessage,
+      `Write it as the escape sequence \\u${unit} so that its value survives minification`,
+    );
+  }
+  // Paired surrogates and a genuine U+FFFD are ordinary characters.
+  for (const source of ['"\uD83D\uDE00";', '"\uFFFD";']) {
+    const result = minify('x.js', source, NONE);
+    assert.deepStrictEqual(result.errors, []);
+    assert.strictEqual(result.code, source);
+  }
+});
+
+test('hostile sources give a result, never a crash', { skip }, () => {
+  const nul = minify('x.js', 'a;\0b;', NONE);
+  assert.strictEqual(typeof nul.code, 'string');
+  assert.ok(Array.isArray(nul.errors));
+
+  const bigLine = 'a+'.repeat(2_000_000) + 'a;';
+  const line = minify('x.js', bigLine, NONE);
+  assert.deepStrictEqual(line.errors, []);
+  assert.strictEqual(line.code, bigLine);
+
+  const brokenLine = 'let x = [' + '1,'.repeat(1_000_000) + ';';
+  const broken = minify('x.js', brokenLine, NONE);
+  assert.ok(broken.errors.length >= 1);
+  assert.strictEqual(typeof broken.errors[0].codeframe, 'string');
+
+  const statement = 'var value = compute(1, 2) + other.property;\n';
+  const big = statement.repeat(Math.ceil((50 * 1024 * 1024) / statement.length));
+  const large = minify('big.js', big, NONE);
+  assert.deepStrictEqual(large.errors, []);
+  assert.strictEqual(large.code.length, big.length - (big.length / statement.length) * 6);
+});
+
+test('memory stays flat over many calls', { skip }, () => {
+  const source = 'function f(a, b) { return a * b + g(a, b); }\nlet = ;\n'.repeat(200);
+  const options = { sourcemap: true };
+  for (let i = 0; i < 300; i++) minify('x.js', source, options);
+  global.gc?.();
+  const before = process.memoryUsage().rss;
+  for (let i = 0; i < 3000; i++) minify('x.js', source, options);
+  global.gc?.();
+  const grown = process.memoryUsage().rss - before;
+  assert.ok(grown < 40 * 1024 * 1024, `RSS grew by ${grown} bytes`);
+});
+
+test('parse errors become error objects with labels, help and a code frame', { skip }, () => {
+  const result = minify('src/x.js', 'let a = 1;\nconst b;\n', NONE);
+  assert.strictEqual(result.code, 'let a=1;const b;');
+  assert.deepStrictEqual(result.errors, [
+    {
+      severity: 'Error',
+      message: 'Missing initializer in const declaration',
+      labels: [{ message: null, start: 17, end: 18 }],
+      helpMessage: 'Add an initializer (e.g. ` = undefined`) here',
+      codeframe:
+        '\n' +
+        '  x Missing initializer in const declaration\n' +
+        '   ,-[src/x.js:2:7]\n' +
+        ' 1 | let a = 1;\n' +
+        ' 2 | const b;\n' +
+        '   :       ^\n' +
+        '   `----\n' +
+        '  help: Add an initializer (e.g. ` = undefined`) here\n',
+    },
+  ]);
+  const [unexpected] = minify('x.js', 'let a = ;', NONE).errors;
+  assert.deepStrictEqual(unexpected, {
+    severity: 'Error',
+    message: 'Unexpected token',
+    labels: [{ message: null, start: 8, end: 9 }],
+    helpMessage: null,
+    codeframe: '\n  x Unexpected token\n   ,-[x.js:1:9]\n 1 | let a = ;\n   :         ^\n   `----\n',
+  });
+});
+
+test('NO_GRAPHICS switches code frames to narrated text', { skip }, () => {
+  const script = `
+    const { minify } = require(${JSON.stringify(process.env.VELK_MODULE || root)});
+    const frames = [
+      minify('x.js', 'let a = ;', { compress: false, mangle: false }).errors[0].codeframe,
+      minify('x.js', 'a', { compress: { unused: 'x' } }).errors[0].codeframe,
+    ];
+    process.stdout.write(JSON.stringify(frames));`;
+  const run = (value) => {
+    const env = { ...process.env };
+    if (value === undefined) delete env.NO_GRAPHICS;
+    else env.NO_GRAPHICS = value;
+    return JSON.parse(execFileSync(process.execPath, ['-e', script], { env, encoding: 'utf8' }));
+  };
+  const narrated = [
+    'Unexpected token\n    Diagnostic severity: error\n' +
+      'Begin snippet for x.js starting at line 1, column 1\n\n' +
+      'snippet line 1: let a = ;\n    label at line 1, column 9\n',
+    'Invalid unused option: `x`.\n    Diagnostic severity: error\n',
+  ];
+  const graphical = [
+    '\n  x Unexpected token\n   ,-[x.js:1:9]\n 1 | let a = ;\n   :         ^\n   `----\n',
+    '\n  x Invalid unused option: `x`.\n',
+  ];
+  assert.deepStrictEqual(run('1'), narrated);
+  assert.deepStrictEqual(run('yes'), narrated);
+  assert.deepStrictEqual(run('0'), graphical);
+  assert.deepStrictEqual(run(undefined), graphical);
+  // Neither colours nor Unicode box characters, whatever the terminal says.
+  const env = { ...process.env, FORCE_COLOR: '3', TERM: 'xterm-256color' };
+  delete env.NO_GRAPHICS;
+  const forced = JSON.parse(execFileSync(process.execPath, ['-e', script], { env, encoding: 'utf8' }));
+  assert.deepStrictEqual(forced, graphical);
+});
+
+// What a file name selects, observed through sources that only one kind of text accepts:
+// HTML-like comments exist in scripts only, `: number` in TypeScript only, `<div/>` in JSX only,
+// and a const without initializer is fine only in a declaration file.
+const probes = {
+  script: '<!-- c\nx;',
+  typescript: 'let a: number = 1;',
+  jsx: 'x = <div/>;',
+  declaration: 'const a: number;',
+};
+function accepts(fileName, probe, options = NONE) {
+  return minify(fileName, probes[probe], options).errors.length === 0;
+}
+const parsesTypeScriptAndJsx =
+  !skip && accepts('x.ts', 'typescript') && accepts('x.jsx', 'jsx') && accepts('x.d.ts', 'declaration');
+const skipTs = skip || (parsesTypeScriptAndJsx ? false : 'the parser does not read TypeScript and JSX yet');
+
+test('the file extension selects script or module', { skip }, () => {
+  const cases = [
+    ['x.js', true],
+    ['x.cjs', true],
+    ['x.mjs', false],
+    ['x', false],
+    ['', false],
+    ['.js', false],
+    ['x.JS', false],
+    ['x.css', false],
+    ['dir.js/', true],
+    ['dir/x.js/..', false],
+    ['a\\b.js', true],
+  ];
+  for (const [fileName, script] of cases) {
+    assert.strictEqual(accepts(fileName, 'script'), script, fileName);
+  }
+  // `module` true reads JavaScript as a module whatever the name says.
+  assert.strictEqual(accepts('x.js', 'script', { ...NONE, module: true }), false);
+  assert.strictEqual(accepts('x.js', 'script', { ...NONE, module: false }), true);
+});
+
+test('the file extension selects TypeScript, JSX and declaration files', { skip: skipTs }, () => {
+  const cases = [
+    // name, script, typescript, jsx, declaration
+    ['x.js', true, false, false, false],
+    ['x.jsx', false, false, true, false],
+    ['x.ts', false, true, false, false],
+    ['x.mts', false, true, false, false],
+    ['x.cts', true, true, false, false],
+    ['x.tsx', false, true, true, false],
+    ['x.d.ts', false, true, false, true],
+    ['d.ts', false, true, false, true],
+    ['x.d.css.ts', false, true, false, true],
+    ['x.D.ts', false, true, false, false],
+    ['x.d.mts', false, true, false, true],
+    ['.d.cts', true, true, false, true],
+    ['d.mts', false, true, false, false],
+    ['x.TS', false, false, false, false],
+    ['src/x.ts/', false, true, false, false],
+    ['lib\\x.ts', false, true, false, false],
+  ];
+  for (const [fileName, script, typescript, jsx, declaration] of cases) {
+    assert.deepStrictEqual(
+      ['script', 'typescript', 'jsx', 'declaration'].map((probe) => accepts(fileName, probe)),
+      [script, typescript, jsx, declaration],
+      fileName,
+    );
+  }
+  assert.strictEqual(accepts('x.ts', 'typescript', { ...NONE, module: true }), false);
+});
+
+test('the module exports minify and Severity, in that order', { skip }, () => {
+  assert.deepStrictEqual(Object.keys(velk), ['minify', 'Severity']);
+  assert.strictEqual(minify.name, 'minify');
+});
+
+test('private class members keep their names whatever the mangle options', { skip }, () => {
+  const source = 'class A { #count = 0; #bump() { return ++this.#count; } static has(o) { return #count in o; } }';
+  for (const mangle of [undefined, true, false, { toplevel: true }, { keepNames: true }, { debug: true }]) {
+    const { code, errors } = minify('x.js', source, { mangle });
+    assert.deepStrictEqual(errors, []);
+    for (const name of ['#count=0', '#bump()', 'this.#count', '#count in o']) {
+      assert.ok(code.includes(name), `${name} in ${code} (mangle ${JSON.stringify(mangle)})`);
+    }
+  }
+});
