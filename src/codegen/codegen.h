@@ -123,7 +123,7 @@ class Codegen : public CodegenCore {
   void print_computed_member_expression(const ComputedMemberExpression& member,
                                         PrintContext ctx);
   void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
-  void print_member_object(const Expression& object, PrintContext ctx);
+  void print_postfix_chain(Expression expression, Precedence precedence, PrintContext ctx);
   void print_chain_expression(const ChainExpression& chain, Precedence precedence,
                               PrintContext ctx);
   void print_unary_expression(const UnaryExpression& unary, PrintContext ctx);
@@ -192,7 +192,16 @@ class Codegen : public CodegenCore {
   void print_jsx(Span span);
   void print_source_text(Span span);
 
+  // One pending call or member access of the postfix-chain printer.
+  struct PostfixFrame {
+    Expression node;
+    bool wrap;         // the call is parenthesized
+    bool wrap_object;  // the object of a computed access is parenthesized
+    PrintContext ctx = 0;
+  };
+
   Vec<BinaryExpressionVisitor> binary_expr_stack_;
+  Vec<PostfixFrame> postfix_stack_;
   Vec<std::uint32_t> class_stack_;
   std::uint32_t next_class_id_ = 0;
   // Output position of a for-in/for-of left side or for-statement initialiser, where a leading

@@ -640,26 +640,104 @@ void Codegen::print_property_key(const PropertyKey& key) {
 // ---- Calls, new, members ------------------------------------------------------------------------
 
 void Codegen::print_call_expression(const CallExpression& call, Precedence p, PrintContext ctx) {
-  const bool at_statement = code_.len() == start_of_stmt_;
-  const bool at_default_export = code_.len() == start_of_default_export_;
-  const bool annotated = call.pure && options_.annotation_comments;
-  const bool wrap =
-      p >= Precedence::New || (ctx & FORBID_CALL) != 0 || (p == Precedence::Postfix && annotated);
-  if (wrap) print_byte('(');
-  if (annotated) {
-    add_source_mapping(call.span);
-    print_str("/* @__PURE__ */ ");
+  print_postfix_chain(Expression(const_cast<CallExpression*>(&call)), p, ctx);
+}
+
+// Calls and member accesses nest through their callee or object, and real chains run long
+// (a.b().c().d()...): the chain is printed with a loop and a heap stack, prefixes on the way
+// down to the innermost operand and suffixes on the way back.
+void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) {
+  const std::size_t bottom = postfix_stack_.size();
+  for (;;) {
+    PostfixFrame frame{e, false, false};
+    if (e.is_call_expression()) {
+      const CallExpression* call = e.as_call_expression();
+      const bool at_statement = code_.len() == start_of_stmt_;
+      const bool at_default_export = code_.len() == start_of_default_export_;
+      const bool annotated = call->pure && options_.annotation_comments;
+      frame.wrap = p >= Precedence::New || (ctx & FORBID_CALL) != 0 ||
+                   (p == Precedence::Postfix && annotated);
+      if (frame.wrap) print_byte('(');
+      if (annotated) {
+        add_source_mapping(call->span);
+        print_str("/* @__PURE__ */ ");
+      }
+      // A function or class as callee still sees itself at the start of the statement.
+      if (at_default_export) {
+        start_of_default_export_ = code_.len();
+      } else if (at_statement) {
+        start_of_stmt_ = code_.len();
+      }
+      frame.ctx = ctx;
+      postfix_stack_.push_back(frame);
+      e = call->callee;
+      p = Precedence::Postfix;
+      ctx = 0;
+      continue;
+    }
+    Expression object;
+    if (e.is_static_member_expression()) {
+      object = e.as_static_member_expression()->object;
+    } else if (e.is_computed_member_expression()) {
+      object = e.as_computed_member_expression()->object;
+      const IdentifierReference* id = inner_identifier_reference(object);
+      // `let[` would begin a declaration.
+      frame.wrap_object = id != nullptr && id->name == "let";
+      if (frame.wrap_object) print_byte('(');
+    } else if (e.is_private_field_expression()) {
+      object = e.as_private_field_expression()->object;
+    } else {
+      break;
+    }
+    postfix_stack_.push_back(frame);
+    e = object;
+    p = Precedence::Postfix;
+    ctx &= FORBID_CALL;
   }
-  if (at_default_export) {
-    start_of_default_export_ = code_.len();
-  } else if (at_statement) {
-    start_of_stmt_ = code_.len();
+  print_expression(e, p, ctx);
+  while (postfix_stack_.size() > bottom) {
+    PostfixFrame frame = postfix_stack_.back();
+    postfix_stack_.pop_back();
+    const Expression& node = frame.node;
+    switch (node.tag) {
+      case Expression::Kind::CallExpression: {
+        const CallExpression* call = node.as_call_expression();
+        if (call->optional) print_str("?.");
+        if (call->type_arguments != nullptr) print_ts_type_arguments(*call->type_arguments, frame.ctx);
+        print_arguments(call->span, call->arguments);
+        if (frame.wrap) print_byte(')');
+        break;
+      }
+      case Expression::Kind::StaticMemberExpression: {
+        const StaticMemberExpression* member = node.as_static_member_expression();
+        if (member->optional) {
+          print_str("?.");
+        } else {
+          if (code_.len() == need_space_before_dot_) print_hard_space();
+          print_byte('.');
+        }
+        print_identifier_name(member->property.span, member->property.name);
+        break;
+      }
+      case Expression::Kind::ComputedMemberExpression: {
+        const ComputedMemberExpression* member = node.as_computed_member_expression();
+        if (frame.wrap_object) print_byte(')');
+        if (member->optional) print_str("?.");
+        print_byte('[');
+        print_expression(member->expression, Precedence::Lowest, 0);
+        print_byte(']');
+        break;
+      }
+      case Expression::Kind::PrivateFieldExpression: {
+        const PrivateFieldExpression* member = node.as_private_field_expression();
+        print_str(member->optional ? "?." : ".");
+        print_private_identifier(member->field);
+        break;
+      }
+      default:
+        fatal_error("postfix chain entry that cannot occur");
+    }
   }
-  print_expression(call.callee, Precedence::Postfix, 0);
-  if (call.optional) print_str("?.");
-  if (call.type_arguments != nullptr) print_ts_type_arguments(*call.type_arguments, ctx);
-  print_arguments(call.span, call.arguments);
-  if (wrap) print_byte(')');
 }
 
 void Codegen::print_new_expression(const NewExpression& expression, Precedence p) {
@@ -695,41 +773,22 @@ void Codegen::print_arguments(Span span, const ArenaVector<Argument>& arguments)
   add_source_mapping_end(span);
 }
 
-void Codegen::print_member_object(const Expression& object, PrintContext ctx) {
-  print_expression(object, Precedence::Postfix, ctx & FORBID_CALL);
-}
-
 void Codegen::print_static_member_expression(const StaticMemberExpression& member,
                                              PrintContext ctx) {
-  print_member_object(member.object, ctx);
-  if (member.optional) {
-    print_str("?.");
-  } else {
-    if (code_.len() == need_space_before_dot_) print_hard_space();
-    print_byte('.');
-  }
-  print_identifier_name(member.property.span, member.property.name);
+  print_postfix_chain(Expression(const_cast<StaticMemberExpression*>(&member)), Precedence::Lowest,
+                      ctx);
 }
 
 void Codegen::print_computed_member_expression(const ComputedMemberExpression& member,
                                                PrintContext ctx) {
-  const IdentifierReference* id = inner_identifier_reference(member.object);
-  // `let[` would begin a declaration.
-  bool wrap = id != nullptr && id->name == "let";
-  if (wrap) print_byte('(');
-  print_member_object(member.object, ctx);
-  if (wrap) print_byte(')');
-  if (member.optional) print_str("?.");
-  print_byte('[');
-  print_expression(member.expression, Precedence::Lowest, 0);
-  print_byte(']');
+  print_postfix_chain(Expression(const_cast<ComputedMemberExpression*>(&member)),
+                      Precedence::Lowest, ctx);
 }
 
 void Codegen::print_private_field_expression(const PrivateFieldExpression& member,
                                              PrintContext ctx) {
-  print_member_object(member.object, ctx);
-  print_str(member.optional ? "?." : ".");
-  print_private_identifier(member.field);
+  print_postfix_chain(Expression(const_cast<PrivateFieldExpression*>(&member)), Precedence::Lowest,
+                      ctx);
 }
 
 void Codegen::print_chain_expression(const ChainExpression& chain, Precedence p,

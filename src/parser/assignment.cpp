@@ -219,7 +219,7 @@ ArrowFunctionExpression* parse_arrow_body(ParserState& p, const ArrowHead& head,
   return arrow;
 }
 
-ArrowFunctionExpression* parse_single_param_arrow(ParserState& p, std::uint32_t start,
+[[gnu::noinline]] ArrowFunctionExpression* parse_single_param_arrow(ParserState& p, std::uint32_t start,
                                                   const IdentifierReference& identifier,
                                                   bool is_async, bool allow_return_type) {
   BindingIdentifier* binding = p.arena().make<BindingIdentifier>();
@@ -260,7 +260,7 @@ bool is_async_single_param_arrow(ParserState& p) {
   return answer;
 }
 
-Expression parse_yield_expression(ParserState& p, std::uint32_t start) {
+[[gnu::noinline]] Expression parse_yield_expression(ParserState& p, std::uint32_t start) {
   const Span keyword(p.token_start(), p.token_start() + 5);
   p.advance_keyword();
   if (!p.has_context(context::YIELD)) p.push_error(yield_outside_generator(keyword));
@@ -343,27 +343,22 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
   return Expression(arrow);
 }
 
-}  // namespace
+// `yield` outside a generator is an expression only when an operand follows.
+[[gnu::noinline]] bool yield_starts_expression(ParserState& p) {
+  if (p.has_context(context::YIELD)) return true;
+  ParserCheckpoint saved = p.checkpoint();
+  bool is_yield = await_starts_expression(p, false);
+  p.restore_parser(std::move(saved));
+  return is_yield;
+}
 
-Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
-  NestingGuard guard(p);
-  if (guard.too_deep()) return placeholder_expression(p.arena());
-
+// Steps 2 and 3: an arrow function at `async`, `(` or `<`, decided by the token pattern and, when
+// that cannot tell, by a speculative parse. Absent when no arrow starts here. Kept out of line:
+// its checkpoints would otherwise sit in every frame of the recursion through the assignment
+// level.
+[[gnu::noinline]] Expression try_parse_arrow(ParserState& p, TokenKind first_kind,
+                                             bool allow_return_type, bool no_side_effects) {
   const std::uint32_t start = p.token_start();
-  const TokenKind first_kind = p.kind();
-  const bool pure = p.lexer.trivia.has_pure_comment;
-  const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
-
-  if (first_kind == TokenKind::Yield) {
-    bool is_yield = p.has_context(context::YIELD);
-    if (!is_yield) {
-      ParserCheckpoint saved = p.checkpoint();
-      is_yield = await_starts_expression(p, false);
-      p.restore_parser(std::move(saved));
-    }
-    if (is_yield) return parse_yield_expression(p, start);
-  }
-
   if (first_kind == TokenKind::Async || first_kind == TokenKind::LParen ||
       first_kind == TokenKind::LAngle) {
     ParserCheckpoint look = p.checkpoint();
@@ -394,7 +389,6 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
       }
     }
   }
-
   if (first_kind == TokenKind::Async && is_async_single_param_arrow(p)) {
     p.advance_keyword();
     Expression parameter = parse_binary_expression(p, 1);
@@ -409,51 +403,90 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
     return annotate_arrow(parse_single_param_arrow(p, start, *identifier, true, allow_return_type),
                           no_side_effects);
   }
+  return Expression::absent();
+}
+
+[[gnu::noinline]] Expression parse_assignment_rest(ParserState& p, std::uint32_t start,
+                                                   TokenKind first_kind, Expression left,
+                                                   AssignmentOperator op, bool allow_return_type) {
+  if (first_kind == TokenKind::LParen &&
+      (left.is_array_expression() || left.is_object_expression())) {
+    p.push_error(cannot_assign_to_expression(left.span()));
+  }
+  // Only `=` destructures: `[a] += b` has no meaning, so a compound operator needs a simple
+  // target.
+  AssignmentTarget target = op == AssignmentOperator::Assign
+                                ? to_assignment_target(p, left)
+                                : AssignmentTarget(to_simple_assignment_target(p, left));
+  p.bump();
+  Expression right = parse_assignment_expression(p, allow_return_type);
+  AssignmentExpression* node = p.arena().make<AssignmentExpression>();
+  node->span = Span(start, p.previous_token_end);
+  node->left = target;
+  node->right = right;
+  node->op = op;
+  return Expression(node);
+}
+
+[[gnu::noinline]] Expression parse_conditional_rest(ParserState& p, std::uint32_t start,
+                                                    Expression test, bool allow_return_type) {
+  const Span question = p.token_span();
+  p.bump();
+  const ContextFlags saved = p.context;
+  p.context |= context::IN;
+  Expression consequent = parse_assignment_expression(p, false);
+  p.context = saved;
+  if (!p.at(TokenKind::Colon)) {
+    p.set_fatal_error(expect_conditional_colon(kind_text(p.kind()), p.token_span(), question));
+  }
+  p.advance();
+  Expression alternate = parse_assignment_expression(p, allow_return_type);
+  ConditionalExpression* node = p.arena().make<ConditionalExpression>();
+  node->span = Span(start, p.previous_token_end);
+  node->test = test;
+  node->consequent = consequent;
+  node->alternate = alternate;
+  return Expression(node);
+}
+
+}  // namespace
+
+Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
+  NestingGuard guard(p);
+  if (guard.too_deep()) return placeholder_expression(p.arena());
+
+  const std::uint32_t start = p.token_start();
+  const TokenKind first_kind = p.kind();
+  const bool pure = p.lexer.trivia.has_pure_comment;
+  const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
+
+  if (first_kind == TokenKind::Yield && yield_starts_expression(p)) {
+    return parse_yield_expression(p, start);
+  }
+  if (first_kind == TokenKind::Async || first_kind == TokenKind::LParen ||
+      first_kind == TokenKind::LAngle) {
+    Expression arrow = try_parse_arrow(p, first_kind, allow_return_type, no_side_effects);
+    if (!arrow.is_absent()) return arrow;
+  }
 
   Expression left = parse_binary_expression(p, 1);
   Expression result = left;
   bool is_assignment_operator = false;
   AssignmentOperator op = assignment_operator(p.kind(), &is_assignment_operator);
   if (is_assignment_operator) {
-    if (first_kind == TokenKind::LParen &&
-        (left.is_array_expression() || left.is_object_expression())) {
-      p.push_error(cannot_assign_to_expression(left.span()));
-    }
-    AssignmentTarget target = to_assignment_target(p, left);
-    p.bump();
-    Expression right = parse_assignment_expression(p, allow_return_type);
-    AssignmentExpression* node = p.arena().make<AssignmentExpression>();
-    node->span = Span(start, p.previous_token_end);
-    node->left = target;
-    node->right = right;
-    node->op = op;
-    return Expression(node);
+    return parse_assignment_rest(p, start, first_kind, left, op, allow_return_type);
   }
   if (p.at(TokenKind::Arrow)) {
-    if (left.is_identifier()) {
+    // `(a) => 1` was read above; a name that reaches here inside parentheses, as in `((a)) => 1`,
+    // is no arrow parameter.
+    if (left.is_identifier() && left.span().start == start) {
       return annotate_arrow(
           parse_single_param_arrow(p, left.span().start, *left.as_identifier(), false,
                                    allow_return_type),
           no_side_effects);
     }
   } else if (p.at(TokenKind::Question)) {
-    const Span question = p.token_span();
-    p.bump();
-    const ContextFlags saved = p.context;
-    p.context |= context::IN;
-    Expression consequent = parse_assignment_expression(p, false);
-    p.context = saved;
-    if (!p.at(TokenKind::Colon)) {
-      p.set_fatal_error(expect_conditional_colon(kind_text(p.kind()), p.token_span(), question));
-    }
-    p.advance();
-    Expression alternate = parse_assignment_expression(p, allow_return_type);
-    ConditionalExpression* node = p.arena().make<ConditionalExpression>();
-    node->span = Span(start, p.previous_token_end);
-    node->test = left;
-    node->consequent = consequent;
-    node->alternate = alternate;
-    result = Expression(node);
+    result = parse_conditional_rest(p, start, left, allow_return_type);
   }
   if (pure) mark_pure(result);
   if (no_side_effects) {

@@ -66,8 +66,8 @@ ArrayPattern* parse_array_binding_pattern(ParserState& p) {
   if (!at_list_end(p, TokenKind::RBrack)) read_entry();
   while (!at_list_end(p, TokenKind::RBrack)) {
     if (!p.at(TokenKind::Comma)) {
-      p.set_fatal_error(expect_closing_or_separator("]", ",", kind_text(p.kind()), p.token_span(),
-                                                    opening));
+      p.set_fatal_error(
+          expect_closing_or_separator("]", ",", kind_text(p.kind()), p.token_span(), opening));
       break;
     }
     Span comma = p.token_span();
@@ -104,8 +104,8 @@ BindingPatternKind parse_object_binding_pattern(ParserState& p) {
   while (!at_list_end(p, TokenKind::RCurly)) {
     if (!first) {
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(expect_closing_or_separator("}", ",", kind_text(p.kind()),
-                                                      p.token_span(), opening));
+        p.set_fatal_error(
+            expect_closing_or_separator("}", ",", kind_text(p.kind()), p.token_span(), opening));
         break;
       }
       Span comma = p.token_span();
@@ -145,9 +145,10 @@ BindingPatternKind parse_object_binding_pattern(ParserState& p) {
       }
       auto* binding =
           p.arena().make<BindingIdentifier>(BindingIdentifier{name->span, name->name, SymbolId()});
-      BindingPattern value = with_default(p, property_start, pattern_of(BindingPatternKind(binding)));
-      properties.push(BindingProperty{Span(property_start, p.previous_token_end), key.key, value,
-                                      true, false});
+      BindingPattern value =
+          with_default(p, property_start, pattern_of(BindingPatternKind(binding)));
+      properties.push(
+          BindingProperty{Span(property_start, p.previous_token_end), key.key, value, true, false});
       continue;
     }
     p.expect(TokenKind::Colon);
@@ -186,7 +187,8 @@ TSTypeAnnotation* parse_type_annotation(ParserState& p) {
   std::uint32_t start = p.token_start();
   p.bump();
   TSType type = parse_type(p);
-  return p.arena().make<TSTypeAnnotation>(TSTypeAnnotation{Span(start, p.previous_token_end), type});
+  return p.arena().make<TSTypeAnnotation>(
+      TSTypeAnnotation{Span(start, p.previous_token_end), type});
 }
 
 BindingPatternKind parse_binding_pattern_kind(ParserState& p) {

@@ -24,9 +24,9 @@ struct Heritage {
 };
 
 constexpr ModifierSet kAllModifiers = 0xffff;
-constexpr ModifierSet kMethodHelpModifiers =
-    modifier_set::ACCESSIBILITY | modifier_set::STATIC | modifier_set::ABSTRACT |
-    modifier_set::OVERRIDE | modifier_set::ASYNC;
+constexpr ModifierSet kMethodHelpModifiers = modifier_set::ACCESSIBILITY | modifier_set::STATIC |
+                                             modifier_set::ABSTRACT | modifier_set::OVERRIDE |
+                                             modifier_set::ASYNC;
 
 TSAccessibility accessibility_of(ModifierSet flags) {
   if ((flags & modifier_set::PUBLIC) != 0) return TSAccessibility::Public;
@@ -44,7 +44,8 @@ void for_each_modifier(const Modifiers& modifiers, F visit) {
 // A key whose name is known without evaluation: a plain name or a string.
 std::optional<std::string_view> plain_key_name(PropertyKey key) {
   if (key.tag == PropertyKeyKind::StaticIdentifier) return key.as_static_identifier()->name.view();
-  if (key.tag == PropertyKeyKind::StringLiteral) return key.as_expression().as_string_literal()->value.view();
+  if (key.tag == PropertyKeyKind::StringLiteral)
+    return key.as_expression().as_string_literal()->value.view();
   return std::nullopt;
 }
 
@@ -160,8 +161,8 @@ PropertyKeyResult parse_class_element_name(ParserState& p, const Modifiers& modi
     });
   }
   if (name == std::string_view("constructor")) p.push_error(private_name_constructor(span));
-  return PropertyKeyResult{PropertyKey(p.arena().make<PrivateIdentifier>(PrivateIdentifier{span, name})),
-                           false};
+  return PropertyKeyResult{
+      PropertyKey(p.arena().make<PrivateIdentifier>(PrivateIdentifier{span, name})), false};
 }
 
 ClassElement parse_class_accessor(ParserState& p, std::uint32_t start, MethodDefinitionKind kind,
@@ -171,7 +172,8 @@ ClassElement parse_class_accessor(ParserState& p, std::uint32_t start, MethodDef
   Function* function = parse_function_rest(
       p, start, BindingIdentifier::absent(), modifiers.contains(modifier_set::ASYNC), false,
       FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters, no_modifiers());
-  MethodDefinition* method = new_method(p, start, decorators, key, function, kind, modifiers, false);
+  MethodDefinition* method =
+      new_method(p, start, decorators, key, function, kind, modifiers, false);
   check_method_name(p, *method);
   if (kind == MethodDefinitionKind::Get) {
     check_getter_parameters(p, *function);
@@ -179,13 +181,13 @@ ClassElement parse_class_accessor(ParserState& p, std::uint32_t start, MethodDef
     check_setter_parameters(p, *function);
   }
   if (modifiers.contains(modifier_set::ABSTRACT) && function->body != nullptr) {
-    p.push_error(abstract_accessor_implementation(key_source_text(p, key.key),
-                                                  property_key_span(key.key)));
+    p.push_error(
+        abstract_accessor_implementation(key_source_text(p, key.key), property_key_span(key.key)));
   }
-  verify_modifiers(p, modifiers,
-                   kAllModifiers & static_cast<ModifierSet>(
-                                       ~(modifier_set::DECLARE | modifier_set::ASYNC)),
-                   false);
+  verify_modifiers(
+      p, modifiers,
+      kAllModifiers & static_cast<ModifierSet>(~(modifier_set::DECLARE | modifier_set::ASYNC)),
+      false);
   return ClassElement(method);
 }
 
@@ -286,8 +288,8 @@ ClassElement parse_property_definition(ParserState& p, std::uint32_t start, Prop
     // One assignment expression, then the field end: `x = 1, y = 2` is no field list (and no
     // sequence assigning a global `y`).
     ContextFlags saved = p.context;
-    p.context = static_cast<ContextFlags>((p.context | context::IN) &
-                                          ~(context::YIELD | context::AWAIT));
+    p.context =
+        static_cast<ContextFlags>((p.context | context::IN) & ~(context::YIELD | context::AWAIT));
     value = parse_assignment_expression(p);
     p.context = saved;
   }
@@ -351,14 +353,14 @@ ClassElement parse_class_property_or_method(ParserState& p, std::uint32_t start,
         p, start, BindingIdentifier::absent(), modifiers.contains(modifier_set::ASYNC),
         is_generator, FunctionKind::ClassMethod, FormalParameterKind::UniqueFormalParameters,
         no_modifiers());
-    MethodDefinition* method = new_method(p, start, decorators, key, function,
-                                          MethodDefinitionKind::Method, modifiers,
-                                          question.has_value());
+    MethodDefinition* method =
+        new_method(p, start, decorators, key, function, MethodDefinitionKind::Method, modifiers,
+                   question.has_value());
     check_method_name(p, *method);
     if (method->type == MethodDefinitionType::TSAbstractMethodDefinition &&
         function->body != nullptr) {
-      p.push_error(abstract_method_implementation(key_source_text(p, key.key),
-                                                  property_key_span(key.key)));
+      p.push_error(
+          abstract_method_implementation(key_source_text(p, key.key), property_key_span(key.key)));
     }
     return ClassElement(method);
   }
@@ -366,7 +368,8 @@ ClassElement parse_class_property_or_method(ParserState& p, std::uint32_t start,
   if (p.at(TokenKind::Bang)) {
     p.bump();
     definite = true;
-    if (question) p.push_error(optional_definite_property(Span(question->start, question->end + 1)));
+    if (question)
+      p.push_error(optional_definite_property(Span(question->start, question->end + 1)));
   }
   if (modifiers.contains(modifier_set::ACCESSOR)) {
     return parse_accessor_property(p, start, key, definite, question, modifiers, decorators);
@@ -385,8 +388,8 @@ ClassElement parse_static_block(ParserState& p, std::uint32_t start, const Modif
   });
   p.advance_keyword();
   ContextFlags saved = p.context;
-  p.context = static_cast<ContextFlags>((p.context | context::AWAIT) &
-                                        ~(context::YIELD | context::RETURN));
+  p.context =
+      static_cast<ContextFlags>((p.context | context::AWAIT) & ~(context::YIELD | context::RETURN));
   BlockStatement* block = parse_block_statement(p);
   p.context = saved;
   StaticBlock* static_block = p.arena().make<StaticBlock>();
@@ -455,7 +458,8 @@ Class* parse_class(ParserState& p, std::uint32_t start, ClassType type, const Mo
   result->decorators = decorators;
   result->type = type;
   if (guard.too_deep()) {
-    result->body = p.arena().make<ClassBody>(ClassBody{Span(), ArenaVector<ClassElement>(p.arena())});
+    result->body =
+        p.arena().make<ClassBody>(ClassBody{Span(), ArenaVector<ClassElement>(p.arena())});
     result->implements = ArenaVector<TSClassImplements>(p.arena());
     return result;
   }
@@ -464,7 +468,8 @@ Class* parse_class(ParserState& p, std::uint32_t start, ClassType type, const Mo
   TokenKind name_kind = p.kind();
   if (name_kind == TokenKind::Ident ||
       (is_any_keyword(name_kind) && !kind_in(name_kind, TokenKind::Break, TokenKind::With) &&
-       name_kind != TokenKind::Implements && !kind_in(name_kind, TokenKind::True, TokenKind::Null))) {
+       name_kind != TokenKind::Implements &&
+       !kind_in(name_kind, TokenKind::True, TokenKind::Null))) {
     result->id = parse_binding_identifier(p);
   }
   if (p.is_typescript) result->type_parameters = parse_type_parameters(p);
@@ -496,13 +501,12 @@ Class* parse_class(ParserState& p, std::uint32_t start, ClassType type, const Mo
   return result;
 }
 
-
 Statement parse_class_declaration(ParserState& p, std::uint32_t start, StatementContext context,
                                   const Modifiers& modifiers, ArenaVector<Decorator> decorators) {
   Class* declaration = parse_class(p, start, ClassType::ClassDeclaration, modifiers, decorators);
   if (is_single_statement_context(context)) {
-    p.push_error(
-        class_declaration_not_allowed(Span(declaration->span.start, declaration->body->span.start)));
+    p.push_error(class_declaration_not_allowed(
+        Span(declaration->span.start, declaration->body->span.start)));
   }
   return Statement::make_class_declaration(declaration);
 }

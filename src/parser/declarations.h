@@ -32,8 +32,8 @@ bool is_await_using_declaration(ParserState& p);
 // At `let` in statement position: a declaration or an expression statement.
 Statement parse_let(ParserState& p, StatementContext context);
 // `let` or `const` already stepped over.
-Statement parse_lexical_statement(ParserState& p, std::uint32_t start,
-                                  VariableDeclarationKind kind, StatementContext context);
+Statement parse_lexical_statement(ParserState& p, std::uint32_t start, VariableDeclarationKind kind,
+                                  StatementContext context);
 
 // ---- Statements -----------------------------------------------------------------------------
 
@@ -47,8 +47,8 @@ Statement parse_for_statement(ParserState& p);
 // began).
 Function* parse_function_declaration(ParserState& p, std::uint32_t start, bool is_async,
                                      FunctionKind kind);
-Statement parse_function_declaration_statement(ParserState& p, std::uint32_t start,
-                                               bool is_async, StatementContext context);
+Statement parse_function_declaration_statement(ParserState& p, std::uint32_t start, bool is_async,
+                                               StatementContext context);
 
 // ---- Binding patterns -----------------------------------------------------------------------
 

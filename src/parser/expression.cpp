@@ -124,6 +124,46 @@ Expression parse_operand(ParserState& p) {
   return parse_update_expression(p);
 }
 
+// `#name in expression`, the left operand of a binary chain.
+[[gnu::noinline]] Expression parse_private_in(ParserState& p) {
+  const std::uint32_t start = p.token_start();
+  PrivateIdentifier name{p.token_span(), p.token_value()};
+  p.bump();
+  p.expect(TokenKind::In);
+  Expression right = parse_binary_expression(p, 13);
+  if (right.is_private_in_expression()) {
+    p.set_fatal_error(private_in_right_hand_side(right.span()));
+    return placeholder_expression(p.arena());
+  }
+  PrivateInExpression* private_in = p.arena().make<PrivateInExpression>();
+  private_in->span = Span(start, p.previous_token_end);
+  private_in->left = name;
+  private_in->right = right;
+  return Expression(private_in);
+}
+
+// `as` and `satisfies` after `left`.
+[[gnu::noinline]] Expression parse_type_operator(ParserState& p, std::uint32_t start,
+                                                 Expression left, OperatorClass klass) {
+  p.advance_keyword();
+  TSType type = parse_type(p);
+  Span span(start, p.previous_token_end);
+  if (klass == OperatorClass::As) {
+    TSAsExpression* node = p.arena().make<TSAsExpression>();
+    node->span = span;
+    node->expression = left;
+    node->type_annotation = type;
+    if (!p.is_typescript) p.push_error(type_assertion_in_javascript(span));
+    return Expression(node);
+  }
+  TSSatisfiesExpression* node = p.arena().make<TSSatisfiesExpression>();
+  node->span = span;
+  node->expression = left;
+  node->type_annotation = type;
+  if (!p.is_typescript) p.push_error(satisfies_in_javascript(span));
+  return Expression(node);
+}
+
 }  // namespace
 
 Expression parse_expression(ParserState& p) {
@@ -152,24 +192,9 @@ Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) 
   const TokenKind first_kind = p.kind();
   const bool pure = p.lexer.trivia.has_pure_comment;
 
-  Expression left;
-  if (p.at(TokenKind::PrivateIdentifier) && p.has_context(context::IN)) {
-    PrivateIdentifier name{p.token_span(), p.token_value()};
-    p.bump();
-    p.expect(TokenKind::In);
-    Expression right = parse_binary_expression(p, 13);
-    if (right.is_private_in_expression()) {
-      p.set_fatal_error(private_in_right_hand_side(right.span()));
-      return placeholder_expression(p.arena());
-    }
-    PrivateInExpression* private_in = p.arena().make<PrivateInExpression>();
-    private_in->span = Span(start, p.previous_token_end);
-    private_in->left = name;
-    private_in->right = right;
-    left = Expression(private_in);
-  } else {
-    left = parse_operand(p);
-  }
+  Expression left = p.at(TokenKind::PrivateIdentifier) && p.has_context(context::IN)
+                        ? parse_private_in(p)
+                        : parse_operand(p);
   if (pure) mark_pure(left);
 
   while (!p.has_fatal_error()) {
@@ -186,24 +211,7 @@ Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) 
 
     if (info.klass == OperatorClass::As || info.klass == OperatorClass::Satisfies) {
       if (p.token.is_on_new_line) break;
-      p.advance_keyword();
-      TSType type = parse_type(p);
-      Span span(start, p.previous_token_end);
-      if (info.klass == OperatorClass::As) {
-        TSAsExpression* node = p.arena().make<TSAsExpression>();
-        node->span = span;
-        node->expression = left;
-        node->type_annotation = type;
-        left = Expression(node);
-        if (!p.is_typescript) p.push_error(type_assertion_in_javascript(span));
-      } else {
-        TSSatisfiesExpression* node = p.arena().make<TSSatisfiesExpression>();
-        node->span = span;
-        node->expression = left;
-        node->type_annotation = type;
-        left = Expression(node);
-        if (!p.is_typescript) p.push_error(satisfies_in_javascript(span));
-      }
+      left = parse_type_operator(p, start, left, info.klass);
       continue;
     }
 

@@ -27,10 +27,10 @@ FormalParameter parse_formal_parameter(ParserState& p, FunctionKind function_kin
   ArenaVector<Decorator> decorators = parse_decorators(p);
   Modifiers modifiers = parse_modifiers(p, false, false);
   if (!modifiers.modifiers.is_absent()) {
-    ModifierSet allowed = function_kind == FunctionKind::ClassConstructor
-                              ? modifier_set::ACCESSIBILITY | modifier_set::READONLY |
-                                    modifier_set::OVERRIDE
-                              : modifier_set::NONE;
+    ModifierSet allowed =
+        function_kind == FunctionKind::ClassConstructor
+            ? modifier_set::ACCESSIBILITY | modifier_set::READONLY | modifier_set::OVERRIDE
+            : modifier_set::NONE;
     for (const Modifier& modifier : modifiers.modifiers) {
       if (!p.is_typescript) {
         p.push_error(diagnostics::parameter_modifiers_in_javascript(modifier.span));
@@ -40,9 +40,8 @@ FormalParameter parse_formal_parameter(ParserState& p, FunctionKind function_kin
     }
   }
   BindingPattern pattern = parse_binding_element(p);
-  bool decorators_allowed =
-      p.is_typescript && (function_kind == FunctionKind::ClassConstructor ||
-                          function_kind == FunctionKind::ClassMethod);
+  bool decorators_allowed = p.is_typescript && (function_kind == FunctionKind::ClassConstructor ||
+                                                function_kind == FunctionKind::ClassMethod);
   if (!decorators_allowed) {
     for (const Decorator& decorator : decorators) {
       p.push_error(diagnostics::decorators_not_valid_here(decorator.span));
@@ -73,8 +72,8 @@ Function* parse_function_declaration(ParserState& p, std::uint32_t start, bool i
                              FormalParameterKind::FormalParameter, no_modifiers());
 }
 
-Statement parse_function_declaration_statement(ParserState& p, std::uint32_t start,
-                                               bool is_async, StatementContext context) {
+Statement parse_function_declaration_statement(ParserState& p, std::uint32_t start, bool is_async,
+                                               StatementContext context) {
   Function* function = parse_function_declaration(p, start, is_async, FunctionKind::Declaration);
   if (is_single_statement_context(context)) {
     Span head(function->span.start, function->params->span.end);
@@ -139,8 +138,8 @@ Function* parse_function_rest(ParserState& p, std::uint32_t start, BindingIdenti
     p.context &= static_cast<ContextFlags>(~context::DISALLOW_CONDITIONAL_TYPES);
     TSType type = parse_return_type(p);
     p.context = before;
-    return_type = p.arena().make<TSTypeAnnotation>(
-        TSTypeAnnotation{Span(colon, p.previous_token_end), type});
+    return_type =
+        p.arena().make<TSTypeAnnotation>(TSTypeAnnotation{Span(colon, p.previous_token_end), type});
   }
   FunctionBody* body = nullptr;
   if (kind == FunctionKind::Expression || p.at(TokenKind::LCurly)) body = parse_function_body(p);
@@ -210,16 +209,16 @@ FormalParametersResult parse_formal_parameters(ParserState& p, FunctionKind func
          !p.has_fatal_error()) {
     if (!first) {
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(diagnostics::expect_closing_or_separator(
-            ")", ",", kind_text(p.kind()), p.token_span(), opening));
+        p.set_fatal_error(diagnostics::expect_closing_or_separator(")", ",", kind_text(p.kind()),
+                                                                   p.token_span(), opening));
         break;
       }
       Span comma = p.token_span();
       p.bump();
       if (p.at(TokenKind::RParen)) {
         if (rest != nullptr && !p.has_context(context::AMBIENT)) {
-          p.push_error(
-              diagnostics::trailing_comma_not_allowed("A rest parameter or binding pattern", comma));
+          p.push_error(diagnostics::trailing_comma_not_allowed(
+              "A rest parameter or binding pattern", comma));
         }
         break;
       }

@@ -154,7 +154,8 @@ Modifiers parse_modifiers(ParserState& p, bool permit_const, bool stop_on_static
         break;
       }
       p.destroy_parser_checkpoint(std::move(saved));
-      append_modifier(p, result, Modifier{Span(start, p.previous_token_end), ModifierKeyword::Const});
+      append_modifier(p, result,
+                      Modifier{Span(start, p.previous_token_end), ModifierKeyword::Const});
       continue;
     }
     if (kind == TokenKind::Static) {
@@ -179,8 +180,8 @@ Modifiers parse_statement_modifiers(ParserState& p) {
     p.advance_keyword();
     Modifier modifier{Span(start, p.previous_token_end), *keyword};
     if (*keyword == ModifierKeyword::Export) {
-      p.push_error(diagnostics::modifier_must_precede_other_modifier(modifier,
-                                                                     ModifierKeyword::Declare));
+      p.push_error(
+          diagnostics::modifier_must_precede_other_modifier(modifier, ModifierKeyword::Declare));
     }
     append_modifier(p, result, modifier);
   }

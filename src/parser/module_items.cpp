@@ -98,8 +98,8 @@ void parse_specifier_list(ParserState& p, F read_one) {
   while (!at_list_end(p, TokenKind::RCurly)) {
     if (!first) {
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(expect_closing_or_separator("}", ",", kind_text(p.kind()),
-                                                      p.token_span(), opening));
+        p.set_fatal_error(
+            expect_closing_or_separator("}", ",", kind_text(p.kind()), p.token_span(), opening));
         break;
       }
       p.bump();
@@ -127,7 +127,8 @@ ImportSpecifier* parse_import_specifier(ParserState& p) {
   if (local.is_string_literal()) {
     p.push_error(identifier_expected(local_span));
   } else if (kind_in(local_kind, TokenKind::Await, TokenKind::With) ||
-             local_kind == TokenKind::Yield || kind_in(local_kind, TokenKind::True, TokenKind::Null)) {
+             local_kind == TokenKind::Yield ||
+             kind_in(local_kind, TokenKind::True, TokenKind::Null)) {
     p.push_error(reserved_word_identifier(local_span, kind_text(local_kind)));
   }
   auto* specifier = p.arena().make<ImportSpecifier>();
@@ -230,9 +231,8 @@ void record_import(ParserState& p, const ImportDeclaration& declaration) {
         case ImportDeclarationSpecifierKind::ImportSpecifier: {
           const ImportSpecifier* named = specifier.as_import_specifier();
           entry.import_name.tag = ImportImportName::Tag::Name;
-          entry.import_name.name =
-              SpannedName{named->imported.span(),
-                          ArenaStringView(module_export_name_text(named->imported))};
+          entry.import_name.name = SpannedName{
+              named->imported.span(), ArenaStringView(module_export_name_text(named->imported))};
           entry.local_name = SpannedName{named->local.span, named->local.name};
           entry.type_only = type_only || named->import_kind == ImportOrExportKind::Type;
           break;
@@ -255,9 +255,9 @@ void record_import(ParserState& p, const ImportDeclaration& declaration) {
       builder.add_import_entry(entry);
     }
   }
-  builder.add_requested_module(declaration.source.value.view(),
-                               RequestedModule{declaration.span, declaration.source.span,
-                                               type_only, true});
+  builder.add_requested_module(
+      declaration.source.value.view(),
+      RequestedModule{declaration.span, declaration.source.span, type_only, true});
   builder.set_uses_module_syntax();
 }
 
@@ -298,8 +298,8 @@ Declaration parse_exported_declaration(ParserState& p, std::uint32_t start,
     }
     case TokenKind::Using:
     case TokenKind::Await: {
-      bool is_using = p.at(TokenKind::Using) ? is_using_declaration(p)
-                                             : is_await_using_declaration(p);
+      bool is_using =
+          p.at(TokenKind::Using) ? is_using_declaration(p) : is_await_using_declaration(p);
       if (!is_using) break;
       VariableDeclaration declaration =
           parse_using_declaration(p, StatementContext::TopLevelStatementList);
@@ -341,8 +341,9 @@ void check_local_export_names(ParserState& p, ArenaVector<ExportSpecifier>& spec
     bool is_reserved = false;
     if (local.is_identifier_name()) {
       TokenKind kind = keyword_kind(local.as_identifier_name().name.view());
-      is_reserved = kind_in(kind, TokenKind::Await, TokenKind::With) ||
-                    (kind_in(kind, TokenKind::Implements, TokenKind::Null) && kind != TokenKind::Let);
+      is_reserved =
+          kind_in(kind, TokenKind::Await, TokenKind::With) ||
+          (kind_in(kind, TokenKind::Implements, TokenKind::Null) && kind != TokenKind::Let);
     }
     if (is_string || is_reserved) {
       String local_text;
@@ -350,9 +351,8 @@ void check_local_export_names(ParserState& p, ArenaVector<ExportSpecifier>& spec
       write_module_export_name(local, local_text);
       write_module_export_name(specifier.exported, exported_text);
       Span span = local.span();
-      p.push_error(is_string
-                       ? export_string_literal_without_from(local_text, exported_text, span)
-                       : export_reserved_word_without_from(local_text, exported_text, span));
+      p.push_error(is_string ? export_string_literal_without_from(local_text, exported_text, span)
+                             : export_reserved_word_without_from(local_text, exported_text, span));
     }
     if (local.is_identifier_name()) {
       const IdentifierName& name = local.as_identifier_name();
@@ -409,9 +409,9 @@ Statement parse_export_all(ParserState& p, std::uint32_t start, bool record) {
     }
     entry.type_only = result->export_kind == ImportOrExportKind::Type;
     builder.add_export_entry(entry);
-    builder.add_requested_module(result->source.value.view(),
-                                 RequestedModule{result->span, result->source.span,
-                                                 entry.type_only, false});
+    builder.add_requested_module(
+        result->source.value.view(),
+        RequestedModule{result->span, result->source.span, entry.type_only, false});
     builder.set_uses_module_syntax();
   }
   return Statement(result);
@@ -471,8 +471,7 @@ Statement parse_export_default(ParserState& p, std::uint32_t start,
       }
     }
   }
-  if (no_side_effects &&
-      declaration.tag == ExportDefaultDeclarationKindTag::FunctionDeclaration) {
+  if (no_side_effects && declaration.tag == ExportDefaultDeclarationKindTag::FunctionDeclaration) {
     declaration.as_function_declaration()->pure = true;
   }
   auto* result = p.arena().make<ExportDefaultDeclaration>(
@@ -555,9 +554,8 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
     if (!from_read && p.at(TokenKind::Comma)) {
       p.bump();
       if (p.at(TokenKind::LCurly)) {
-        parse_specifier_list(p, [&] {
-          specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p)));
-        });
+        parse_specifier_list(
+            p, [&] { specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p))); });
       } else if (p.at(TokenKind::Star)) {
         specifiers.push(ImportDeclarationSpecifier(parse_namespace_import(p)));
       } else {
@@ -618,9 +616,8 @@ Statement parse_export(ParserState& p, std::uint32_t start, ArenaVector<Decorato
         p.report_unexpected();
         return placeholder_statement(p.arena());
       }
-      Statement statement =
-          parse_class_declaration(p, class_start, StatementContext::StatementList, modifiers,
-                                  decorators);
+      Statement statement = parse_class_declaration(p, class_start, StatementContext::StatementList,
+                                                    modifiers, decorators);
       auto* result = p.arena().make<ExportNamedDeclaration>();
       result->span = Span(start, p.previous_token_end);
       result->declaration = Declaration::make_class_declaration(statement.as_class_declaration());

@@ -16,12 +16,12 @@ T* make(ParserState& p) {
   return p.arena().make<T>();
 }
 
-Expression parse_parenthesized_expression(ParserState& p);
-Expression parse_array_expression(ParserState& p);
-Expression parse_new_expression(ParserState& p);
-Expression parse_import_meta_or_call(ParserState& p);
-Expression parse_function_expression(ParserState& p, std::uint32_t start, bool is_async);
-Expression parse_v8_intrinsic(ParserState& p);
+[[gnu::noinline]] Expression parse_parenthesized_expression(ParserState& p);
+[[gnu::noinline]] Expression parse_array_expression(ParserState& p);
+[[gnu::noinline]] Expression parse_new_expression(ParserState& p);
+[[gnu::noinline]] Expression parse_import_meta_or_call(ParserState& p);
+[[gnu::noinline]] Expression parse_function_expression(ParserState& p, std::uint32_t start, bool is_async);
+[[gnu::noinline]] Expression parse_v8_intrinsic(ParserState& p);
 
 bool is_identifier_reference_token(TokenKind kind) {
   return kind == TokenKind::Ident || kind == TokenKind::Await ||
@@ -86,7 +86,7 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
   return Expression(node);
 }
 
-Expression computed_member(ParserState& p, std::uint32_t start, Expression object, bool optional) {
+[[gnu::noinline]] Expression computed_member(ParserState& p, std::uint32_t start, Expression object, bool optional) {
   Span opening = p.token_span();
   p.bump();
   ContextFlags saved = p.context;
@@ -102,7 +102,7 @@ Expression computed_member(ParserState& p, std::uint32_t start, Expression objec
   return Expression(node);
 }
 
-Expression tagged_template(ParserState& p, std::uint32_t start, Expression tag, bool in_chain) {
+[[gnu::noinline]] Expression tagged_template(ParserState& p, std::uint32_t start, Expression tag, bool in_chain) {
   TSTypeParameterInstantiation* type_arguments = nullptr;
   if (tag.is_ts_instantiation_expression()) {
     type_arguments = tag.as_ts_instantiation_expression()->type_arguments;
@@ -130,7 +130,7 @@ ArenaVector<Argument> parse_call_arguments(ParserState& p, ContextFlags clear) {
   return list.arguments;
 }
 
-Expression call_expression(ParserState& p, std::uint32_t start, Expression callee,
+[[gnu::noinline]] Expression call_expression(ParserState& p, std::uint32_t start, Expression callee,
                            TSTypeParameterInstantiation* type_arguments, bool optional) {
   if (type_arguments == nullptr && callee.is_ts_instantiation_expression()) {
     type_arguments = callee.as_ts_instantiation_expression()->type_arguments;
@@ -147,7 +147,7 @@ Expression call_expression(ParserState& p, std::uint32_t start, Expression calle
 }
 
 // In TypeScript, type arguments after an expression, tried under a checkpoint.
-TSTypeParameterInstantiation* try_type_arguments(ParserState& p) {
+[[gnu::noinline]] TSTypeParameterInstantiation* try_type_arguments(ParserState& p) {
   ParserCheckpoint saved = p.full_checkpoint();
   TSTypeParameterInstantiation* type_arguments = try_parse_type_arguments(p);
   if (p.has_fatal_error()) {
@@ -444,6 +444,8 @@ Expression parse_new_expression(ParserState& p) {
     p.set_fatal_error(new_expression_optional_chain(p.token_span()));
     return placeholder_expression(p.arena());
   }
+  // `super` is called, not constructed: `new super()` has no meaning (`new super.x()` does).
+  if (callee.is_super()) p.push_error(unexpected_super(callee.span()));
   if (callee_is_import && callee.is_import_expression()) {
     p.push_error(new_dynamic_import(Span(callee_start, p.previous_token_end)));
   }

@@ -254,8 +254,8 @@ Statement parse_throw_statement(ParserState& p) {
   }
   Expression argument = parse_expression(p);
   p.expect_statement_end();
-  return Statement(p.arena().make<ThrowStatement>(
-      ThrowStatement{Span(start, p.previous_token_end), argument}));
+  return Statement(
+      p.arena().make<ThrowStatement>(ThrowStatement{Span(start, p.previous_token_end), argument}));
 }
 
 // `break` and `continue`: an optional label on the same line, then the statement end.
@@ -312,7 +312,8 @@ Statement parse_decorated_statement(ParserState& p, StatementContext context) {
   ArenaVector<Decorator> decorators = parse_decorators(p);
   if (p.at(TokenKind::Export)) return parse_export(p, p.token_start(), decorators, context);
   Modifiers modifiers = parse_modifiers(p, false, false);
-  if (p.at(TokenKind::Class)) return parse_class_declaration(p, start, context, modifiers, decorators);
+  if (p.at(TokenKind::Class))
+    return parse_class_declaration(p, start, context, modifiers, decorators);
   p.report_unexpected();
   return placeholder_statement(p.arena());
 }

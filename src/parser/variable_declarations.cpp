@@ -149,7 +149,8 @@ Statement parse_let(ParserState& p, StatementContext context) {
   if (!is_single_statement_context(context) && starts_binding && next != TokenKind::In &&
       next != TokenKind::Instanceof) {
     p.destroy_parser_checkpoint(std::move(saved));
-    return Statement(parse_variable_declaration(p, start, VariableDeclarationKind::Let, true, false));
+    return Statement(
+        parse_variable_declaration(p, start, VariableDeclarationKind::Let, true, false));
   }
   p.restore_parser(std::move(saved));
   if (is_single_statement_context(context) && next == TokenKind::LBrack) {
@@ -163,8 +164,8 @@ Statement parse_let(ParserState& p, StatementContext context) {
   return parse_expression_statement(p, start, expression);
 }
 
-Statement parse_lexical_statement(ParserState& p, std::uint32_t start,
-                                  VariableDeclarationKind kind, StatementContext context) {
+Statement parse_lexical_statement(ParserState& p, std::uint32_t start, VariableDeclarationKind kind,
+                                  StatementContext context) {
   VariableDeclaration* declaration = parse_variable_declaration(p, start, kind, true, false);
   if (is_single_statement_context(context)) {
     p.push_error(diagnostics::lexical_declaration_single_statement(declaration->span));

@@ -361,7 +361,9 @@ test('hostile sources give a result, never a crash', { skip }, () => {
   assert.strictEqual(large.code.length, big.length - (big.length / statement.length) * 6);
 });
 
-test('memory stays flat over many calls', { skip }, () => {
+// AddressSanitizer keeps freed memory in quarantine, so RSS says nothing under it.
+const underAsan = /libasan/.test(process.env.LD_PRELOAD || '');
+test('memory stays flat over many calls', { skip: skip || (underAsan && 'RSS is meaningless under ASan') }, () => {
   const source = 'function f(a, b) { return a * b + g(a, b); }\nlet = ;\n'.repeat(200);
   const options = { sourcemap: true };
   for (let i = 0; i < 300; i++) minify('x.js', source, options);

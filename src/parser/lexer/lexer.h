@@ -149,7 +149,9 @@ struct Lexer {
   void restore_lexer(LexerCheckpoint checkpoint);
 
   // The text of `token`: its stored value when escaped, else its source bytes without the quotes
-  // of a string, the `#` of a private name or the delimiters of a template part.
+  // of a string or the `#` of a private name. A template part gives its cooked value (or, when it
+  // has none, its source between the delimiters): template values are never looked for among
+  // the identifier and string values, although both set `escaped`.
   ArenaStringView token_value(const LexToken& token) const;
   // The cooked value of a template part: the source between its delimiters, or the stored value
   // when the part needed cooking; absent when the part holds an invalid escape.
@@ -167,7 +169,8 @@ struct Lexer {
   LexToken read_template_continuation(std::uint32_t right_curly_start);
   // Re-reads the current `Slash` or `SlashEq` token as a regular-expression literal.
   RegExpToken read_regex(TokenKind current_kind);
-  // The next JSX child token: `<`, `{`, a run of JSX text, or `Eof`.
+  // The next JSX child token: `<`, `{`, a run of JSX text, or `Eof`. The JSX parser has checked
+  // that its current token is the `>` or `}` that comes before the child.
   LexToken read_jsx_child();
   // Moves over identifier parts and `-`; returns the new offset.
   std::uint32_t read_jsx_identifier_tail();

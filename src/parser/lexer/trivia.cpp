@@ -36,8 +36,8 @@ bool starts_with_at(std::string_view text, std::size_t at, std::string_view pref
 // An `@` at an index below length - 8 followed by "license" or "preserve".
 bool holds_legal_marker(std::string_view content) {
   if (content.size() < 9) return false;
-  for (std::size_t i = 0; i + 8 < content.size(); ++i) {
-    if (content[i] != '@') continue;
+  for (std::size_t i = content.find('@'); i != std::string_view::npos && i + 8 < content.size();
+       i = content.find('@', i + 1)) {
     if (starts_with_at(content, i + 1, "license") || starts_with_at(content, i + 1, "preserve")) {
       return true;
     }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "lexer/lex_run.h"
+
+namespace velk {
+namespace {
+
+using testing::LexRun;
+
+struct IdentifierCase {
+  std::string_view text;
+  TokenKind kind;
+  std::string_view value;
+  bool escaped;
+  std::string_view errors;
+};
+
+TEST(Identifiers, KindsValuesAndEscapes) {
+  const IdentifierCase cases[] = {
+      {"await", TokenKind::Await, "await", false, ""},
+      {"Await", TokenKind::Ident, "Await", false, ""},
+      {"awaits", TokenKind::Ident, "awaits", false, ""},
+      {"constructor", TokenKind::Constructor, "constructor", false, ""},
+      {"instanceof", TokenKind::Instanceof, "instanceof", false, ""},
+      {"keyof", TokenKind::KeyOf, "keyof", false, ""},
+      {"yield", TokenKind::Yield, "yield", false, ""},
+      {"x", TokenKind::Ident, "x", false, ""},
+      {"$_0", TokenKind::Ident, "$_0", false, ""},
+      {"hello", TokenKind::Ident, "hello", false, ""},
+      {"an_identifier_that_is_longer_than_thirty_two_bytes", TokenKind::Ident,
+       "an_identifier_that_is_longer_than_thirty_two_bytes", false, ""},
+      {"caf\xC3\xA9", TokenKind::Ident, "caf\xC3\xA9", false, ""},
+      {"\xCF\x80r", TokenKind::Ident, "\xCF\x80r", false, ""},
+      {"a\xE2\x80\x8C"
+       "b",
+       TokenKind::Ident,
+       "a\xE2\x80\x8C"
+       "b",
+       false, ""},
+      {"\\u0061wait", TokenKind::Await, "await", true, ""},
+      {"aw\\u0061it", TokenKind::Await, "await", true, ""},
+      {"a\\u{62}c", TokenKind::Ident, "abc", true, ""},
+      {"\\u{0000000061}", TokenKind::Ident, "a", true, ""},
+      {"\\u{1D49C}", TokenKind::Ident, "\xF0\x9D\x92\x9C", true, ""},
+      {"\\u00e9t\xC3\xA9", TokenKind::Ident, "\xC3\xA9t\xC3\xA9", true, ""},
+      {"\\u0030x", TokenKind::Ident, "x", true, "Invalid Character `0`@6-6"},
+      {"a\\u0030", TokenKind::Ident, "a0", true, ""},
+      {"x\\uD83D\\uDE00", TokenKind::Ident, "x", true, "Invalid Unicode escape sequence@2-13"},
+      {"x\\uD83Dy", TokenKind::Ident, "xy", true, "Invalid Unicode escape sequence@2-7"},
+      {"x\\u{D800}", TokenKind::Ident, "x", true, "Invalid Unicode escape sequence@2-9"},
+      {"x\\x41", TokenKind::Ident, "x41", true, "Invalid Unicode escape sequence@2-3"},
+      {"x\\u12", TokenKind::Ident, "x", true, "Invalid Unicode escape sequence@2-5"},
+      {"x\\u{61", TokenKind::Ident, "x", true, "Invalid Unicode escape sequence@2-6"},
+      {"x\\", TokenKind::Ident, "x", true, "Invalid Unicode escape sequence@2-2"},
+      {"\\u002D", TokenKind::Ident, "", true, "Invalid Character `-`@6-6"},
+  };
+  for (const IdentifierCase& c : cases) {
+    LexRun run(c.text);
+    ASSERT_EQ(run.tokens.size(), 2u) << c.text;
+    EXPECT_EQ(run.tokens[0].kind, c.kind) << c.text;
+    EXPECT_EQ(run.tokens[0].end, c.text.size()) << c.text;
+    EXPECT_EQ(run.value(0), c.value) << c.text;
+    EXPECT_EQ(run.tokens[0].escaped, c.escaped) << c.text;
+    EXPECT_EQ(run.errors(), c.errors) << c.text;
+  }
+}
+
+// A bad braced escape leaves its offending character (and the `}` after it) to the next token.
+TEST(Identifiers, BadBracedEscapeStopsAtTheOffendingCharacter) {
+  struct Case {
+    std::string_view text;
+    std::string_view value;
+    std::string_view errors;
+  };
+  const Case cases[] = {
+      {"x\\u{110000}", "x", "Invalid Unicode escape sequence@2-10"},
+      {"x\\u{}", "x", "Invalid Unicode escape sequence@2-4"},
+      {"x\\u{6g}", "xg", "Invalid Unicode escape sequence@2-5"},
+  };
+  for (const Case& c : cases) {
+    LexRun run(c.text);
+    EXPECT_EQ(run.kinds(), "Ident RCurly") << c.text;
+    EXPECT_EQ(run.value(0), c.value) << c.text;
+    EXPECT_EQ(run.errors(), c.errors) << c.text;
+  }
+}
+
+TEST(Identifiers, EveryKeywordLexesAsItsKind) {
+  for (int n = kind_number(TokenKind::Await); n <= kind_number(TokenKind::Null); ++n) {
+    auto kind = static_cast<TokenKind>(n);
+    LexRun run(kind_text(kind));
+    EXPECT_EQ(run.tokens[0].kind, kind) << kind_text(kind);
+    String longer(kind_text(kind));
+    longer += "x";
+    EXPECT_EQ(LexRun(longer).tokens[0].kind, TokenKind::Ident) << longer;
+  }
+}
+
+TEST(Identifiers, KeywordFollowedByNonAsciiStopIsStillAKeyword) {
+  LexRun run("if\xC2\xA0(x)");
+  EXPECT_EQ(run.kinds(), "If LParen Ident RParen");
+}
+
+TEST(Identifiers, NonAsciiThatStartsNothing) {
+  // U+00B7 is an identifier part but no start; U+00A9 is neither.
+  LexRun run("\xC2\xB7 a \xC2\xA9");
+  EXPECT_EQ(run.kinds(), "Undetermined Ident Undetermined");
+  EXPECT_EQ(run.errors(), "Invalid Character `\xC2\xB7`@0-2; Invalid Character `\xC2\xA9`@5-7");
+}
+
+TEST(PrivateNames, ValuesAndErrors) {
+  struct Case {
+    std::string_view text;
+    std::string_view kinds;
+    std::string_view value;
+    std::string_view errors;
+  };
+  const Case cases[] = {
+      {"#x", "PrivateIdentifier", "x", ""},
+      {"#constructor", "PrivateIdentifier", "constructor", ""},
+      {"#\xC3\xA9t\xC3\xA9", "PrivateIdentifier", "\xC3\xA9t\xC3\xA9", ""},
+      {"#\\u0061b", "PrivateIdentifier", "ab", ""},
+      {"#a\\u0062", "PrivateIdentifier", "ab", ""},
+      {"#", "Undetermined", "", "Unexpected end of file@1-1"},
+      {"#1 a", "", "", "Invalid Character `1`@1-2"},
+      {"# a", "", "", "Invalid Character ` `@1-2"},
+  };
+  for (const Case& c : cases) {
+    LexRun run(c.text);
+    EXPECT_EQ(run.kinds(), c.kinds) << c.text;
+    if (run.tokens[0].kind == TokenKind::PrivateIdentifier) {
+      EXPECT_EQ(run.value(0), c.value) << c.text;
+    }
+    EXPECT_EQ(run.errors(), c.errors) << c.text;
+  }
+  // A `#` that starts no name ends the token stream.
+  LexRun stopped("#1 a");
+  EXPECT_EQ(stopped.tokens.back().span(), Span(0, 4));
+  EXPECT_EQ(stopped.lexer.next_token().span(), Span(4, 4));
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The wide scan and the byte-by-byte finish must agree on every byte, wherever it falls.
+TEST(Identifiers, TailStopsExactlyAtTheFirstNonPartByte) {
+  for (unsigned byte = 0; byte < 0x80; ++byte) {
+    if (byte == '\\') continue;  // an escape, which goes on with the identifier
+    bool part = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                (byte >= '0' && byte <= '9') || byte == '$' || byte == '_';
+    for (std::size_t at : {1u, 7u, 15u, 16u, 17u, 31u, 32u, 40u}) {
+      String text(at, 'x');
+      text += static_cast<char>(byte);
+      text += String(40, 'y');
+      text += ' ';
+      Allocator arena;
+      Lexer lexer(arena, text, SourceType::js_module());
+      LexToken token = lexer.next_token();
+      EXPECT_EQ(token.end, part ? at + 41 : at) << byte << " at " << at;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velk
