@@ -182,22 +182,20 @@ class Codegen : public CodegenCore {
   void print_binding_rest_element(const BindingRestElement& rest, PrintContext ctx);
   void print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx);
 
-  // TypeScript and JSX: until their printers exist, the source text of the node is copied, which
-  // is the node as written.
-  void print_ts_type(const TSType& type, PrintContext ctx);
-  void print_ts_type_parameters(const TSTypeParameterDeclaration& params, PrintContext ctx);
-  void print_ts_type_arguments(const TSTypeParameterInstantiation& args, PrintContext ctx);
   void print_ts_type_name(const TSTypeName& name);
-  void print_ts_declaration(const Statement& statement, PrintContext ctx);
-  void print_jsx(Span span);
   void print_source_text(Span span);
+
+  // ---- TypeScript, JSX and comments: members declared in their own file --------------------------
+#include "codegen/ts_jsx_comment_printers.inc"
 
   // One pending call or member access of the postfix-chain printer.
   struct PostfixFrame {
+    PostfixFrame(Expression n, bool w, bool wo, PrintContext c)
+        : node(n), wrap(w), wrap_object(wo), ctx(c) {}
     Expression node;
     bool wrap;         // the call is parenthesized
     bool wrap_object;  // the object of a computed access is parenthesized
-    PrintContext ctx = 0;
+    PrintContext ctx;
   };
 
   Vec<BinaryExpressionVisitor> binary_expr_stack_;

@@ -238,7 +238,7 @@ void Codegen::print_expression(const Expression& e, Precedence p, PrintContext c
     }
     case Expression::Kind::JSXElement:
     case Expression::Kind::JSXFragment:
-      print_jsx(e.span());
+      print_jsx(e);
       return;
     case Expression::Kind::TSAsExpression: {
       // A type after `as` would absorb a following `<`, `|`, `&` or `?`: wrap as any operand.
@@ -521,6 +521,7 @@ void Codegen::print_array_expression(const ArrayExpression& array) {
 void Codegen::print_object_expression(const ObjectExpression& object) {
   bool wrap = code_.len() == start_of_stmt_ || code_.len() == start_of_arrow_expr_;
   if (wrap) print_byte('(');
+  print_leading_comments_and_indent(object.span.start);
   add_source_mapping(object.span);
   print_byte('{');
   const std::uint32_t n = object.properties.size();
@@ -649,15 +650,16 @@ void Codegen::print_call_expression(const CallExpression& call, Precedence p, Pr
 void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) {
   const std::size_t bottom = postfix_stack_.size();
   for (;;) {
-    PostfixFrame frame{e, false, false};
+    // Each frame is written in one go: building it field by field in memory and copying it
+    // stalls on store forwarding, and this loop runs for most nodes of real code.
     if (e.is_call_expression()) {
       const CallExpression* call = e.as_call_expression();
       const bool at_statement = code_.len() == start_of_stmt_;
       const bool at_default_export = code_.len() == start_of_default_export_;
-      const bool annotated = call->pure && options_.annotation_comments;
-      frame.wrap = p >= Precedence::New || (ctx & FORBID_CALL) != 0 ||
-                   (p == Precedence::Postfix && annotated);
-      if (frame.wrap) print_byte('(');
+      const bool annotated = options_.annotation_comments && call->pure;
+      const bool wrap = p >= Precedence::New || (ctx & FORBID_CALL) != 0 ||
+                        (p == Precedence::Postfix && annotated);
+      if (wrap) print_byte('(');
       if (annotated) {
         add_source_mapping(call->span);
         print_str("/* @__PURE__ */ ");
@@ -668,28 +670,28 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       } else if (at_statement) {
         start_of_stmt_ = code_.len();
       }
-      frame.ctx = ctx;
-      postfix_stack_.push_back(frame);
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = call->callee;
       p = Precedence::Postfix;
       ctx = 0;
       continue;
     }
     Expression object;
+    bool wrap_object = false;
     if (e.is_static_member_expression()) {
       object = e.as_static_member_expression()->object;
     } else if (e.is_computed_member_expression()) {
       object = e.as_computed_member_expression()->object;
       const IdentifierReference* id = inner_identifier_reference(object);
       // `let[` would begin a declaration.
-      frame.wrap_object = id != nullptr && id->name == "let";
-      if (frame.wrap_object) print_byte('(');
+      wrap_object = id != nullptr && id->name == "let";
+      if (wrap_object) print_byte('(');
     } else if (e.is_private_field_expression()) {
       object = e.as_private_field_expression()->object;
     } else {
       break;
     }
-    postfix_stack_.push_back(frame);
+    postfix_stack_.emplace_back(e, false, wrap_object, PrintContext{0});
     e = object;
     p = Precedence::Postfix;
     ctx &= FORBID_CALL;
@@ -747,11 +749,17 @@ void Codegen::print_new_expression(const NewExpression& expression, Precedence p
   print_str("new");
   print_soft_space();
   print_expression(expression.callee, Precedence::New, FORBID_CALL);
-  if (options_.minify && expression.arguments.empty() && p <= Precedence::Prefix) return;
+  if (expression.type_arguments != nullptr) print_ts_type_arguments(*expression.type_arguments, 0);
+  // `new Foo<T>` without "()" is an error in TypeScript.
+  if (options_.minify && expression.arguments.empty() && p <= Precedence::Prefix &&
+      expression.type_arguments == nullptr) {
+    return;
+  }
   print_arguments(expression.span, expression.arguments);
 }
 
 void Codegen::print_arguments(Span span, const ArenaVector<Argument>& arguments) {
+  if (print_arguments_with_comments(span, arguments)) return;
   print_byte('(');
   bool first = true;
   for (const Argument& argument : arguments) {

@@ -210,6 +210,7 @@ void Codegen::print_class_body(const ClassBody& body, PrintContext ctx) {
   ++indent_;
   for (const ClassElement& element : body.body) {
     print_semicolon_if_needed();
+    print_leading_comments(element.span().start);
     print_indent();
     print_class_element(element, ctx);
   }
@@ -504,78 +505,6 @@ void Codegen::print_binding_rest_element(const BindingRestElement& rest, PrintCo
   add_source_mapping(rest.span);
   print_str("...");
   print_binding_pattern(rest.argument, ctx);
-}
-
-// ---- TypeScript and JSX hooks -------------------------------------------------------------------
-// Their own printers slot in here; until then a node prints as its source text, which is what
-// the source wrote.
-
-void Codegen::print_source_text(Span span) {
-  if (span.is_empty() || span.end > source_text_.size()) return;
-  print_space_before_identifier();
-  add_source_mapping(span);
-  print_str(source_text_.substr(span.start, span.end - span.start));
-}
-
-void Codegen::print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx) {
-  print_ts_type(annotation.type_annotation, ctx);
-}
-
-void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
-  (void)ctx;
-  print_source_text(type.span());
-}
-
-void Codegen::print_ts_type_parameters(const TSTypeParameterDeclaration& params,
-                                       PrintContext ctx) {
-  (void)ctx;
-  print_source_text(params.span);
-}
-
-void Codegen::print_ts_type_arguments(const TSTypeParameterInstantiation& args,
-                                      PrintContext ctx) {
-  (void)ctx;
-  print_source_text(args.span);
-}
-
-void Codegen::print_ts_type_name(const TSTypeName& name) {
-  switch (name.tag) {
-    case TSTypeName::Kind::IdentifierReference:
-      print_identifier_reference(*name.as_identifier_reference());
-      return;
-    case TSTypeName::Kind::QualifiedName: {
-      const TSQualifiedName* qualified = name.as_qualified_name();
-      print_ts_type_name(qualified->left);
-      print_byte('.');
-      print_identifier_name(qualified->right.span, qualified->right.name);
-      return;
-    }
-    case TSTypeName::Kind::ThisExpression:
-      print_space_before_identifier();
-      add_source_mapping(name.as_this_expression()->span);
-      print_str("this");
-      return;
-  }
-  fatal_error("type name tag that cannot occur");
-}
-
-void Codegen::print_ts_declaration(const Statement& statement, PrintContext ctx) {
-  (void)ctx;
-  print_indent();
-  Span span = statement.span();
-  print_source_text(span);
-  std::string_view text = source_text_.substr(span.start, span.end - span.start);
-  if (statement.is_ts_type_alias_declaration() && (text.empty() || text.back() != ';')) {
-    print_semicolon_after_statement();
-  } else {
-    print_soft_newline();
-  }
-}
-
-void Codegen::print_jsx(Span span) {
-  // `a < <b/>` must not print as `a<<b/>`.
-  if (code_.last_byte() == '<') print_hard_space();
-  print_source_text(span);
 }
 
 }  // namespace velk

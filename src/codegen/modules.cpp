@@ -181,10 +181,7 @@ void Codegen::print_export_named_declaration(const ExportNamedDeclaration& decla
         print_semicolon_after_statement();
         return;
       default:
-        // TypeScript declarations are copied as written (see print_ts_declaration).
-        print_source_text(decl.span());
-        print_soft_newline();
-        needs_semicolon_ = false;
+        print_ts_exported_declaration(decl, ctx);
         return;
     }
   }
@@ -246,7 +243,8 @@ void Codegen::print_export_default_declaration(const ExportDefaultDeclaration& d
     return;
   }
   if (kind.is_ts_interface_declaration()) {
-    print_source_text(kind.span());
+    print_ts_interface_declaration(*kind.as_ts_interface_declaration(), ctx);
+    print_soft_newline();
     return;
   }
   Expression expression = kind.as_expression();

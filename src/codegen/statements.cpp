@@ -133,9 +133,12 @@ CodegenOutput Codegen::build(const Program& program) && {
   source_text_ = program.source_text;
   indent_ = options_.initial_indent;
   code_.reserve(program.source_text.size());
+  collect_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);
   CodegenOutput output;
+  output.legal_comments = print_legal_comments(program);
+  comments_.clear();
   output.code = code_.take();
   if (recorder_) output.map = recorder_->finish();
   recorder_.reset();
@@ -148,6 +151,7 @@ CodegenOutput Codegen::build(const Program& program) && {
 
 void Codegen::print_program(const Program& program, PrintContext ctx) {
   is_jsx_ = program.source_type.is_jsx();
+  print_leading_comments(0);
   if (!program.hashbang.is_absent()) {
     print_str("#!");
     print_str(program.hashbang.value);
@@ -155,6 +159,7 @@ void Codegen::print_program(const Program& program, PrintContext ctx) {
   }
   print_directives_and_statements(program.directives, program.body, ctx);
   print_semicolon_if_needed();
+  print_leading_comments(program.span.end);
 }
 
 void Codegen::print_directives_and_statements(const ArenaVector<Directive>& directives,
@@ -220,6 +225,7 @@ void Codegen::print_keyword_statement(Span span, std::string_view keyword) {
 }
 
 void Codegen::print_statement(const Statement& statement, PrintContext ctx) {
+  print_leading_comments(statement.span().start);
   switch (statement.tag) {
     case Statement::Kind::BlockStatement:
       print_block_statement(*statement.as_block_statement(), ctx);

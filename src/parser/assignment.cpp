@@ -22,7 +22,8 @@ struct ArrowHead {
 };
 
 bool is_binding_word(TokenKind k) {
-  return k == TokenKind::Ident || k == TokenKind::Await || kind_in(k, TokenKind::Async, TokenKind::Yield);
+  return k == TokenKind::Ident || k == TokenKind::Await ||
+         kind_in(k, TokenKind::Async, TokenKind::Yield);
 }
 
 bool is_literal_token(TokenKind k) {
@@ -162,8 +163,8 @@ ArrowHead parse_arrow_head(ParserState& p) {
     p.context |= context::AWAIT;
   }
   head.type_parameters = parse_type_parameters(p);
-  FormalParametersResult params =
-      parse_formal_parameters(p, FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
+  FormalParametersResult params = parse_formal_parameters(
+      p, FunctionKind::Expression, FormalParameterKind::ArrowFormalParameters);
   head.params = params.params;
   if (params.this_param != nullptr) {
     p.push_error(arrow_function_this_parameter(params.this_param->span));
@@ -219,9 +220,9 @@ ArrowFunctionExpression* parse_arrow_body(ParserState& p, const ArrowHead& head,
   return arrow;
 }
 
-[[gnu::noinline]] ArrowFunctionExpression* parse_single_param_arrow(ParserState& p, std::uint32_t start,
-                                                  const IdentifierReference& identifier,
-                                                  bool is_async, bool allow_return_type) {
+[[gnu::noinline]] ArrowFunctionExpression* parse_single_param_arrow(
+    ParserState& p, std::uint32_t start, const IdentifierReference& identifier, bool is_async,
+    bool allow_return_type) {
   BindingIdentifier* binding = p.arena().make<BindingIdentifier>();
   binding->span = identifier.span;
   binding->name = identifier.name;
@@ -251,7 +252,8 @@ bool is_async_single_param_arrow(ParserState& p) {
   bool answer = false;
   if (!p.token.is_on_new_line) {
     const TokenKind k = p.kind();
-    if (k == TokenKind::Ident || k == TokenKind::Await || kind_in(k, TokenKind::Async, TokenKind::Yield)) {
+    if (k == TokenKind::Ident || k == TokenKind::Await ||
+        kind_in(k, TokenKind::Async, TokenKind::Yield)) {
       p.advance();
       answer = p.at(TokenKind::Arrow);
     }
@@ -480,10 +482,9 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
     // `(a) => 1` was read above; a name that reaches here inside parentheses, as in `((a)) => 1`,
     // is no arrow parameter.
     if (left.is_identifier() && left.span().start == start) {
-      return annotate_arrow(
-          parse_single_param_arrow(p, left.span().start, *left.as_identifier(), false,
-                                   allow_return_type),
-          no_side_effects);
+      return annotate_arrow(parse_single_param_arrow(p, left.span().start, *left.as_identifier(),
+                                                     false, allow_return_type),
+                            no_side_effects);
     }
   } else if (p.at(TokenKind::Question)) {
     result = parse_conditional_rest(p, start, left, allow_return_type);

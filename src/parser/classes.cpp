@@ -3,6 +3,7 @@
 
 #include "parser/declarations.h"
 #include "parser/diagnostics/parse_diagnostics.h"
+#include "parser/ts/typescript.h"
 
 namespace velk {
 
@@ -63,39 +64,58 @@ bool can_start_class_element_name(TokenKind kind) {
          kind == TokenKind::PrivateIdentifier;
 }
 
+void parse_extends_clause(ParserState& p, Heritage& heritage) {
+  Span keyword = p.token_span();
+  if (heritage.has_extends) {
+    p.push_error(extends_clause_already_seen(keyword));
+  } else if (heritage.implements_span) {
+    p.push_error(extends_after_implements(keyword, *heritage.implements_span));
+  }
+  p.advance();
+  heritage.has_extends = true;
+  bool first = true;
+  while (true) {
+    std::uint32_t start = p.token_start();
+    Expression expression = parse_lhs_expression(p);
+    TSTypeParameterInstantiation* type_arguments = nullptr;
+    if (expression.is_ts_instantiation_expression()) {
+      TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
+      type_arguments = instantiation->type_arguments;
+      expression = instantiation->expression;
+    } else if (p.is_typescript) {
+      type_arguments = parse_reference_type_arguments(p);
+    }
+    if (first) {
+      heritage.first_extends =
+          HeritageEntry{expression, type_arguments, Span(start, p.previous_token_end)};
+      first = false;
+    }
+    // A class has one super class. TypeScript reads a list and drops the rest for its checker to
+    // report; in JavaScript the comma is a syntax error, left to the body's `{` expectation, since
+    // dropping the entries would lose their evaluation.
+    if (!p.is_typescript || !p.at(TokenKind::Comma)) break;
+    p.bump();
+  }
+}
+
 Heritage parse_heritage_clauses(ParserState& p) {
   Heritage heritage{false, HeritageEntry{}, ArenaVector<TSClassImplements>(p.arena()),
                     std::nullopt};
   // `implements` clauses belong to TypeScript; in JavaScript the word ends the head and the body
   // expected next reports it.
-  while (p.at(TokenKind::Extends)) {
-    Span keyword = p.token_span();
-    if (heritage.has_extends) {
-      p.push_error(extends_clause_already_seen(keyword));
-    } else if (heritage.implements_span) {
-      p.push_error(extends_after_implements(keyword, *heritage.implements_span));
-    }
-    p.advance();
-    heritage.has_extends = true;
-    bool first = true;
-    while (true) {
-      std::uint32_t start = p.token_start();
-      Expression expression = parse_lhs_expression(p);
-      TSTypeParameterInstantiation* type_arguments = nullptr;
-      if (expression.is_ts_instantiation_expression()) {
-        TSInstantiationExpression* instantiation = expression.as_ts_instantiation_expression();
-        type_arguments = instantiation->type_arguments;
-        expression = instantiation->expression;
+  while (true) {
+    if (p.at(TokenKind::Extends)) {
+      parse_extends_clause(p, heritage);
+    } else if (p.is_typescript && p.at(TokenKind::Implements)) {
+      Span keyword = p.token_span();
+      if (heritage.implements_span) {
+        p.push_error(implements_clause_already_seen(keyword, *heritage.implements_span));
+      } else {
+        heritage.implements_span = keyword;
       }
-      if (first) {
-        heritage.first_extends =
-            HeritageEntry{expression, type_arguments, Span(start, p.previous_token_end)};
-        first = false;
-      }
-      // A class has one super class. TypeScript reads a list and drops the rest for its checker to
-      // report; in JavaScript the comma is a syntax error, left to the body's `{` expectation.
-      if (!p.is_typescript || !p.at(TokenKind::Comma)) break;
-      p.bump();
+      heritage.implements.append(parse_implements_clause(p));
+    } else {
+      break;
     }
   }
   return heritage;
@@ -398,6 +418,33 @@ ClassElement parse_static_block(ParserState& p, std::uint32_t start, const Modif
   return ClassElement(static_block);
 }
 
+// TypeScript `[key: string]: T` in a class body.
+ClassElement parse_class_index_signature(ParserState& p, std::uint32_t start,
+                                         const Modifiers& modifiers,
+                                         const ArenaVector<Decorator>& decorators) {
+  for (const Decorator& decorator : decorators) {
+    p.push_error(decorators_not_valid_here(decorator.span));
+  }
+  bool readonly_seen = false;
+  for_each_modifier(modifiers, [&](const Modifier& modifier) {
+    switch (modifier.kind) {
+      case ModifierKeyword::Readonly:
+        readonly_seen = true;
+        break;
+      case ModifierKeyword::Static:
+        if (readonly_seen) {
+          p.push_error(modifier_must_precede_other_modifier(modifier, ModifierKeyword::Readonly));
+        }
+        break;
+      default:
+        p.push_error(
+            modifier_on_index_signature(modifier, modifier_set::STATIC | modifier_set::READONLY));
+        break;
+    }
+  });
+  return ClassElement(parse_index_signature(p, start, modifiers.flags));
+}
+
 bool at_string_constructor(ParserState& p) {
   return p.at(TokenKind::Str) && p.token_value() == std::string_view("constructor") &&
          p.peek_token().kind == TokenKind::LParen;
@@ -418,6 +465,9 @@ ClassElement parse_class_element_rest(ParserState& p, std::uint32_t start,
   if (!modifiers.contains(modifier_set::STATIC) &&
       (p.at(TokenKind::Constructor) || at_string_constructor(p))) {
     return parse_class_constructor(p, start, modifiers, decorators);
+  }
+  if (p.is_typescript && is_index_signature_start(p)) {
+    return parse_class_index_signature(p, start, modifiers, decorators);
   }
   if (can_start_class_element_name(p.kind())) {
     ContextFlags saved = p.context;

@@ -70,8 +70,9 @@ AssignmentTargetRest* rest_target(ParserState& p, SpreadElement* spread, bool li
                                   std::uint32_t literal_start) {
   Expression argument = spread->argument;
   Expression inner = innermost(argument);
-  bool accepted = inner.is_identifier() || is_member(inner) ||
-                  (literals_allowed && (inner.is_array_expression() || inner.is_object_expression()));
+  bool accepted =
+      inner.is_identifier() || is_member(inner) ||
+      (literals_allowed && (inner.is_array_expression() || inner.is_object_expression()));
   if (!accepted) p.push_error(invalid_rest_argument(argument.span()));
   AssignmentTargetRest* rest = p.arena().make<AssignmentTargetRest>();
   rest->span = spread->span;

@@ -117,8 +117,7 @@ bool is_bare_or_and(Expression e, std::uint32_t operand_start) {
 // Step 2 of the binary level without the private-name case: the operand of a binary operator or
 // of a prefix `++`/`--`.
 Expression parse_operand(ParserState& p) {
-  if (is_prefix_operator_token(p.kind()) ||
-      (p.at(TokenKind::LAngle) && !p.source_type.is_jsx())) {
+  if (is_prefix_operator_token(p.kind()) || (p.at(TokenKind::LAngle) && !p.source_type.is_jsx())) {
     return parse_unary_expression(p);
   }
   return parse_update_expression(p);
@@ -353,15 +352,16 @@ Expression parse_update_expression(ParserState& p) {
   if (p.at(TokenKind::LAngle) && p.source_type.is_jsx()) {
     p.bump();
     if (p.at(TokenKind::RAngle)) return parse_jsx_fragment(p, start);
-    if (is_identifier_or_keyword(p.kind()) || p.at(TokenKind::Str) ||
-        is_number_kind(p.kind()) || p.at(TokenKind::PrivateIdentifier)) {
+    if (is_identifier_or_keyword(p.kind()) || p.at(TokenKind::Str) || is_number_kind(p.kind()) ||
+        p.at(TokenKind::PrivateIdentifier)) {
       return parse_jsx_element(p, start);
     }
     p.report_unexpected();
     return placeholder_expression(p.arena());
   }
   if (p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) {
-    UpdateOperator op = p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    UpdateOperator op =
+        p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
     NestingGuard guard(p);
     if (guard.too_deep()) return placeholder_expression(p.arena());
     p.bump();
@@ -376,7 +376,8 @@ Expression parse_update_expression(ParserState& p) {
   }
   Expression expression = parse_lhs_expression(p);
   if ((p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) && !p.token.is_on_new_line) {
-    UpdateOperator op = p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    UpdateOperator op =
+        p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
     p.bump();
     SimpleAssignmentTarget target = to_simple_assignment_target(p, expression);
     UpdateExpression* node = p.arena().make<UpdateExpression>();

@@ -1,16 +1,16 @@
 // Literal values: booleans, null, strings, numbers in every base, BigInts, regular expressions
 // and templates.
 
+#include <gmp.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
 
-#include <gmp.h>
-
-#include "parser/parser.h"
 #include "parser/diagnostics/lexer_diagnostics.h"
+#include "parser/parser.h"
 #include "regular_expression/parser.h"
 
 namespace velk {
@@ -77,15 +77,15 @@ NumberValue number_value(ParserState& p, TokenKind kind, std::string_view raw, b
       std::string_view digits = raw.substr(2);
       if (digits.empty()) return {0, NumberBase::Hex};
       if (digits.size() <= 16) return {accumulate_digits(digits, 16), NumberBase::Hex};
-      return {separators ? hex_digits_with_separators_to_double(digits)
-                         : hex_digits_to_double(digits),
-              NumberBase::Hex};
+      return {
+          separators ? hex_digits_with_separators_to_double(digits) : hex_digits_to_double(digits),
+          NumberBase::Hex};
     }
     default: {
       std::string_view text = without_separators(p, raw);
       double value = 0;
-      auto [stop, error] =
-          std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+      auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                           std::chars_format::general);
       if (error == std::errc::result_out_of_range) {
         value = decimal_text_to_double(text);
       } else if (error != std::errc() || stop != text.data() + text.size()) {
@@ -130,8 +130,10 @@ Expression parse_regexp_literal(ParserState& p) {
     return Expression(node);
   }
   const LexToken token = p.token;
-  std::string_view pattern = p.source_text.substr(token.start + 1, read.closing_slash - token.start - 1);
-  std::string_view flags = p.source_text.substr(read.closing_slash + 1, token.end - read.closing_slash - 1);
+  std::string_view pattern =
+      p.source_text.substr(token.start + 1, read.closing_slash - token.start - 1);
+  std::string_view flags =
+      p.source_text.substr(read.closing_slash + 1, token.end - read.closing_slash - 1);
   p.bump();
   RegExpLiteral* node = p.arena().make<RegExpLiteral>();
   node->span = token.span();
@@ -212,7 +214,8 @@ Expression parse_literal_expression(ParserState& p) {
     std::string_view raw = p.token_source();
     VELK_ASSERT(!raw.empty() && raw.back() == 'n', "BigInt literal without its n");
     std::string_view digits = raw.substr(0, raw.size() - 1);
-    BigIntBase base = static_cast<BigIntBase>(kind_number(kind) - kind_number(TokenKind::DecimalBigInt));
+    BigIntBase base =
+        static_cast<BigIntBase>(kind_number(kind) - kind_number(TokenKind::DecimalBigInt));
     if (base != BigIntBase::Decimal) digits = digits.substr(2);
     if (token.has_separator) digits = without_separators(p, digits);
     BigIntLiteral* node = p.arena().make<BigIntLiteral>();

@@ -3,6 +3,7 @@
 
 #include "parser/declarations.h"
 #include "parser/diagnostics/parse_diagnostics.h"
+#include "parser/ts/typescript.h"
 
 namespace velk {
 
@@ -87,7 +88,7 @@ ModuleExportName parse_module_export_name(ParserState& p) {
   return ModuleExportName::make_identifier_name(IdentifierName{Span(), ArenaStringView()});
 }
 
-// Reads `{ a, b as c, "d" as e }` into `push`, one specifier per call.
+// Reads a braced, comma-separated list (specifiers, attributes), calling `read_one` per entry.
 template <class F>
 void parse_specifier_list(ParserState& p, F read_one) {
   Span opening = p.token_span();
@@ -112,45 +113,109 @@ void parse_specifier_list(ParserState& p, F read_one) {
   p.expect(TokenKind::RCurly);
 }
 
-ImportSpecifier* parse_import_specifier(ParserState& p) {
-  std::uint32_t start = p.token_start();
-  TokenKind local_kind = p.kind();
-  Span local_span = p.token_span();
-  ModuleExportName imported = parse_module_export_name(p);
-  ModuleExportName local = imported;
-  if (p.at(TokenKind::As)) {
-    p.advance_keyword();
-    local_kind = p.kind();
-    local_span = p.token_span();
-    local = parse_module_export_name(p);
+bool at_module_export_name(const ParserState& p) {
+  return p.at(TokenKind::Str) || is_identifier_or_keyword(p.kind());
+}
+
+// The names of one specifier: the one before `as`, the one after it, and whether a TypeScript
+// `type` word made the specifier type-only.
+struct SpecifierNames {
+  ModuleExportName before;
+  std::optional<ModuleExportName> after;
+  // The token the last name was read from: for imports, the local binding.
+  TokenKind last_kind = TokenKind::Ident;
+  Span last_span;
+  bool type_only = false;
+  Span type_span;
+};
+
+SpecifierNames parse_specifier_names(ParserState& p) {
+  SpecifierNames names;
+  auto read = [&] {
+    names.last_kind = p.kind();
+    names.last_span = p.token_span();
+    return parse_module_export_name(p);
+  };
+  bool type_word = p.is_typescript && p.at(TokenKind::Type);
+  bool type_escaped = p.token.escaped;
+  names.before = read();
+  if (!type_word) {
+    if (p.at(TokenKind::As)) {
+      p.advance_keyword();
+      names.after = read();
+    }
+    return names;
   }
+  // `type` may be a modifier of the specifier or its name: `type x`, `type as x`, `type as as x`.
+  names.type_span = names.before.span();
+  if (at_module_export_name(p)) {
+    if (p.at(TokenKind::As)) {
+      ModuleExportName first_as = read();
+      if (at_module_export_name(p)) {
+        if (p.at(TokenKind::As)) {
+          ModuleExportName second_as = read();
+          if (at_module_export_name(p)) {
+            names.type_only = true;
+            names.before = first_as;
+            names.after = read();
+          } else {
+            names.after = second_as;
+          }
+        } else {
+          names.after = read();
+        }
+      } else {
+        names.type_only = true;
+        names.before = first_as;
+      }
+    } else {
+      names.type_only = true;
+      names.before = read();
+      if (p.at(TokenKind::As)) {
+        p.advance_keyword();
+        names.after = read();
+      }
+    }
+  }
+  if (names.type_only && type_escaped) p.push_error(escaped_keyword(names.type_span));
+  return names;
+}
+
+ImportSpecifier* parse_import_specifier(ParserState& p, bool declaration_type_only) {
+  std::uint32_t start = p.token_start();
+  SpecifierNames names = parse_specifier_names(p);
+  if (names.type_only && declaration_type_only) {
+    p.push_error(type_modifier_on_named_type_import(names.type_span));
+  }
+  ModuleExportName local = names.after ? *names.after : names.before;
+  TokenKind local_kind = names.last_kind;
   if (local.is_string_literal()) {
-    p.push_error(identifier_expected(local_span));
+    p.push_error(identifier_expected(names.last_span));
   } else if (kind_in(local_kind, TokenKind::Await, TokenKind::With) ||
              local_kind == TokenKind::Yield ||
              kind_in(local_kind, TokenKind::True, TokenKind::Null)) {
-    p.push_error(reserved_word_identifier(local_span, kind_text(local_kind)));
+    p.push_error(reserved_word_identifier(names.last_span, kind_text(local_kind)));
   }
   auto* specifier = p.arena().make<ImportSpecifier>();
   specifier->span = Span(start, p.previous_token_end);
-  specifier->imported = imported;
+  specifier->imported = names.before;
   specifier->local =
       BindingIdentifier{local.span(), ArenaStringView(module_export_name_text(local)), SymbolId()};
+  specifier->import_kind = names.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value;
   return specifier;
 }
 
-ExportSpecifier parse_export_specifier(ParserState& p) {
+ExportSpecifier parse_export_specifier(ParserState& p, bool declaration_type_only) {
   std::uint32_t start = p.token_start();
-  ModuleExportName local = parse_module_export_name(p);
-  ModuleExportName exported = local;
-  if (p.at(TokenKind::As)) {
-    p.advance_keyword();
-    exported = parse_module_export_name(p);
+  SpecifierNames names = parse_specifier_names(p);
+  if (names.type_only && declaration_type_only) {
+    p.push_error(type_modifier_on_named_type_export(names.type_span));
   }
   ExportSpecifier specifier;
   specifier.span = Span(start, p.previous_token_end);
-  specifier.local = local;
-  specifier.exported = exported;
+  specifier.local = names.before;
+  specifier.exported = names.after ? *names.after : names.before;
+  specifier.export_kind = names.type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value;
   return specifier;
 }
 
@@ -323,14 +388,56 @@ Statement finish_export_named(ParserState& p, ExportNamedDeclaration* declaratio
   return Statement(declaration);
 }
 
+// Declarations that vanish from the emitted code export types only.
+bool exports_types_only(Declaration declaration) {
+  switch (declaration.tag) {
+    case DeclarationKind::VariableDeclaration:
+      return declaration.as_variable_declaration()->declare;
+    case DeclarationKind::FunctionDeclaration:
+      return declaration.as_function_declaration()->declare;
+    case DeclarationKind::ClassDeclaration:
+      return declaration.as_class_declaration()->declare;
+    case DeclarationKind::TSTypeAliasDeclaration:
+    case DeclarationKind::TSInterfaceDeclaration:
+      return true;
+    case DeclarationKind::TSEnumDeclaration:
+      return declaration.as_ts_enum_declaration()->declare;
+    case DeclarationKind::TSModuleDeclaration:
+      return declaration.as_ts_module_declaration()->declare;
+    default:
+      return false;
+  }
+}
+
 Statement parse_export_declaration(ParserState& p, std::uint32_t start,
                                    ArenaVector<Decorator> decorators, bool record) {
-  Declaration declaration = parse_exported_declaration(p, p.token_start(), decorators);
+  std::uint32_t declaration_start = p.token_start();
+  Declaration declaration;
+  if (p.is_typescript) {
+    ContextFlags saved = p.context;
+    Modifiers modifiers = parse_statement_modifiers(p);
+    if (modifiers.contains(modifier_set::DECLARE)) p.context |= context::AMBIENT;
+    declaration = parse_declaration(p, declaration_start, modifiers, decorators);
+    p.context = saved;
+  } else {
+    declaration = parse_exported_declaration(p, declaration_start, decorators);
+  }
   auto* result = p.arena().make<ExportNamedDeclaration>();
   result->span = Span(start, p.previous_token_end);
   result->declaration = declaration;
   result->specifiers = ArenaVector<ExportSpecifier>(p.arena());
+  result->export_kind =
+      exports_types_only(declaration) ? ImportOrExportKind::Type : ImportOrExportKind::Value;
   return finish_export_named(p, result, record);
+}
+
+// `type` before `{` or `*` makes a TypeScript export list or re-export type-only.
+bool parse_type_only_prefix(ParserState& p) {
+  if (!p.is_typescript || !p.at(TokenKind::Type)) return false;
+  TokenKind next = p.peek_token().kind;
+  if (next != TokenKind::LCurly && next != TokenKind::Star) return false;
+  p.advance_keyword();
+  return true;
 }
 
 // Locals of `export { ... }` without `from` name bindings of this module.
@@ -363,9 +470,11 @@ void check_local_export_names(ParserState& p, ArenaVector<ExportSpecifier>& spec
 }
 
 Statement parse_named_exports(ParserState& p, std::uint32_t start, bool record) {
+  bool type_only = parse_type_only_prefix(p);
   ArenaVector<ExportSpecifier> specifiers(p.arena());
-  parse_specifier_list(p, [&] { specifiers.push(parse_export_specifier(p)); });
+  parse_specifier_list(p, [&] { specifiers.push(parse_export_specifier(p, type_only)); });
   auto* result = p.arena().make<ExportNamedDeclaration>();
+  if (type_only) result->export_kind = ImportOrExportKind::Type;
   if (p.at(TokenKind::From)) {
     p.advance_keyword();
     result->source = parse_module_source(p);
@@ -380,8 +489,10 @@ Statement parse_named_exports(ParserState& p, std::uint32_t start, bool record) 
 }
 
 Statement parse_export_all(ParserState& p, std::uint32_t start, bool record) {
+  bool type_only = parse_type_only_prefix(p);
   p.bump();
   auto* result = p.arena().make<ExportAllDeclaration>();
+  if (type_only) result->export_kind = ImportOrExportKind::Type;
   if (p.at(TokenKind::As)) {
     p.advance_keyword();
     result->exported = parse_module_export_name(p);
@@ -415,6 +526,33 @@ Statement parse_export_all(ParserState& p, std::uint32_t start, bool record) {
     builder.set_uses_module_syntax();
   }
   return Statement(result);
+}
+
+// TypeScript `export = expression`.
+Statement parse_export_assignment(ParserState& p, std::uint32_t start, bool record) {
+  p.bump();
+  Expression expression = parse_assignment_expression(p);
+  p.expect_statement_end();
+  if (record) p.module_record_builder.set_uses_module_syntax();
+  return Statement(p.arena().make<TSExportAssignment>(
+      TSExportAssignment{Span(start, p.previous_token_end), expression}));
+}
+
+// TypeScript `export as namespace Name`.
+Statement parse_namespace_export(ParserState& p, std::uint32_t start, bool record) {
+  expect_keyword(p, TokenKind::As);
+  expect_keyword(p, TokenKind::Namespace);
+  IdentifierName id{Span(), ArenaStringView()};
+  if (is_identifier_or_keyword(p.kind())) {
+    id = IdentifierName{p.token_span(), p.token_value()};
+    p.advance_name();
+  } else {
+    p.report_unexpected();
+  }
+  p.expect_statement_end();
+  if (record) p.module_record_builder.set_uses_module_syntax();
+  return Statement(p.arena().make<TSNamespaceExportDeclaration>(
+      TSNamespaceExportDeclaration{Span(start, p.previous_token_end), id}));
 }
 
 // Decorators written after `export` (or `export default`) join those written before it.
@@ -454,8 +592,32 @@ Statement parse_export_default(ParserState& p, std::uint32_t start,
       done = true;
     }
   }
-  // `export default abstract class` and `export default interface` are TypeScript; a JavaScript
-  // text reads the words as names.
+  // `abstract class` and `interface` need their keyword and the next token on one line;
+  // otherwise the word is the exported expression.
+  if (!done && (p.at(TokenKind::Abstract) || p.at(TokenKind::Interface))) {
+    ParserCheckpoint saved = p.checkpoint();
+    bool is_abstract = p.at(TokenKind::Abstract);
+    Span keyword = p.token_span();
+    p.advance_keyword();
+    if (!p.token.is_on_new_line && (!is_abstract || p.at(TokenKind::Class))) {
+      p.destroy_parser_checkpoint(std::move(saved));
+      if (is_abstract) {
+        Modifiers modifiers;
+        modifiers.modifiers = ArenaVector<Modifier>(p.arena());
+        modifiers.modifiers.push(Modifier{keyword, ModifierKeyword::Abstract});
+        modifiers.flags = modifier_set::ABSTRACT;
+        declaration = ExportDefaultDeclarationKind::make_class_declaration(
+            parse_class(p, declaration_start, ClassType::ClassDeclaration, modifiers, decorators));
+      } else {
+        report_decorators_not_valid(p, decorators);
+        declaration = ExportDefaultDeclarationKind(
+            parse_interface_declaration(p, keyword.start, no_modifiers()));
+      }
+      done = true;
+    } else {
+      p.restore_parser(std::move(saved));
+    }
+  }
   if (!done) {
     if (p.at(TokenKind::Class)) {
       declaration = ExportDefaultDeclarationKind::make_class_declaration(parse_class(
@@ -489,6 +651,8 @@ Statement parse_export_default(ParserState& p, std::uint32_t start,
       id = &declaration.as_function_declaration()->id;
     } else if (declaration.tag == ExportDefaultDeclarationKindTag::ClassDeclaration) {
       id = &declaration.as_class_declaration()->id;
+    } else if (declaration.tag == ExportDefaultDeclarationKindTag::TSInterfaceDeclaration) {
+      id = &declaration.as_ts_interface_declaration()->id;
     } else if (declaration.is_expression() && declaration.as_expression().is_identifier()) {
       const IdentifierReference* name = declaration.as_expression().as_identifier();
       entry.local_name.tag = ExportLocalName::Tag::Default;
@@ -511,20 +675,39 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
   ArenaVector<ImportDeclarationSpecifier> specifiers(p.arena());
   bool has_clause = true;
   bool from_read = false;
+  bool type_only = false;
   ImportPhase phase = kImportPhaseAbsent;
   std::optional<BindingIdentifier> default_binding;
 
   if (is_binding_name_token(p.kind())) {
     TokenKind first_kind = p.kind();
+    bool first_escaped = p.token.escaped;
     BindingIdentifier first = parse_binding_identifier(p);
     if (p.at(TokenKind::Eq)) {
-      // `import x = require("m")` belongs to TypeScript.
-      p.set_fatal_error(import_equals_in_javascript(Span(start, p.token.end)));
-      return placeholder_statement(p.arena());
+      return Statement(parse_import_equals_declaration(p, false, first, start));
     }
     default_binding = first;
-    if (first_kind == TokenKind::Source) {
-      TokenKind next = p.kind();
+    TokenKind next = p.kind();
+    if (first_kind == TokenKind::Type && p.is_typescript) {
+      if (next == TokenKind::LCurly || next == TokenKind::Star) {
+        type_only = true;
+        default_binding.reset();
+      } else if (is_binding_name_token(next)) {
+        BindingIdentifier second = parse_binding_identifier(p);
+        if (next == TokenKind::From && p.at(TokenKind::Str)) {
+          // `import type from "m"`: `type` is the default binding.
+          from_read = true;
+        } else {
+          if (p.at(TokenKind::Eq)) {
+            if (first_escaped) p.push_error(escaped_keyword(first.span));
+            return Statement(parse_import_equals_declaration(p, true, second, start));
+          }
+          type_only = true;
+          default_binding = second;
+        }
+      }
+      if (type_only && first_escaped) p.push_error(escaped_keyword(first.span));
+    } else if (first_kind == TokenKind::Source) {
       if (next == TokenKind::From) {
         BindingIdentifier second = parse_binding_identifier(p);
         if (p.at(TokenKind::From)) {
@@ -542,7 +725,7 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
         default_binding = second;
         phase = ImportPhase::Source;
       }
-    } else if (first_kind == TokenKind::Defer && p.at(TokenKind::Star)) {
+    } else if (first_kind == TokenKind::Defer && next == TokenKind::Star) {
       default_binding.reset();
       phase = ImportPhase::Defer;
     }
@@ -554,8 +737,9 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
     if (!from_read && p.at(TokenKind::Comma)) {
       p.bump();
       if (p.at(TokenKind::LCurly)) {
-        parse_specifier_list(
-            p, [&] { specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p))); });
+        parse_specifier_list(p, [&] {
+          specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p, type_only)));
+        });
       } else if (p.at(TokenKind::Star)) {
         specifiers.push(ImportDeclarationSpecifier(parse_namespace_import(p)));
       } else {
@@ -563,8 +747,9 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
       }
     }
   } else if (p.at(TokenKind::LCurly)) {
-    parse_specifier_list(
-        p, [&] { specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p))); });
+    parse_specifier_list(p, [&] {
+      specifiers.push(ImportDeclarationSpecifier(parse_import_specifier(p, type_only)));
+    });
   } else if (p.at(TokenKind::Star)) {
     specifiers.push(ImportDeclarationSpecifier(parse_namespace_import(p)));
   } else if (p.at(TokenKind::Str)) {
@@ -583,6 +768,7 @@ Statement parse_import_declaration(ParserState& p, std::uint32_t start, bool rec
   declaration->source = source;
   declaration->with_clause = with_clause;
   declaration->phase = phase;
+  declaration->import_kind = type_only ? ImportOrExportKind::Type : ImportOrExportKind::Value;
   if (record) record_import(p, *declaration);
   return Statement(declaration);
 }
@@ -600,7 +786,14 @@ Statement parse_export(ParserState& p, std::uint32_t start, ArenaVector<Decorato
         p.set_fatal_error(unexpected_export(imported.as_import_declaration()->span));
         return placeholder_statement(p.arena());
       }
-      return imported;
+      if (!imported.is_ts_import_equals_declaration()) return imported;
+      // `export import a = b.c`.
+      auto* result = p.arena().make<ExportNamedDeclaration>();
+      result->span = Span(start, p.previous_token_end);
+      result->declaration = Declaration::make_ts_import_equals_declaration(
+          imported.as_ts_import_equals_declaration());
+      result->specifiers = ArenaVector<ExportSpecifier>(p.arena());
+      return finish_export_named(p, result, record);
     }
     case TokenKind::Default:
       return parse_export_default(p, start, decorators, record);
@@ -608,6 +801,21 @@ Statement parse_export(ParserState& p, std::uint32_t start, ArenaVector<Decorato
       return parse_named_exports(p, start, record);
     case TokenKind::Star:
       return parse_export_all(p, start, record);
+    case TokenKind::Eq:
+      if (p.is_typescript) return parse_export_assignment(p, start, record);
+      break;
+    case TokenKind::As:
+      if (p.is_typescript && p.peek_token().kind == TokenKind::Namespace) {
+        return parse_namespace_export(p, start, record);
+      }
+      break;
+    case TokenKind::Type:
+      if (p.is_typescript) {
+        TokenKind next = p.peek_token().kind;
+        if (next == TokenKind::LCurly) return parse_named_exports(p, start, record);
+        if (next == TokenKind::Star) return parse_export_all(p, start, record);
+      }
+      break;
     case TokenKind::At: {
       std::uint32_t class_start = p.token_start();
       read_decorators_after_export(p, decorators);
@@ -625,8 +833,9 @@ Statement parse_export(ParserState& p, std::uint32_t start, ArenaVector<Decorato
       return finish_export_named(p, result, record);
     }
     default:
-      return parse_export_declaration(p, start, decorators, record);
+      break;
   }
+  return parse_export_declaration(p, start, decorators, record);
 }
 
 }  // namespace velk

@@ -35,7 +35,8 @@ void for_each_bound_name(const BindingPattern& pattern, F&& f) {
       return;
     case BindingPatternKindTag::ObjectPattern: {
       ObjectPattern* object = kind.as_object_pattern();
-      for (const BindingProperty& property : object->properties) for_each_bound_name(property.value, f);
+      for (const BindingProperty& property : object->properties)
+        for_each_bound_name(property.value, f);
       if (object->rest != nullptr) for_each_bound_name(object->rest->argument, f);
       return;
     }
@@ -91,8 +92,9 @@ void ModuleRecordBuilder::add_export_named_declaration(const ExportNamedDeclarat
   const bool type_only = declaration.export_kind == ImportOrExportKind::Type;
   const bool has_source = !declaration.source.is_absent();
   if (has_source) {
-    add_requested_module(declaration.source.value,
-                         RequestedModule{declaration.span, declaration.source.span, type_only, false});
+    add_requested_module(
+        declaration.source.value,
+        RequestedModule{declaration.span, declaration.source.span, type_only, false});
   }
   auto export_local = [&](Span span, const SpannedName& name) {
     ExportEntry entry;
@@ -110,7 +112,8 @@ void ModuleRecordBuilder::add_export_named_declaration(const ExportNamedDeclarat
     Span span = exported.span();
     switch (exported.tag) {
       case DeclarationKind::VariableDeclaration:
-        for (const VariableDeclarator& declarator : exported.as_variable_declaration()->declarations) {
+        for (const VariableDeclarator& declarator :
+             exported.as_variable_declaration()->declarations) {
           for_each_bound_name(declarator.id, [&](const BindingIdentifier& id) {
             export_local(id.span, SpannedName{id.span, id.name});
           });
@@ -225,7 +228,8 @@ ModuleRecord ModuleRecordBuilder::finish(Diagnostics& diagnostics) {
   for (const DuplicateExport& duplicate : duplicate_exports_) {
     auto it = record_.exported_names.find(duplicate.name);
     VELK_ASSERT(it != record_.exported_names.end(), "duplicate export of a name never exported");
-    diagnostics.push_back(diagnostics::duplicated_export(duplicate.name, duplicate.span, it->second));
+    diagnostics.push_back(
+        diagnostics::duplicated_export(duplicate.name, duplicate.span, it->second));
   }
   Vec<Span> default_spans;
   for (const ArenaVector<ExportEntry>* list :

@@ -34,10 +34,9 @@ bool next_starts_accessor_key(ParserState& p) {
 ObjectProperty* parse_object_accessor(ParserState& p, std::uint32_t start, PropertyKind kind,
                                       const Modifiers& modifiers) {
   PropertyKeyResult key = parse_property_key(p);
-  Function* function =
-      parse_function_rest(p, p.token_start(), BindingIdentifier::absent(), false, false,
-                          FunctionKind::ObjectMethod, FormalParameterKind::UniqueFormalParameters,
-                          modifiers);
+  Function* function = parse_function_rest(p, p.token_start(), BindingIdentifier::absent(), false,
+                                           false, FunctionKind::ObjectMethod,
+                                           FormalParameterKind::UniqueFormalParameters, modifiers);
   if (kind == PropertyKind::Get) {
     check_getter_parameters(p, *function);
   } else {
@@ -95,8 +94,8 @@ ObjectPropertyKind parse_object_property(ParserState& p) {
       *property = placeholder;
     } else {
       IdentifierName* name = key.key.as_static_identifier();
-      property->value = Expression(
-          p.arena().make<IdentifierReference>(IdentifierReference{name->span, name->name, ReferenceId()}));
+      property->value = Expression(p.arena().make<IdentifierReference>(
+          IdentifierReference{name->span, name->name, ReferenceId()}));
       property->shorthand = true;
       if (p.at(TokenKind::Eq)) {
         p.bump();
@@ -128,8 +127,8 @@ ObjectExpression* parse_object_expression(ParserState& p) {
     properties.push(parse_object_property(p));
     while (!at_list_end(p, TokenKind::RCurly)) {
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(expect_closing_or_separator("}", ",", kind_text(p.kind()),
-                                                      p.token_span(), opening));
+        p.set_fatal_error(
+            expect_closing_or_separator("}", ",", kind_text(p.kind()), p.token_span(), opening));
         break;
       }
       p.bump();
@@ -189,8 +188,8 @@ ArgumentList parse_arguments(ParserState& p, Span opening) {
   list.arguments.push(parse_spread_or_assignment(p));
   while (!at_list_end(p, TokenKind::RParen)) {
     if (!p.at(TokenKind::Comma)) {
-      p.set_fatal_error(expect_closing_or_separator(")", ",", kind_text(p.kind()), p.token_span(),
-                                                    opening));
+      p.set_fatal_error(
+          expect_closing_or_separator(")", ",", kind_text(p.kind()), p.token_span(), opening));
       break;
     }
     const std::uint32_t comma = p.token_start();

@@ -25,8 +25,8 @@ ParserState::ParserState(Allocator& arena, std::string_view lexer_text, ParseOpt
 
 void ParserState::expect_closing(TokenKind k, Span opening) {
   if (token.kind != k) {
-    set_fatal_error(diagnostics::expect_closing(kind_text(k), kind_text(token.kind), token.span(),
-                                                opening));
+    set_fatal_error(
+        diagnostics::expect_closing(kind_text(k), kind_text(token.kind), token.span(), opening));
   }
   advance();
 }
@@ -50,8 +50,8 @@ void ParserState::expect_statement_end() {
       return;
     default:
       if (token.is_on_new_line) return;
-      set_fatal_error(diagnostics::auto_semicolon_insertion(
-          Span(previous_token_end, previous_token_end)));
+      set_fatal_error(
+          diagnostics::auto_semicolon_insertion(Span(previous_token_end, previous_token_end)));
   }
 }
 
@@ -200,7 +200,8 @@ AssignmentExpression* ParserState::take_cover_initialized_name(std::uint32_t sta
 
 void ParserState::insert_trailing_comma(std::uint32_t literal_start, Span comma) {
   auto [it, inserted] = trailing_commas.try_emplace(literal_start, comma);
-  trailing_log_.push_back(TrailingLogEntry{literal_start, !inserted, inserted ? Span() : it->second});
+  trailing_log_.push_back(
+      TrailingLogEntry{literal_start, !inserted, inserted ? Span() : it->second});
   it->second = comma;
 }
 

@@ -144,7 +144,13 @@ class ParserState {
   Span token_span() const { return token.span(); }
   std::uint32_t token_start() const { return token.start; }
   // The token's value (escapes applied; strings without quotes).
-  ArenaStringView token_value() const { return lexer.token_value(token); }
+  ArenaStringView token_value() const {
+    // Names without escapes are their own source bytes: the common case, kept inline.
+    if (!token.escaped && is_identifier_or_keyword(token.kind)) {
+      return ArenaStringView(source_text.data() + token.start, token.end - token.start);
+    }
+    return lexer.token_value(token);
+  }
   // The token's source bytes.
   std::string_view token_source() const {
     return source_text.substr(token.start, token.end - token.start);
@@ -256,7 +262,8 @@ class ParserState {
 
  private:
   static constexpr bool is_escaped_reserved_word(TokenKind k) {
-    return kind_in(k, TokenKind::Break, TokenKind::With) || kind_in(k, TokenKind::True, TokenKind::Null);
+    return kind_in(k, TokenKind::Break, TokenKind::With) ||
+           kind_in(k, TokenKind::True, TokenKind::Null);
   }
   void report_nesting_too_deep();
 

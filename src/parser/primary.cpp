@@ -20,7 +20,8 @@ T* make(ParserState& p) {
 [[gnu::noinline]] Expression parse_array_expression(ParserState& p);
 [[gnu::noinline]] Expression parse_new_expression(ParserState& p);
 [[gnu::noinline]] Expression parse_import_meta_or_call(ParserState& p);
-[[gnu::noinline]] Expression parse_function_expression(ParserState& p, std::uint32_t start, bool is_async);
+[[gnu::noinline]] Expression parse_function_expression(ParserState& p, std::uint32_t start,
+                                                       bool is_async);
 [[gnu::noinline]] Expression parse_v8_intrinsic(ParserState& p);
 
 bool is_identifier_reference_token(TokenKind kind) {
@@ -86,7 +87,8 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
   return Expression(node);
 }
 
-[[gnu::noinline]] Expression computed_member(ParserState& p, std::uint32_t start, Expression object, bool optional) {
+[[gnu::noinline]] Expression computed_member(ParserState& p, std::uint32_t start, Expression object,
+                                             bool optional) {
   Span opening = p.token_span();
   p.bump();
   ContextFlags saved = p.context;
@@ -102,7 +104,8 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
   return Expression(node);
 }
 
-[[gnu::noinline]] Expression tagged_template(ParserState& p, std::uint32_t start, Expression tag, bool in_chain) {
+[[gnu::noinline]] Expression tagged_template(ParserState& p, std::uint32_t start, Expression tag,
+                                             bool in_chain) {
   TSTypeParameterInstantiation* type_arguments = nullptr;
   if (tag.is_ts_instantiation_expression()) {
     type_arguments = tag.as_ts_instantiation_expression()->type_arguments;
@@ -131,7 +134,8 @@ ArenaVector<Argument> parse_call_arguments(ParserState& p, ContextFlags clear) {
 }
 
 [[gnu::noinline]] Expression call_expression(ParserState& p, std::uint32_t start, Expression callee,
-                           TSTypeParameterInstantiation* type_arguments, bool optional) {
+                                             TSTypeParameterInstantiation* type_arguments,
+                                             bool optional) {
   if (type_arguments == nullptr && callee.is_ts_instantiation_expression()) {
     type_arguments = callee.as_ts_instantiation_expression()->type_arguments;
     callee = callee.as_ts_instantiation_expression()->expression;
@@ -175,7 +179,7 @@ IdentifierReference parse_identifier_reference(ParserState& p) {
     p.report_unexpected();
     return IdentifierReference{Span(), ArenaStringView(), ReferenceId()};
   }
-  check_await_yield_identifier(p);
+  if (p.at(TokenKind::Await) || p.at(TokenKind::Yield)) check_await_yield_identifier(p);
   IdentifierReference result{p.token_span(), p.token_value(), ReferenceId()};
   p.advance();
   return result;
@@ -184,7 +188,7 @@ IdentifierReference parse_identifier_reference(ParserState& p) {
 BindingIdentifier parse_binding_identifier(ParserState& p) {
   const TokenKind kind = p.kind();
   if (is_identifier_reference_token(kind)) {
-    check_await_yield_identifier(p);
+    if (kind == TokenKind::Await || kind == TokenKind::Yield) check_await_yield_identifier(p);
     BindingIdentifier result{p.token_span(), p.token_value(), SymbolId()};
     p.advance();
     return result;
@@ -330,8 +334,8 @@ Expression parse_parenthesized_expression(ParserState& p) {
         break;
       }
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(expect_closing_or_separator(")", ",", kind_text(p.kind()),
-                                                      p.token_span(), opening));
+        p.set_fatal_error(
+            expect_closing_or_separator(")", ",", kind_text(p.kind()), p.token_span(), opening));
         break;
       }
       p.bump();
@@ -389,8 +393,8 @@ Expression parse_array_expression(ParserState& p) {
         break;
       }
       if (!p.at(TokenKind::Comma)) {
-        p.set_fatal_error(expect_closing_or_separator("]", ",", kind_text(p.kind()),
-                                                      p.token_span(), opening));
+        p.set_fatal_error(
+            expect_closing_or_separator("]", ",", kind_text(p.kind()), p.token_span(), opening));
         break;
       }
       p.bump();
@@ -524,8 +528,8 @@ Expression parse_v8_intrinsic(ParserState& p) {
     arguments.push(parse_spread_or_assignment(p));
     if (p.at(TokenKind::RParen) || p.has_fatal_error()) break;
     if (!p.at(TokenKind::Comma)) {
-      p.set_fatal_error(expect_closing_or_separator(")", ",", kind_text(p.kind()), p.token_span(),
-                                                    opening));
+      p.set_fatal_error(
+          expect_closing_or_separator(")", ",", kind_text(p.kind()), p.token_span(), opening));
       break;
     }
     p.bump();

@@ -2,6 +2,7 @@
 
 #include "parser/declarations.h"
 #include "parser/diagnostics/parse_diagnostics.h"
+#include "parser/ts/typescript.h"
 
 namespace velk {
 
@@ -290,6 +291,27 @@ Statement parse_async_statement(ParserState& p, StatementContext context) {
     return parse_function_declaration_statement(p, start, true, context);
   }
   p.restore_parser(std::move(saved));
+  if (p.is_typescript && is_declaration_start(p)) {
+    return Statement(parse_declaration_with_modifiers(p, start));
+  }
+  return parse_expression_or_labeled_statement(p);
+}
+
+// `const enum E {}`: `const` is a modifier of the enum.
+Statement parse_const_enum(ParserState& p, std::uint32_t start) {
+  Modifiers modifiers;
+  modifiers.modifiers = ArenaVector<Modifier>(p.arena());
+  modifiers.modifiers.push(Modifier{Span(start, p.previous_token_end), ModifierKeyword::Const});
+  modifiers.flags = modifier_set::CONST;
+  return Statement(parse_enum_declaration(p, start, modifiers));
+}
+
+// A word that may start a TypeScript declaration (`declare`, `interface`, `type`, ...); in
+// JavaScript, and where no declaration follows, it is a name.
+Statement parse_typescript_word_statement(ParserState& p) {
+  if (p.is_typescript && is_declaration_start(p)) {
+    return Statement(parse_declaration_with_modifiers(p, p.token_start()));
+  }
   return parse_expression_or_labeled_statement(p);
 }
 
@@ -333,6 +355,7 @@ Statement parse_statement_by_kind(ParserState& p, StatementContext context) {
           parse_variable_declaration(p, start, VariableDeclarationKind::Var, true, false));
     case TokenKind::Const:
       p.advance();
+      if (p.is_typescript && p.at(TokenKind::Enum)) return parse_const_enum(p, start);
       return parse_lexical_statement(p, start, VariableDeclarationKind::Const, context);
     case TokenKind::Let:
       if (p.token.escaped) return parse_expression_or_labeled_statement(p);
@@ -380,6 +403,21 @@ Statement parse_statement_by_kind(ParserState& p, StatementContext context) {
       return parse_export(p, start, ArenaVector<Decorator>(p.arena()), context);
     case TokenKind::At:
       return parse_decorated_statement(p, context);
+    case TokenKind::Enum:
+    case TokenKind::Accessor:
+    case TokenKind::Abstract:
+    case TokenKind::Declare:
+    case TokenKind::Module:
+    case TokenKind::Namespace:
+    case TokenKind::Readonly:
+    case TokenKind::Type:
+    case TokenKind::Global:
+    case TokenKind::Interface:
+    case TokenKind::Private:
+    case TokenKind::Protected:
+    case TokenKind::Public:
+    case TokenKind::Static:
+      return parse_typescript_word_statement(p);
     default:
       return parse_expression_or_labeled_statement(p);
   }

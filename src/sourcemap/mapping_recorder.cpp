@@ -63,8 +63,12 @@ LineTables build_line_tables(std::string_view text) {
     line_start = at;
     tables.lines.push_back(LineInfo{static_cast<std::uint32_t>(at), 0});
   };
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   while (i < n) {
-    auto b = static_cast<std::uint8_t>(text[i]);
+    // Most bytes are printable ASCII: step over them with one test each.
+    while (i < n && bytes[i] > '\r' && bytes[i] < 0x80) ++i;
+    if (i == n) break;
+    auto b = bytes[i];
     if (b == '\n') {
       start_line(++i);
       continue;
@@ -127,6 +131,9 @@ LineTables build_line_tables(std::string_view text) {
 MappingRecorder::MappingRecorder(std::string_view source_path, std::string_view source_text)
     : tables_(build_line_tables(source_text)), source_text_(source_text) {
   source_id_ = builder_.set_source_and_content(source_path, source_text);
+  // Printed code holds about one token per five source bytes; reserving once saves the copies
+  // of a doubling vector.
+  builder_.reserve_tokens(source_text.size() / 5);
 }
 
 std::uint32_t MappingRecorder::scan_line_forward(std::uint32_t offset) const {
@@ -181,39 +188,39 @@ std::pair<std::uint32_t, std::uint32_t> MappingRecorder::source_position(std::ui
 void MappingRecorder::advance_generated(std::string_view output) {
   const std::size_t end = output.size();
   VELK_ASSERT(end >= scanned_len_, "output shrank while recording a source map");
+  const auto* data = reinterpret_cast<const std::uint8_t*>(output.data());
   std::size_t i = scanned_len_;
-  std::size_t after_terminator = i;
-  bool saw_terminator = false;
-  if (scanned_ends_with_cr_ && i < end && output[i] == '\n') after_terminator = ++i;
-  const char* data = output.data();
+  if (scanned_ends_with_cr_ && i < end && data[i] == '\n') ++i;
+  // One pass: columns count UTF-16 units since the last terminator (continuation bytes count
+  // nothing, four-byte characters two).
+  std::uint32_t column = generated_column_;
   while (i < end) {
-    auto b = static_cast<std::uint8_t>(data[i]);
+    std::uint8_t b = data[i];
+    if (b > '\r' && b < 0x80) {
+      ++column;
+      ++i;
+      continue;
+    }
     if (b == '\n') {
       ++generated_line_;
-      after_terminator = ++i;
-      saw_terminator = true;
+      column = 0;
+      ++i;
     } else if (b == '\r') {
       ++generated_line_;
+      column = 0;
       ++i;
       if (i < end && data[i] == '\n') ++i;
-      after_terminator = i;
-      saw_terminator = true;
-    } else if (b == 0xE2 && i + 2 < end && static_cast<std::uint8_t>(data[i + 1]) == 0x80 &&
-               (static_cast<std::uint8_t>(data[i + 2]) | 1) == 0xA9) {
+    } else if (b == 0xE2 && i + 2 < end && data[i + 1] == 0x80 && (data[i + 2] | 1) == 0xA9) {
       ++generated_line_;
+      column = 0;
       i += 3;
-      after_terminator = i;
-      saw_terminator = true;
     } else {
+      column += (b & 0xC0) != 0x80;
+      column += b >= 0xF0;
       ++i;
     }
   }
-  std::uint64_t tail = utf16_length(output.substr(after_terminator, end - after_terminator));
-  if (saw_terminator) {
-    generated_column_ = static_cast<std::uint32_t>(tail);
-  } else {
-    generated_column_ += static_cast<std::uint32_t>(tail);
-  }
+  generated_column_ = column;
   if (end > scanned_len_) scanned_ends_with_cr_ = data[end - 1] == '\r';
   scanned_len_ = end;
 }

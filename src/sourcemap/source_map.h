@@ -78,6 +78,7 @@ class SourceMapBuilder {
                  std::uint32_t src_col, std::optional<std::uint32_t> source_id,
                  std::optional<std::uint32_t> name_id);
   void set_file(std::string_view file) { file_ = SharedText(file); }
+  void reserve_tokens(std::size_t count) { tokens_.reserve(count); }
   void set_token_chunks(Vec<TokenChunk> chunks) { token_chunks_ = std::move(chunks); }
 
   const Vec<SourceMapToken>& tokens() const { return tokens_; }

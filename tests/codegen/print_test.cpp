@@ -452,3 +452,51 @@ TEST(PrintStatements, LongMemberAndCallChains) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Trees a rewrite can produce but the parser never does.
+std::string print_rewritten(std::string_view source, void (*rewrite)(Program&)) {
+  Allocator arena;
+  ParseOutput parsed = parse(arena, source, ParseOptions{}, SourceType::js_module());
+  EXPECT_TRUE(parsed.errors.empty());
+  rewrite(parsed.program);
+  Codegen codegen = Codegen::create();
+  codegen.with_options(testing::minified());
+  return std::string(std::move(codegen).build(parsed.program).code);
+}
+
+Expression statement_expression(Program& program, std::uint32_t i) {
+  return program.body[i].as_expression_statement()->expression;
+}
+
+TEST(PrintRewrittenTrees, NegativeBigIntsAsOperands) {
+  auto negate_bigints = [](Program& program) {
+    // x ** 2n, a - 5n, -(5n): each BigInt literal becomes the folded value -5.
+    for (std::uint32_t i = 0; i < program.body.size(); ++i) {
+      Expression e = statement_expression(program, i);
+      BinaryExpression* b = e.as_binary_expression();
+      Expression operand = i == 0 ? b->left : b->right;
+      operand.as_big_int_literal()->value = ArenaStringView("-5");
+    }
+  };
+  EXPECT_EQ(print_rewritten("5n ** 2n; a - 5n; a + 5n;", negate_bigints),
+            "(-5n)**2n;a- -5n;a+-5n;");
+}
+
+TEST(PrintRewrittenTrees, ArrowWithEmptiedExpressionBody) {
+  auto empty_body = [](Program& program) {
+    Expression e = statement_expression(program, 0);
+    e.as_assignment_expression()->right.as_arrow_function_expression()->body->statements.clear();
+  };
+  EXPECT_EQ(print_rewritten("x = () => 1;", empty_body), "x=()=>void 0;");
+}
+
+TEST(PrintRewrittenTrees, YieldKeepsTheForHeadRestriction) {
+  expect_round_trip("function* g() { for (yield (a in b);;); }",
+                    "function*g(){for(yield(a in b);;);}", minified());
+}
+
+}  // namespace
+}  // namespace velk

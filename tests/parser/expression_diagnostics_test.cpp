@@ -99,37 +99,56 @@ TEST(ExpressionDiagnostics, ParenthesesAndLiterals) {
        {{2, 3, nullptr, false}},
        "Remove the trailing comma here"},
       {"()", "Empty parenthesized expression", {{0, 2, nullptr, false}}, nullptr},
-      {"`\\unicode`", "Bad escape sequence in untagged template literal", {{1, 9, nullptr, false}},
+      {"`\\unicode`",
+       "Bad escape sequence in untagged template literal",
+       {{1, 9, nullptr, false}},
        nullptr},
       {"/a/uv",
        "The 'u' and 'v' regular expression flags cannot be enabled at the same time",
        {{0, 5, nullptr, false}},
        "v flag enables additional syntax over u flag"},
-      {"a?.`x`", "Tagged template expressions are not permitted in an optional chain",
-       {{3, 6, nullptr, false}}, nullptr},
+      {"a?.`x`",
+       "Tagged template expressions are not permitted in an optional chain",
+       {{3, 6, nullptr, false}},
+       nullptr},
   };
   for (const DiagnosticCase& c : cases) check(c);
 }
 
 TEST(ExpressionDiagnostics, OperatorMisuse) {
   const DiagnosticCase cases[] = {
-      {"a ?? b || c", "Logical expressions and coalesce expressions cannot be mixed",
-       {{0, 11, nullptr, false}}, "Wrap either expression by parentheses"},
-      {"a || b ?? c", "Logical expressions and coalesce expressions cannot be mixed",
-       {{0, 11, nullptr, false}}, "Wrap either expression by parentheses"},
+      {"a ?? b || c",
+       "Logical expressions and coalesce expressions cannot be mixed",
+       {{0, 11, nullptr, false}},
+       "Wrap either expression by parentheses"},
+      {"a || b ?? c",
+       "Logical expressions and coalesce expressions cannot be mixed",
+       {{0, 11, nullptr, false}},
+       "Wrap either expression by parentheses"},
       // The left operand starts with a parenthesis but is not itself parenthesized.
-      {"(a) || b ?? c", "Logical expressions and coalesce expressions cannot be mixed",
-       {{0, 13, nullptr, false}}, "Wrap either expression by parentheses"},
-      {"a ?? (b) && c", "Logical expressions and coalesce expressions cannot be mixed",
-       {{0, 13, nullptr, false}}, "Wrap either expression by parentheses"},
-      {"-a ** b", "Unexpected exponentiation expression", {{0, 2, nullptr, false}},
+      {"(a) || b ?? c",
+       "Logical expressions and coalesce expressions cannot be mixed",
+       {{0, 13, nullptr, false}},
+       "Wrap either expression by parentheses"},
+      {"a ?? (b) && c",
+       "Logical expressions and coalesce expressions cannot be mixed",
+       {{0, 13, nullptr, false}},
+       "Wrap either expression by parentheses"},
+      {"-a ** b",
+       "Unexpected exponentiation expression",
+       {{0, 2, nullptr, false}},
        "Wrap unary expression in parentheses to enforce operator precedence"},
-      {"async function f() { await a ** b }", "Unexpected exponentiation expression",
+      {"async function f() { await a ** b }",
+       "Unexpected exponentiation expression",
        {{21, 28, nullptr, false}},
        "Wrap await expression in parentheses to enforce operator precedence"},
-      {"#x in #y in z", "Unexpected right-hand side of private-in expression",
-       {{6, 13, nullptr, false}}, nullptr},
-      {"a \\u0069n b", "Keywords cannot contain escape characters", {{2, 9, nullptr, false}},
+      {"#x in #y in z",
+       "Unexpected right-hand side of private-in expression",
+       {{6, 13, nullptr, false}},
+       nullptr},
+      {"a \\u0069n b",
+       "Keywords cannot contain escape characters",
+       {{2, 9, nullptr, false}},
        nullptr},
   };
   for (const DiagnosticCase& c : cases) check(c);
@@ -148,38 +167,60 @@ TEST(ExpressionDiagnostics, AwaitAndYieldMisuse) {
        "Either remove this `yield` or change the enclosing function to a generator function "
        "(`function*`)",
        kScript},
-      {"async await => 1", "Cannot use `await` as an identifier in an async context",
-       {{6, 11, nullptr, false}}, nullptr, kScript},
+      {"async await => 1",
+       "Cannot use `await` as an identifier in an async context",
+       {{6, 11, nullptr, false}},
+       nullptr,
+       kScript},
       {"async function f() { var await; }",
-       "Cannot use `await` as an identifier in an async context", {{25, 30, nullptr, false}},
+       "Cannot use `await` as an identifier in an async context",
+       {{25, 30, nullptr, false}},
        nullptr},
       {"function* g() { (yield) => 1 }",
        "Cannot use `yield` as an identifier in a generator context",
-       {{17, 22, nullptr, false}}, nullptr},
+       {{17, 22, nullptr, false}},
+       nullptr},
   };
   for (const DiagnosticCase& c : cases) check(c);
 }
 
 TEST(ExpressionDiagnostics, MetaPropertiesSuperAndNew) {
   const DiagnosticCase cases[] = {
-      {"new.foo", "The only valid meta property for new is new.target", {{0, 7, nullptr, false}},
+      {"new.foo",
+       "The only valid meta property for new is new.target",
+       {{0, 7, nullptr, false}},
        nullptr},
-      {"import.foo", "The only valid meta property for import is import.meta",
-       {{0, 10, nullptr, false}}, nullptr},
-      {"new a?.b()", "Invalid optional chain from new expression.", {{5, 7, nullptr, false}},
+      {"import.foo",
+       "The only valid meta property for import is import.meta",
+       {{0, 10, nullptr, false}},
        nullptr},
-      {"super", "'super' can only be used with function calls or in property accesses",
-       {{0, 5, nullptr, false}}, "Replace with `super()` or `super.prop` or `super[prop]`"},
+      {"new a?.b()",
+       "Invalid optional chain from new expression.",
+       {{5, 7, nullptr, false}},
+       nullptr},
+      {"super",
+       "'super' can only be used with function calls or in property accesses",
+       {{0, 5, nullptr, false}},
+       "Replace with `super()` or `super.prop` or `super[prop]`"},
       {"import()", "import() requires a specifier.", {{0, 8, nullptr, false}}, nullptr},
       {"import(a, b, c)",
        "Dynamic imports can only accept a module specifier and an optional set of attributes as "
        "arguments",
-       {{0, 12, nullptr, false}}, nullptr},
-      {"new import('m')", "Cannot use new with dynamic import", {{4, 15, nullptr, false}},
+       {{0, 12, nullptr, false}},
+       nullptr},
+      {"new import('m')", "Cannot use new with dynamic import", {{4, 15, nullptr, false}}, nullptr},
+      {"@a?.b class A {}",
+       "Expression must be enclosed in parentheses to be used as a decorator.",
+       {{1, 5, nullptr, false}},
+       nullptr},
+      {"new.t\\u0061rget",
+       "Keywords cannot contain escape characters",
+       {{4, 15, nullptr, false}},
        nullptr},
       {"class A extends B { constructor() { new super(); } }",
        "'super' can only be used with function calls or in property accesses",
-       {{40, 45, nullptr, false}}, "Replace with `super()` or `super.prop` or `super[prop]`"},
+       {{40, 45, nullptr, false}},
+       "Replace with `super()` or `super.prop` or `super[prop]`"},
   };
   for (const DiagnosticCase& c : cases) check(c);
 }
@@ -192,15 +233,23 @@ TEST(ExpressionDiagnostics, InvalidAssignmentTargets) {
       {"++a()", "Cannot assign to this expression", {{2, 5, nullptr, false}}, nullptr},
       {"[...a, b] = c", "Spread must be last element", {{1, 5, nullptr, false}}, nullptr},
       {"({...a, b} = c)", "Spread must be last element", {{2, 6, nullptr, false}}, nullptr},
-      {"[a += 1] = b", "Only '=' operator can be used for specifying default value.",
-       {{1, 7, nullptr, false}}, "Replace this operator with `=`."},
-      {"[...a,] = b", "A rest parameter or binding pattern may not have a trailing comma.",
-       {{5, 6, nullptr, false}}, "Remove the trailing comma here"},
+      {"[a += 1] = b",
+       "Only '=' operator can be used for specifying default value.",
+       {{1, 7, nullptr, false}},
+       "Replace this operator with `=`."},
+      {"[...a,] = b",
+       "A rest parameter or binding pattern may not have a trailing comma.",
+       {{5, 6, nullptr, false}},
+       "Remove the trailing comma here"},
       {"({...[a]} = b)", "Invalid rest operator's argument.", {{5, 8, nullptr, false}}, nullptr},
-      {"({a = 1});", "Invalid assignment in object literal", {{2, 7, nullptr, false}},
+      {"({a = 1});",
+       "Invalid assignment in object literal",
+       {{2, 7, nullptr, false}},
        "Did you mean to use a ':'? An '=' can only follow a property name when the containing "
        "object literal is part of a destructuring pattern."},
-      {"(x)\n=> x", "Line terminator not permitted before arrow", {{4, 6, nullptr, false}},
+      {"(x)\n=> x",
+       "Line terminator not permitted before arrow",
+       {{4, 6, nullptr, false}},
        "Remove the line break before here"},
       // Only `=` destructures.
       {"[a] += b", "Cannot assign to this expression", {{0, 3, nullptr, false}}, nullptr},
@@ -208,7 +257,8 @@ TEST(ExpressionDiagnostics, InvalidAssignmentTargets) {
       // A parenthesized name is no arrow parameter; the `=>` then cannot end the statement.
       {"((a)) => 0",
        "Expected a semicolon or an implicit semicolon after a statement, but found none",
-       {{5, 5, nullptr, false}}, "Try inserting a semicolon here"},
+       {{5, 5, nullptr, false}},
+       "Try inserting a semicolon here"},
   };
   for (const DiagnosticCase& c : cases) check(c);
 }
@@ -226,20 +276,42 @@ TEST(ExpressionDiagnostics, ParenthesizedLiteralTargetIsReportedButStillAssigns)
 
 TEST(ExpressionDiagnostics, RestArgumentErrorThenFatalConversionKeepsBoth) {
   ParseRun run("[...a = 1] = b");
-  EXPECT_EQ(run.messages(), "Invalid rest operator's argument.\nCannot assign to this expression\n");
+  EXPECT_EQ(run.messages(),
+            "Invalid rest operator's argument.\nCannot assign to this expression\n");
 }
 
 TEST(ExpressionDiagnostics, ValidCodeThatLooksLikeTheErrors) {
   for (const char* source :
-       {"(a || b) ?? c", "a ?? (b || c)", "a ?? b ?? c", "(-a) ** b", "({a = 1} = b);",
-        "[a, , b = 1, ...c] = d", "({a, b: c = 2, [d]: e, ...f} = g)", "x.\\u0069f",
-        "var \\u0061sync = 1;", "({\\u0069f: 1})", "new super.x()", "(a) = 1", "a?.b.c()", "a?.[0]", "new.target",
-        "import.meta", "async (x) => x", "async x => x", "(a, b) => a", "x => x",
-        "`a${b}c${d}e`", "f`\\unicode`", "/(/", "a = b ? c : d => e", "({get: 1, set() {}})",
+       {"(a || b) ?? c",
+        "a ?? (b || c)",
+        "a ?? b ?? c",
+        "(-a) ** b",
+        "({a = 1} = b);",
+        "[a, , b = 1, ...c] = d",
+        "({a, b: c = 2, [d]: e, ...f} = g)",
+        "x.\\u0069f",
+        "var \\u0061sync = 1;",
+        "({\\u0069f: 1})",
+        "new super.x()",
+        "@(a?.b) class A {}",
+        "(a) = 1",
+        "a?.b.c()",
+        "a?.[0]",
+        "new.target",
+        "import.meta",
+        "async (x) => x",
+        "async x => x",
+        "(a, b) => a",
+        "x => x",
+        "`a${b}c${d}e`",
+        "f`\\unicode`",
+        "/(/",
+        "a = b ? c : d => e",
+        "({get: 1, set() {}})",
         "({a, b: 1, [c]: 2, \"d\": 3, 4: 5, ...e, f() {}, get g() {}, set h(v) {}, async *i() {}})",
         "await (x)"}) {
-    SourceType type = std::string_view(source) == "await (x)" ? SourceType::js_script()
-                                                              : SourceType::js_module();
+    SourceType type =
+        std::string_view(source) == "await (x)" ? SourceType::js_script() : SourceType::js_module();
     ParseRun run(source, type);
     EXPECT_EQ(run.messages(), "") << source;
     EXPECT_FALSE(run.output.aborted) << source;

@@ -301,8 +301,7 @@ TEST(ExpressionTree, PureAnnotations) {
   EXPECT_FALSE(b->pure);
 
   ParseRun negated("!/* @__PURE__ */ foo()");
-  EXPECT_TRUE(
-      parse_one(negated).as_unary_expression()->argument.as_call_expression()->pure);
+  EXPECT_TRUE(parse_one(negated).as_unary_expression()->argument.as_call_expression()->pure);
 
   ParseRun sequence("/* @__PURE__ */ (a, b())");
   SequenceExpression* s = parse_one(sequence).as_sequence_expression();

@@ -232,9 +232,9 @@ TEST(ModuleRecord, DuplicateExports) {
   EXPECT_EQ(labels[1].span, SourceSpan(25, 1));
   EXPECT_EQ(labels[1].label_text().value_or(""), "It cannot be redeclared here");
 
-  ParseRun typescript("export let a; export let a;",
-                      SourceType{Language::TypeScript, ModuleKind::Module,
-                                 LanguageVariant::Standard});
+  ParseRun typescript(
+      "export let a; export let a;",
+      SourceType{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard});
   EXPECT_EQ(typescript.messages(), "");
 }
 

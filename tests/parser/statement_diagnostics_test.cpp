@@ -545,6 +545,10 @@ TEST(StatementDiagnostics, Modules) {
        "Decorators are not valid here.",
        {{15, 17, nullptr}},
        nullptr},
+      {"import x = require('m');",
+       "'import ... =' can only be used in TypeScript files.",
+       {{0, 24, nullptr}},
+       "TypeScript transforms 'import ... =' to 'const ... ='"},
   });
   for (const char* ok :
        {"export { a as \"b\" }; let a;", "export { let }", "export { if } from 'm'",
@@ -553,6 +557,60 @@ TEST(StatementDiagnostics, Modules) {
         "import a, { b as c, } from 'm'", "import source from 'm'", "import source x from 'm'",
         "import defer * as ns from 'm'", "import {} from 'm'"}) {
     expect_messages(ok, "");
+  }
+}
+
+// The TypeScript forms of the statement, class and module grammar.
+TEST(StatementDiagnostics, TypeScriptForms) {
+  const SourceType ts = *SourceType::from_file_name("a.ts");
+  check_all({
+      {"import type { type X } from 'm'",
+       "The 'type' modifier cannot be used on a named import when 'import type' is used on its "
+       "import statement.",
+       {{14, 18, nullptr}},
+       "Remove this 'type' modifier",
+       ts},
+      {"export type { type T }",
+       "The 'type' modifier cannot be used on a named export when 'export type' is used on its "
+       "export statement.",
+       {{14, 18, nullptr}},
+       "Remove this 'type' modifier",
+       ts},
+      {"class A implements I implements J {}",
+       "'implements' clause already seen",
+       {{8, 18, nullptr}, {21, 31, nullptr}},
+       "Merge the two 'implements' clauses into one by a ','",
+       ts},
+      {"class A implements I extends B {}",
+       "'extends' clause must precede 'implements' clause",
+       {{8, 18, "'implements' clause found here"}, {21, 28, "'extends' clause found here", true}},
+       "Move the 'extends' clause before the 'implements' clause",
+       ts},
+      {"class A { readonly static [k: string]: any }",
+       "'static' modifier must precede 'readonly' modifier.",
+       {{19, 25, nullptr}},
+       nullptr,
+       ts},
+      {"let x!: number = 1;",
+       "Declarations with initializers cannot also have definite assignment assertions.",
+       {{5, 6, nullptr}},
+       nullptr,
+       ts},
+      {"let x!;",
+       "Declarations with definite assignment assertions must also have type annotations.",
+       {{5, 6, nullptr}},
+       nullptr,
+       ts},
+  });
+  for (const char* ok :
+       {"import type X from 'm'; import type { Y } from 'm'; import type from 'm';",
+        "import { type as } from 'm'; import { type as as } from 'm';", "export = foo",
+        "export as namespace Lib", "const enum E { A }", "declare class A { static prototype: n }",
+        "export declare const x: number", "import type X = require('m')",
+        "function f(this: Foo, x?: number) {}", "class C { constructor(private x: number) {} }",
+        "export default interface I {}", "class A<T> extends B<T> implements I<T> {}",
+        "export import a = b.c;"}) {
+    expect_messages(ok, "", ts);
   }
 }
 

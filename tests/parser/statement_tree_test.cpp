@@ -350,6 +350,16 @@ TEST(StatementTree, ExportDeclarationsAndTheModuleRecord) {
   EXPECT_TRUE(exported->async);
   EXPECT_EQ(exported->span.start, 15u);
 
+  // `export default interface` reads an interface in JavaScript too; a line break after
+  // `abstract` makes the word the exported expression.
+  ParseRun interface("export default interface I {}");
+  ASSERT_EQ(interface.messages(), "");
+  EXPECT_EQ(statement(interface, 0).as_export_default_declaration()->declaration.tag,
+            ExportDefaultDeclarationKindTag::TSInterfaceDeclaration);
+  ParseRun abstract_break("export default abstract\nclass A {}");
+  ASSERT_EQ(abstract_break.messages(), "");
+  EXPECT_EQ(abstract_break.statement_count(), 2u);
+
   // Locals without `from` refer to bindings; with `from` they stay names.
   ParseRun locals("export { a }; export { b } from 'm'; let a;");
   EXPECT_TRUE(statement(locals, 0)

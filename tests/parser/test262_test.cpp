@@ -91,7 +91,7 @@ CorpusResult run_directory(const String& root, std::string_view directory, bool 
     if (!read_file(base + "/" + name, text)) continue;
     ++result.files;
     SourceType type = std::string_view(name).ends_with(".module.js") ? SourceType::js_module()
-                                                                       : SourceType::js_script();
+                                                                     : SourceType::js_script();
     Allocator arena;
     ParseOutput output = parse(arena, text, corpus_options(), type);
     bool behaves = must_fail ? !output.errors.empty() : output.errors.empty();
@@ -114,7 +114,9 @@ CorpusResult run_directory(const String& root, std::string_view directory, bool 
 void check_directory(std::string_view directory, bool must_fail) {
   String root = repository_root();
   String corpus = root + "/node_modules/test262-parser-tests";
-  if (opendir(corpus.c_str()) == nullptr) GTEST_SKIP() << "corpus not installed: " << corpus;
+  DIR* probe = opendir(corpus.c_str());
+  if (probe == nullptr) GTEST_SKIP() << "corpus not installed: " << corpus;
+  closedir(probe);
   FlatHashMap<String, String> known = known_failures(root);
   CorpusResult result = run_directory(root, directory, must_fail, known);
   EXPECT_GT(result.files, 0u);

@@ -38,8 +38,8 @@ VelkDiagnostic expect_closing(std::string_view expected, std::string_view found,
 
 VelkDiagnostic expect_closing_or_separator(std::string_view closing, std::string_view separator,
                                            std::string_view found, Span span, Span opening) {
-  return VelkDiagnostic::error(DiagText::format("Expected `{}` or `{}` but found `{}`", separator,
-                                                closing, found))
+  return VelkDiagnostic::error(
+             DiagText::format("Expected `{}` or `{}` but found `{}`", separator, closing, found))
       .with_two_labels(
           label(span, DiagText::format("`{}` or `{}` expected", separator, closing)).as_primary(),
           label(opening, "Opened here"));
@@ -97,8 +97,9 @@ VelkDiagnostic unexpected_exponential(std::string_view kind, Span span) {
 }
 
 VelkDiagnostic reserved_word_identifier(Span span, std::string_view word) {
-  return VelkDiagnostic::error(DiagText::format(
-             "Identifier expected. '{}' is a reserved word that cannot be used here.", word))
+  return VelkDiagnostic::error(
+             DiagText::format(
+                 "Identifier expected. '{}' is a reserved word that cannot be used here.", word))
       .with_label(span);
 }
 
@@ -136,29 +137,32 @@ VelkDiagnostic extends_after_implements(Span extends_span, Span implements_span)
 }
 
 VelkDiagnostic abstract_property_initializer(std::string_view name, Span span) {
-  return VelkDiagnostic::error(DiagText::format(
-             "Property '{}' cannot have an initializer because it is marked abstract.", name))
+  return VelkDiagnostic::error(
+             DiagText::format(
+                 "Property '{}' cannot have an initializer because it is marked abstract.", name))
       .with_code("TS", "1267")
       .with_label(span);
 }
 
 VelkDiagnostic abstract_method_implementation(std::string_view name, Span span) {
-  return VelkDiagnostic::error(DiagText::format(
-             "Method '{}' cannot have an implementation because it is marked abstract.", name))
+  return VelkDiagnostic::error(
+             DiagText::format(
+                 "Method '{}' cannot have an implementation because it is marked abstract.", name))
       .with_code("TS", "1245")
       .with_label(span);
 }
 
 VelkDiagnostic abstract_accessor_implementation(std::string_view name, Span span) {
-  return VelkDiagnostic::error(DiagText::format(
-             "Accessor '{}' cannot have an implementation because it is marked abstract.", name))
+  return VelkDiagnostic::error(
+             DiagText::format(
+                 "Accessor '{}' cannot have an implementation because it is marked abstract.",
+                 name))
       .with_code("TS", "1318")
       .with_label(span);
 }
 
 VelkDiagnostic identifier_redeclared(std::string_view name, Span first, Span second) {
-  return VelkDiagnostic::error(
-             DiagText::format("Identifier `{}` has already been declared", name))
+  return VelkDiagnostic::error(DiagText::format("Identifier `{}` has already been declared", name))
       .with_two_labels(label(first, DiagText::format("`{}` has already been declared here", name)),
                        label(second, "It can not be redeclared here"));
 }
@@ -175,8 +179,8 @@ VelkDiagnostic duplicated_default_export(const Vec<Span>& spans) {
   return VelkDiagnostic::error("Duplicated default export").with_labels(std::move(labels));
 }
 
-VelkDiagnostic export_string_literal_without_from(std::string_view local,
-                                                  std::string_view exported, Span span) {
+VelkDiagnostic export_string_literal_without_from(std::string_view local, std::string_view exported,
+                                                  Span span) {
   return VelkDiagnostic::error(
              "A string literal cannot be used as an exported binding without `from`")
       .with_label(span)
@@ -210,8 +214,8 @@ VelkDiagnostic jsx_closing_tag_mismatch(Span opening_name, Span closing_name,
 }
 
 VelkDiagnostic modifier_already_seen(const Modifier& modifier) {
-  return VelkDiagnostic::error(DiagText::format("'{}' modifier already seen.",
-                                                modifier_keyword_text(modifier.kind)))
+  return VelkDiagnostic::error(
+             DiagText::format("'{}' modifier already seen.", modifier_keyword_text(modifier.kind)))
       .with_code("TS", "1030")
       .with_label(modifier.span)
       .with_help("Remove the duplicate modifier.");
@@ -292,8 +296,9 @@ VelkDiagnostic modifier_on_parameter(const Modifier& modifier, ModifierSet allow
 
 VelkDiagnostic accessor_modifier(const Modifier& modifier) {
   VelkDiagnostic diagnostic =
-      VelkDiagnostic::error(DiagText::format("'accessor' modifier cannot be used with '{}' modifier.",
-                                             modifier_keyword_text(modifier.kind)))
+      VelkDiagnostic::error(
+          DiagText::format("'accessor' modifier cannot be used with '{}' modifier.",
+                           modifier_keyword_text(modifier.kind)))
           .with_code("TS", "1243")
           .with_label(modifier.span);
   allowed_modifiers_help(diagnostic, kClassElementModifiers & ~modifier_set::ASYNC);
@@ -321,7 +326,10 @@ VelkDiagnostic unexpected_token(Span span) {
 }
 
 VelkDiagnostic auto_semicolon_insertion(Span span) {
-  return VelkDiagnostic::error("Expected a semicolon or an implicit semicolon after a statement, but found none").with_label(span).with_help("Try inserting a semicolon here");
+  return VelkDiagnostic::error(
+             "Expected a semicolon or an implicit semicolon after a statement, but found none")
+      .with_label(span)
+      .with_help("Try inserting a semicolon here");
 }
 
 VelkDiagnostic escaped_keyword(Span span) {
@@ -329,7 +337,11 @@ VelkDiagnostic escaped_keyword(Span span) {
 }
 
 VelkDiagnostic cover_initialized_name(Span span) {
-  return VelkDiagnostic::error("Invalid assignment in object literal").with_label(span).with_help("Did you mean to use a ':'? An '=' can only follow a property name when the containing object literal is part of a destructuring pattern.");
+  return VelkDiagnostic::error("Invalid assignment in object literal")
+      .with_label(span)
+      .with_help(
+          "Did you mean to use a ':'? An '=' can only follow a property name when the containing "
+          "object literal is part of a destructuring pattern.");
 }
 
 VelkDiagnostic flow_not_supported(Span span) {
@@ -337,31 +349,43 @@ VelkDiagnostic flow_not_supported(Span span) {
 }
 
 VelkDiagnostic new_target(Span span) {
-  return VelkDiagnostic::error("The only valid meta property for new is new.target").with_label(span);
+  return VelkDiagnostic::error("The only valid meta property for new is new.target")
+      .with_label(span);
 }
 
 VelkDiagnostic import_meta(Span span) {
-  return VelkDiagnostic::error("The only valid meta property for import is import.meta").with_label(span);
+  return VelkDiagnostic::error("The only valid meta property for import is import.meta")
+      .with_label(span);
 }
 
 VelkDiagnostic mixed_coalesce(Span span) {
-  return VelkDiagnostic::error("Logical expressions and coalesce expressions cannot be mixed").with_label(span).with_help("Wrap either expression by parentheses");
+  return VelkDiagnostic::error("Logical expressions and coalesce expressions cannot be mixed")
+      .with_label(span)
+      .with_help("Wrap either expression by parentheses");
 }
 
 VelkDiagnostic satisfies_in_javascript(Span span) {
-  return VelkDiagnostic::error("Type satisfaction expressions can only be used in TypeScript files.").with_code("TS", "8016").with_label(span);
+  return VelkDiagnostic::error(
+             "Type satisfaction expressions can only be used in TypeScript files.")
+      .with_code("TS", "8016")
+      .with_label(span);
 }
 
 VelkDiagnostic await_outside_async(Span span) {
-  return VelkDiagnostic::error("`await` is only allowed within async functions and at the top levels of modules").with_label(span).with_help("Either remove this `await` or add the `async` keyword to the enclosing function");
+  return VelkDiagnostic::error(
+             "`await` is only allowed within async functions and at the top levels of modules")
+      .with_label(span)
+      .with_help("Either remove this `await` or add the `async` keyword to the enclosing function");
 }
 
 VelkDiagnostic await_as_identifier_in_async(Span span) {
-  return VelkDiagnostic::error("Cannot use `await` as an identifier in an async context").with_label(span);
+  return VelkDiagnostic::error("Cannot use `await` as an identifier in an async context")
+      .with_label(span);
 }
 
 VelkDiagnostic yield_as_identifier_in_generator(Span span) {
-  return VelkDiagnostic::error("Cannot use `yield` as an identifier in a generator context").with_label(span);
+  return VelkDiagnostic::error("Cannot use `yield` as an identifier in a generator context")
+      .with_label(span);
 }
 
 VelkDiagnostic untagged_template_bad_escape(Span span) {
@@ -369,15 +393,24 @@ VelkDiagnostic untagged_template_bad_escape(Span span) {
 }
 
 VelkDiagnostic unexpected_super(Span span) {
-  return VelkDiagnostic::error("'super' can only be used with function calls or in property accesses").with_label(span).with_help("Replace with `super()` or `super.prop` or `super[prop]`");
+  return VelkDiagnostic::error(
+             "'super' can only be used with function calls or in property accesses")
+      .with_label(span)
+      .with_help("Replace with `super()` or `super.prop` or `super[prop]`");
 }
 
 VelkDiagnostic yield_outside_generator(Span span) {
-  return VelkDiagnostic::error("A 'yield' expression is only allowed in a generator body.").with_label(span).with_help("Either remove this `yield` or change the enclosing function to a generator function (`function*`)");
+  return VelkDiagnostic::error("A 'yield' expression is only allowed in a generator body.")
+      .with_label(span)
+      .with_help(
+          "Either remove this `yield` or change the enclosing function to a generator function "
+          "(`function*`)");
 }
 
 VelkDiagnostic decorator_needs_parentheses(Span span) {
-  return VelkDiagnostic::error("Expression must be enclosed in parentheses to be used as a decorator.").with_label(span);
+  return VelkDiagnostic::error(
+             "Expression must be enclosed in parentheses to be used as a decorator.")
+      .with_label(span);
 }
 
 VelkDiagnostic cannot_assign_to_expression(Span span) {
@@ -393,7 +426,8 @@ VelkDiagnostic new_expression_optional_chain(Span span) {
 }
 
 VelkDiagnostic private_in_right_hand_side(Span span) {
-  return VelkDiagnostic::error("Unexpected right-hand side of private-in expression").with_label(span);
+  return VelkDiagnostic::error("Unexpected right-hand side of private-in expression")
+      .with_label(span);
 }
 
 VelkDiagnostic spread_last_element(Span span) {
@@ -401,15 +435,21 @@ VelkDiagnostic spread_last_element(Span span) {
 }
 
 VelkDiagnostic invalid_assignment_target(Span span) {
-  return VelkDiagnostic::error("The left-hand side of an assignment expression must be a variable or a property access.").with_label(span);
+  return VelkDiagnostic::error(
+             "The left-hand side of an assignment expression must be a variable or a property "
+             "access.")
+      .with_label(span);
 }
 
 VelkDiagnostic v8_intrinsic_spread(Span span) {
-  return VelkDiagnostic::error("V8 runtime calls cannot have spread elements as arguments").with_label(span);
+  return VelkDiagnostic::error("V8 runtime calls cannot have spread elements as arguments")
+      .with_label(span);
 }
 
 VelkDiagnostic line_terminator_before_arrow(Span span) {
-  return VelkDiagnostic::error("Line terminator not permitted before arrow").with_label(span).with_help("Remove the line break before here");
+  return VelkDiagnostic::error("Line terminator not permitted before arrow")
+      .with_label(span)
+      .with_help("Remove the line break before here");
 }
 
 VelkDiagnostic empty_parenthesized_expression(Span span) {
@@ -421,123 +461,184 @@ VelkDiagnostic invalid_rest_argument(Span span) {
 }
 
 VelkDiagnostic optional_chain_tagged_template(Span span) {
-  return VelkDiagnostic::error("Tagged template expressions are not permitted in an optional chain").with_label(span);
+  return VelkDiagnostic::error("Tagged template expressions are not permitted in an optional chain")
+      .with_label(span);
 }
 
 VelkDiagnostic improper_default_value_operator(Span span) {
-  return VelkDiagnostic::error("Only '=' operator can be used for specifying default value.").with_label(span).with_help("Replace this operator with `=`.");
+  return VelkDiagnostic::error("Only '=' operator can be used for specifying default value.")
+      .with_label(span)
+      .with_help("Replace this operator with `=`.");
 }
 
 VelkDiagnostic type_assertion_in_javascript(Span span) {
-  return VelkDiagnostic::error("Type assertion expressions can only be used in TypeScript files.").with_code("TS", "8037").with_label(span);
+  return VelkDiagnostic::error("Type assertion expressions can only be used in TypeScript files.")
+      .with_code("TS", "8037")
+      .with_label(span);
 }
 
 VelkDiagnostic arrow_function_this_parameter(Span span) {
-  return VelkDiagnostic::error("An arrow function cannot have a `this` parameter.").with_code("TS", "2730").with_label(span).with_help("Arrow function does not bind `this` and inherits `this` from the outer scope");
+  return VelkDiagnostic::error("An arrow function cannot have a `this` parameter.")
+      .with_code("TS", "2730")
+      .with_label(span)
+      .with_help("Arrow function does not bind `this` and inherits `this` from the outer scope");
 }
 
 VelkDiagnostic class_declaration_not_allowed(Span span) {
-  return VelkDiagnostic::error("Invalid class declaration").with_label(span).with_help("Classes can only be declared at top level or inside a block");
+  return VelkDiagnostic::error("Invalid class declaration")
+      .with_label(span)
+      .with_help("Classes can only be declared at top level or inside a block");
 }
 
 VelkDiagnostic async_function_declaration_not_allowed(Span span) {
-  return VelkDiagnostic::error("Async functions can only be declared at the top level or inside a block").with_label(span);
+  return VelkDiagnostic::error(
+             "Async functions can only be declared at the top level or inside a block")
+      .with_label(span);
 }
 
 VelkDiagnostic generator_declaration_not_allowed(Span span) {
-  return VelkDiagnostic::error("Generators can only be declared at the top level or inside a block").with_label(span);
+  return VelkDiagnostic::error("Generators can only be declared at the top level or inside a block")
+      .with_label(span);
 }
 
 VelkDiagnostic lexical_declaration_single_statement(Span span) {
-  return VelkDiagnostic::error("Lexical declaration cannot appear in a single-statement context").with_label(span).with_help("Wrap this declaration in a block statement");
+  return VelkDiagnostic::error("Lexical declaration cannot appear in a single-statement context")
+      .with_label(span)
+      .with_help("Wrap this declaration in a block statement");
 }
 
 VelkDiagnostic using_declaration_in_case(Span span) {
-  return VelkDiagnostic::error("Using declaration cannot appear in the bare case statement.").with_label(span).with_help("Wrap this declaration in a block statement");
+  return VelkDiagnostic::error("Using declaration cannot appear in the bare case statement.")
+      .with_label(span)
+      .with_help("Wrap this declaration in a block statement");
 }
 
 VelkDiagnostic for_of_async(Span span) {
-  return VelkDiagnostic::error("The left-hand side of a `for...of` statement may not be `async`").with_label(span).with_help("Did you mean to use a for await...of statement?");
+  return VelkDiagnostic::error("The left-hand side of a `for...of` statement may not be `async`")
+      .with_label(span)
+      .with_help("Did you mean to use a for await...of statement?");
 }
 
 VelkDiagnostic for_of_let(Span span) {
-  return VelkDiagnostic::error("The left-hand side of a `for...of` statement may not start with `let`").with_label(span);
+  return VelkDiagnostic::error(
+             "The left-hand side of a `for...of` statement may not start with `let`")
+      .with_label(span);
 }
 
 VelkDiagnostic for_in_using(Span span) {
-  return VelkDiagnostic::error("The left-hand side of a for...in statement cannot be an using declaration.").with_label(span).with_help("Did you mean to use a for...of statement?");
+  return VelkDiagnostic::error(
+             "The left-hand side of a for...in statement cannot be an using declaration.")
+      .with_label(span)
+      .with_help("Did you mean to use a for...of statement?");
 }
 
 VelkDiagnostic for_in_await_using(Span span) {
-  return VelkDiagnostic::error("The left-hand side of a for...in statement cannot be an await using declaration.").with_label(span).with_help("Did you mean to use a for...of statement?");
+  return VelkDiagnostic::error(
+             "The left-hand side of a for...in statement cannot be an await using declaration.")
+      .with_label(span)
+      .with_help("Did you mean to use a for...of statement?");
 }
 
 VelkDiagnostic await_without_for_of(Span span) {
-  return VelkDiagnostic::error("await can only be used in conjunction with `for...of` statements").with_label(span).with_help("Did you mean to use a for...of statement?");
+  return VelkDiagnostic::error("await can only be used in conjunction with `for...of` statements")
+      .with_label(span)
+      .with_help("Did you mean to use a for...of statement?");
 }
 
 VelkDiagnostic missing_catch_or_finally(Span span) {
-  return VelkDiagnostic::error("Missing catch or finally clause").with_label(span).with_help("Either unwrap this try block or add catch / finally clause");
+  return VelkDiagnostic::error("Missing catch or finally clause")
+      .with_label(span)
+      .with_help("Either unwrap this try block or add catch / finally clause");
 }
 
 VelkDiagnostic return_outside_function(Span span) {
-  return VelkDiagnostic::error("A 'return' statement can only be used within a function body.").with_code("TS", "1108").with_label(span);
+  return VelkDiagnostic::error("A 'return' statement can only be used within a function body.")
+      .with_code("TS", "1108")
+      .with_label(span);
 }
 
 VelkDiagnostic missing_initializer_in_const(Span span) {
-  return VelkDiagnostic::error("Missing initializer in const declaration").with_label(span).with_help("Add an initializer (e.g. ` = undefined`) here");
+  return VelkDiagnostic::error("Missing initializer in const declaration")
+      .with_label(span)
+      .with_help("Add an initializer (e.g. ` = undefined`) here");
 }
 
 VelkDiagnostic missing_initializer_in_destructuring(Span span) {
-  return VelkDiagnostic::error("Missing initializer in destructuring declaration").with_label(span).with_help("Add an initializer (e.g. ` = undefined`) here");
+  return VelkDiagnostic::error("Missing initializer in destructuring declaration")
+      .with_label(span)
+      .with_help("Add an initializer (e.g. ` = undefined`) here");
 }
 
 VelkDiagnostic using_declaration_without_initializer(Span span) {
-  return VelkDiagnostic::error("Using declarations must have an initializer.").with_label(span).with_help("Add an initializer (e.g. ` = undefined`) here");
+  return VelkDiagnostic::error("Using declarations must have an initializer.")
+      .with_label(span)
+      .with_help("Add an initializer (e.g. ` = undefined`) here");
 }
 
 VelkDiagnostic using_declaration_binding_pattern(Span span) {
-  return VelkDiagnostic::error("Using declarations may not have binding patterns.").with_label(span);
+  return VelkDiagnostic::error("Using declarations may not have binding patterns.")
+      .with_label(span);
 }
 
 VelkDiagnostic definite_with_initializer(Span span) {
-  return VelkDiagnostic::error("Declarations with initializers cannot also have definite assignment assertions.").with_code("TS", "1263").with_label(span);
+  return VelkDiagnostic::error(
+             "Declarations with initializers cannot also have definite assignment assertions.")
+      .with_code("TS", "1263")
+      .with_label(span);
 }
 
 VelkDiagnostic definite_without_type_annotation(Span span) {
-  return VelkDiagnostic::error("Declarations with definite assignment assertions must also have type annotations.").with_code("TS", "1264").with_label(span);
+  return VelkDiagnostic::error(
+             "Declarations with definite assignment assertions must also have type annotations.")
+      .with_code("TS", "1264")
+      .with_label(span);
 }
 
 VelkDiagnostic rest_parameter_last(Span span) {
-  return VelkDiagnostic::error("A rest parameter must be last in a parameter list").with_label(span);
+  return VelkDiagnostic::error("A rest parameter must be last in a parameter list")
+      .with_label(span);
 }
 
 VelkDiagnostic expect_function_name(Span span) {
-  return VelkDiagnostic::error("Expected function name").with_label(span).with_help("Function name is required in function declaration or named export");
+  return VelkDiagnostic::error("Expected function name")
+      .with_label(span)
+      .with_help("Function name is required in function declaration or named export");
 }
 
 VelkDiagnostic binding_rest_element_last(Span span) {
-  return VelkDiagnostic::error("A rest element must be last in a destructuring pattern").with_label(span);
+  return VelkDiagnostic::error("A rest element must be last in a destructuring pattern")
+      .with_label(span);
 }
 
 VelkDiagnostic implementation_in_ambient(Span span) {
-  return VelkDiagnostic::error("An implementation cannot be declared in ambient contexts.").with_code("TS", "1183").with_label(span);
+  return VelkDiagnostic::error("An implementation cannot be declared in ambient contexts.")
+      .with_code("TS", "1183")
+      .with_label(span);
 }
 
 VelkDiagnostic parameter_modifiers_in_javascript(Span span) {
-  return VelkDiagnostic::error("Parameter modifiers can only be used in TypeScript files.").with_code("TS", "8012").with_label(span).with_help("No modifiers are allowed here.");
+  return VelkDiagnostic::error("Parameter modifiers can only be used in TypeScript files.")
+      .with_code("TS", "8012")
+      .with_label(span)
+      .with_help("No modifiers are allowed here.");
 }
 
 VelkDiagnostic rest_element_property_name(Span span) {
-  return VelkDiagnostic::error("A rest element cannot have a property name.").with_code("TS", "2566").with_label(span);
+  return VelkDiagnostic::error("A rest element cannot have a property name.")
+      .with_code("TS", "2566")
+      .with_label(span);
 }
 
 VelkDiagnostic invalid_binding_rest_element(Span span) {
-  return VelkDiagnostic::error("Invalid rest element").with_label(span).with_help("Expected identifier in rest element");
+  return VelkDiagnostic::error("Invalid rest element")
+      .with_label(span)
+      .with_help("Expected identifier in rest element");
 }
 
 VelkDiagnostic optional_rest_parameter(Span span) {
-  return VelkDiagnostic::error("A rest parameter cannot be optional").with_label(span).with_help("Remove this `?`. The default value is an empty array");
+  return VelkDiagnostic::error("A rest parameter cannot be optional")
+      .with_label(span)
+      .with_help("Remove this `?`. The default value is an empty array");
 }
 
 VelkDiagnostic binding_rest_element_initializer(Span span) {
@@ -545,7 +646,8 @@ VelkDiagnostic binding_rest_element_initializer(Span span) {
 }
 
 VelkDiagnostic static_prototype(Span span) {
-  return VelkDiagnostic::error("Classes may not have a static property named 'prototype'").with_label(span);
+  return VelkDiagnostic::error("Classes may not have a static property named 'prototype'")
+      .with_label(span);
 }
 
 VelkDiagnostic constructor_async(Span span) {
@@ -561,11 +663,16 @@ VelkDiagnostic accessor_named_constructor(Span span) {
 }
 
 VelkDiagnostic getter_parameters(Span span) {
-  return VelkDiagnostic::error("A 'get' accessor must not have any formal parameters.").with_label(span).with_help("Remove these parameters here");
+  return VelkDiagnostic::error("A 'get' accessor must not have any formal parameters.")
+      .with_label(span)
+      .with_help("Remove these parameters here");
 }
 
 VelkDiagnostic const_class_member(Span span) {
-  return VelkDiagnostic::error("A class member cannot have the 'const' keyword.").with_code("TS", "1248").with_label(span).with_help("Did you mean `readonly`?");
+  return VelkDiagnostic::error("A class member cannot have the 'const' keyword.")
+      .with_code("TS", "1248")
+      .with_label(span)
+      .with_help("Did you mean `readonly`?");
 }
 
 VelkDiagnostic constructor_generator(Span span) {
@@ -573,15 +680,22 @@ VelkDiagnostic constructor_generator(Span span) {
 }
 
 VelkDiagnostic decorator_on_overload(Span span) {
-  return VelkDiagnostic::error("A decorator can only decorate a method implementation, not an overload.").with_code("TS", "1249").with_label(span).with_help("Move this after all the overloads");
+  return VelkDiagnostic::error(
+             "A decorator can only decorate a method implementation, not an overload.")
+      .with_code("TS", "1249")
+      .with_label(span)
+      .with_help("Move this after all the overloads");
 }
 
 VelkDiagnostic setter_parameters(Span span) {
-  return VelkDiagnostic::error("A 'set' accessor must have exactly one parameter.").with_label(span).with_help("Remove parameters except the first one here");
+  return VelkDiagnostic::error("A 'set' accessor must have exactly one parameter.")
+      .with_label(span)
+      .with_help("Remove parameters except the first one here");
 }
 
 VelkDiagnostic private_name_constructor(Span span) {
-  return VelkDiagnostic::error("Classes can't have an element named '#constructor'").with_label(span);
+  return VelkDiagnostic::error("Classes can't have an element named '#constructor'")
+      .with_label(span);
 }
 
 VelkDiagnostic constructor_getter_setter(Span span) {
@@ -589,11 +703,16 @@ VelkDiagnostic constructor_getter_setter(Span span) {
 }
 
 VelkDiagnostic optional_accessor_property(Span span) {
-  return VelkDiagnostic::error("An 'accessor' property cannot be declared optional.").with_code("TS", "1276").with_label(span).with_help("Remove this `?`");
+  return VelkDiagnostic::error("An 'accessor' property cannot be declared optional.")
+      .with_code("TS", "1276")
+      .with_label(span)
+      .with_help("Remove this `?`");
 }
 
 VelkDiagnostic optional_definite_property(Span span) {
-  return VelkDiagnostic::error("A property cannot be both optional and definite.").with_label(span).with_help("Remove either the `?` or the `!`");
+  return VelkDiagnostic::error("A property cannot be both optional and definite.")
+      .with_label(span)
+      .with_help("Remove either the `?` or the `!`");
 }
 
 VelkDiagnostic setter_rest_parameter(Span span) {
@@ -605,11 +724,15 @@ VelkDiagnostic setter_with_initializer(Span span) {
 }
 
 VelkDiagnostic extends_clause_already_seen(Span span) {
-  return VelkDiagnostic::error("'extends' clause already seen").with_code("TS", "1172").with_label(span);
+  return VelkDiagnostic::error("'extends' clause already seen")
+      .with_code("TS", "1172")
+      .with_label(span);
 }
 
 VelkDiagnostic modifiers_cannot_appear_here(Span span) {
-  return VelkDiagnostic::error("Modifiers cannot appear here.").with_code("TS", "1184").with_label(span);
+  return VelkDiagnostic::error("Modifiers cannot appear here.")
+      .with_code("TS", "1184")
+      .with_label(span);
 }
 
 VelkDiagnostic decorators_not_valid_here(Span span) {
@@ -617,19 +740,33 @@ VelkDiagnostic decorators_not_valid_here(Span span) {
 }
 
 VelkDiagnostic constructor_this_parameter(Span span) {
-  return VelkDiagnostic::error("A constructor cannot have a `this` parameter.").with_code("TS", "2681").with_label(span);
+  return VelkDiagnostic::error("A constructor cannot have a `this` parameter.")
+      .with_code("TS", "2681")
+      .with_label(span);
 }
 
 VelkDiagnostic constructor_type_parameters(Span span) {
-  return VelkDiagnostic::error("Type parameters cannot appear on a constructor declaration").with_code("TS", "1092").with_label(span).with_help("Instead, add type parameters to the class itself");
+  return VelkDiagnostic::error("Type parameters cannot appear on a constructor declaration")
+      .with_code("TS", "1092")
+      .with_label(span)
+      .with_help("Instead, add type parameters to the class itself");
 }
 
 VelkDiagnostic accessibility_modifier_on_private_identifier(Span span) {
-  return VelkDiagnostic::error("An accessibility modifier cannot be used with a private identifier.").with_code("TS", "18010").with_label(span).with_help("Private identifiers are enforced at runtime, while accessibility modifiers only affect type checking, so using both is redundant.");
+  return VelkDiagnostic::error(
+             "An accessibility modifier cannot be used with a private identifier.")
+      .with_code("TS", "18010")
+      .with_label(span)
+      .with_help(
+          "Private identifiers are enforced at runtime, while accessibility modifiers only affect "
+          "type checking, so using both is redundant.");
 }
 
 VelkDiagnostic import_arguments(Span span) {
-  return VelkDiagnostic::error("Dynamic imports can only accept a module specifier and an optional set of attributes as arguments").with_label(span);
+  return VelkDiagnostic::error(
+             "Dynamic imports can only accept a module specifier and an optional set of attributes "
+             "as arguments")
+      .with_label(span);
 }
 
 VelkDiagnostic import_requires_specifier(Span span) {
@@ -645,83 +782,138 @@ VelkDiagnostic identifier_expected(Span span) {
 }
 
 VelkDiagnostic export_lone_surrogate(Span span) {
-  return VelkDiagnostic::error("An export name cannot include a unicode lone surrogate").with_label(span);
+  return VelkDiagnostic::error("An export name cannot include a unicode lone surrogate")
+      .with_label(span);
 }
 
 VelkDiagnostic decorators_before_and_after_export(Span span) {
-  return VelkDiagnostic::error("Decorators may not appear after 'export' or 'export default' if they also appear before 'export'.").with_label(span);
+  return VelkDiagnostic::error(
+             "Decorators may not appear after 'export' or 'export default' if they also appear "
+             "before 'export'.")
+      .with_label(span);
 }
 
 VelkDiagnostic type_modifier_on_named_type_export(Span span) {
-  return VelkDiagnostic::error("The 'type' modifier cannot be used on a named export when 'export type' is used on its export statement.").with_code("TS", "2207").with_label(span).with_help("Remove this 'type' modifier");
+  return VelkDiagnostic::error(
+             "The 'type' modifier cannot be used on a named export when 'export type' is used on "
+             "its export statement.")
+      .with_code("TS", "2207")
+      .with_label(span)
+      .with_help("Remove this 'type' modifier");
 }
 
 VelkDiagnostic type_modifier_on_named_type_import(Span span) {
-  return VelkDiagnostic::error("The 'type' modifier cannot be used on a named import when 'import type' is used on its import statement.").with_code("TS", "2206").with_label(span).with_help("Remove this 'type' modifier");
+  return VelkDiagnostic::error(
+             "The 'type' modifier cannot be used on a named import when 'import type' is used on "
+             "its import statement.")
+      .with_code("TS", "2206")
+      .with_label(span)
+      .with_help("Remove this 'type' modifier");
 }
 
 VelkDiagnostic import_equals_in_javascript(Span span) {
-  return VelkDiagnostic::error("'import ... =' can only be used in TypeScript files.").with_code("TS", "8002").with_label(span).with_help("TypeScript transforms 'import ... =' to 'const ... ='");
+  return VelkDiagnostic::error("'import ... =' can only be used in TypeScript files.")
+      .with_code("TS", "8002")
+      .with_label(span)
+      .with_help("TypeScript transforms 'import ... =' to 'const ... ='");
 }
 
 VelkDiagnostic setter_with_return_type(Span span) {
-  return VelkDiagnostic::error("A 'set' accessor cannot have a return type annotation.").with_code("TS", "1095").with_label(span);
+  return VelkDiagnostic::error("A 'set' accessor cannot have a return type annotation.")
+      .with_code("TS", "1095")
+      .with_label(span);
 }
 
 VelkDiagnostic invalid_interface_extends(Span span) {
-  return VelkDiagnostic::error("An interface can only extend an identifier/qualified-name with optional type arguments.").with_code("TS", "2499").with_label(span);
+  return VelkDiagnostic::error(
+             "An interface can only extend an identifier/qualified-name with optional type "
+             "arguments.")
+      .with_code("TS", "2499")
+      .with_label(span);
 }
 
 VelkDiagnostic interface_implements(Span span) {
-  return VelkDiagnostic::error("Interface declaration cannot have 'implements' clause.").with_code("TS", "1176").with_label(span);
+  return VelkDiagnostic::error("Interface declaration cannot have 'implements' clause.")
+      .with_code("TS", "1176")
+      .with_label(span);
 }
 
 VelkDiagnostic empty_type_argument_list(Span span) {
-  return VelkDiagnostic::error("Type argument list cannot be empty.").with_code("TS", "1099").with_label(span);
+  return VelkDiagnostic::error("Type argument list cannot be empty.")
+      .with_code("TS", "1099")
+      .with_label(span);
 }
 
 VelkDiagnostic empty_type_parameter_list(Span span) {
-  return VelkDiagnostic::error("Type parameter list cannot be empty.").with_code("TS", "1098").with_label(span);
+  return VelkDiagnostic::error("Type parameter list cannot be empty.")
+      .with_code("TS", "1098")
+      .with_label(span);
 }
 
 VelkDiagnostic labeled_tuple_element_rest(Span span) {
-  return VelkDiagnostic::error("A labeled tuple element is declared as rest with a '...' before the name, rather than before the type.").with_code("TS", "5087").with_label(span);
+  return VelkDiagnostic::error(
+             "A labeled tuple element is declared as rest with a '...' before the name, rather "
+             "than before the type.")
+      .with_code("TS", "5087")
+      .with_label(span);
 }
 
 VelkDiagnostic labeled_tuple_element_optional(Span span) {
-  return VelkDiagnostic::error("A labeled tuple element is declared as optional with a question mark after the name and before the colon, rather than after the type.").with_code("TS", "5086").with_label(span);
+  return VelkDiagnostic::error(
+             "A labeled tuple element is declared as optional with a question mark after the name "
+             "and before the colon, rather than after the type.")
+      .with_code("TS", "5086")
+      .with_label(span);
 }
 
 VelkDiagnostic optional_and_rest_tuple_member(Span span) {
-  return VelkDiagnostic::error("A tuple member cannot be both optional and rest.").with_code("TS", "5085").with_label(span);
+  return VelkDiagnostic::error("A tuple member cannot be both optional and rest.")
+      .with_code("TS", "5085")
+      .with_label(span);
 }
 
 VelkDiagnostic index_signature_one_parameter(Span span) {
-  return VelkDiagnostic::error("An index signature must have exactly one parameter.").with_code("TS", "1096").with_label(span);
+  return VelkDiagnostic::error("An index signature must have exactly one parameter.")
+      .with_code("TS", "1096")
+      .with_label(span);
 }
 
 VelkDiagnostic index_signature_question_mark(Span span) {
-  return VelkDiagnostic::error("An index signature parameter cannot have a question mark.").with_code("TS", "1019").with_label(span);
+  return VelkDiagnostic::error("An index signature parameter cannot have a question mark.")
+      .with_code("TS", "1019")
+      .with_label(span);
 }
 
 VelkDiagnostic index_signature_type_annotation(Span span) {
-  return VelkDiagnostic::error("An index signature must have a type annotation.").with_code("TS", "1021").with_label(span);
+  return VelkDiagnostic::error("An index signature must have a type annotation.")
+      .with_code("TS", "1021")
+      .with_label(span);
 }
 
 VelkDiagnostic readonly_type_modifier(Span span) {
-  return VelkDiagnostic::error("'readonly' type modifier is only permitted on array and tuple literal types.").with_code("TS", "1354").with_label(span);
+  return VelkDiagnostic::error(
+             "'readonly' type modifier is only permitted on array and tuple literal types.")
+      .with_code("TS", "1354")
+      .with_label(span);
 }
 
 VelkDiagnostic enum_member_numeric_name(Span span) {
-  return VelkDiagnostic::error("An enum member cannot have a numeric name.").with_code("TS", "2452").with_label(span);
+  return VelkDiagnostic::error("An enum member cannot have a numeric name.")
+      .with_code("TS", "2452")
+      .with_label(span);
 }
 
 VelkDiagnostic enum_member_computed_name(Span span) {
-  return VelkDiagnostic::error("Computed property names are not allowed in enums.").with_code("TS", "1164").with_label(span);
+  return VelkDiagnostic::error("Computed property names are not allowed in enums.")
+      .with_code("TS", "1164")
+      .with_label(span);
 }
 
 VelkDiagnostic accessibility_modifier_already_seen(Span span) {
-  return VelkDiagnostic::error("Accessibility modifier already seen.").with_code("TS", "1028").with_label(span).with_help("Remove the duplicate modifier.");
+  return VelkDiagnostic::error("Accessibility modifier already seen.")
+      .with_code("TS", "1028")
+      .with_label(span)
+      .with_help("Remove the duplicate modifier.");
 }
 
 }  // namespace velk::diagnostics

@@ -50,8 +50,8 @@ VelkDiagnostic identifier_redeclared(std::string_view name, Span first, Span sec
 VelkDiagnostic duplicated_export(std::string_view name, Span first, Span second);
 // One label per default export, in order.
 VelkDiagnostic duplicated_default_export(const Vec<Span>& spans);
-VelkDiagnostic export_string_literal_without_from(std::string_view local,
-                                                  std::string_view exported, Span span);
+VelkDiagnostic export_string_literal_without_from(std::string_view local, std::string_view exported,
+                                                  Span span);
 VelkDiagnostic export_reserved_word_without_from(std::string_view local, std::string_view exported,
                                                  Span span);
 VelkDiagnostic using_declaration_exported(std::string_view name, Span span);

@@ -1,0 +1,80 @@
+// Semantic analysis against parsing on the TypeScript compiler's typescript.js (from the npm dev
+// dependencies, read as data only). `BM_ParseTypeScriptJs` parses it; `BM_SemanticTypeScriptJs`
+// builds the tables for one parse again and again (with the counting walk, as the first build of
+// a `minify` call does); `BM_SemanticPresetTypeScriptJs` builds with the counts of an earlier
+// build, as the second build does.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "allocator/allocator.h"
+#include "allocator/heap.h"
+#include "parser/parser.h"
+#include "semantic/semantic.h"
+
+#ifndef VELK_SOURCE_DIR
+#define VELK_SOURCE_DIR "."
+#endif
+
+namespace velk {
+namespace {
+
+String read_source(const char* path) {
+  String text;
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return text;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  return text;
+}
+
+const String& typescript_source() {
+  static const String text =
+      read_source(VELK_SOURCE_DIR "/node_modules/typescript/lib/typescript.js");
+  return text;
+}
+
+void BM_ParseTypeScriptJs(benchmark::State& state) {
+  const String& text = typescript_source();
+  if (text.empty()) return state.SkipWithError("typescript.js not installed");
+  for (auto _ : state) {
+    Allocator arena;
+    ParseOutput output = parse(arena, text, ParseOptions{}, SourceType::js_script());
+    benchmark::DoNotOptimize(output.program.body.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseTypeScriptJs)->Unit(benchmark::kMillisecond);
+
+void run_semantic(benchmark::State& state, bool preset) {
+  const String& text = typescript_source();
+  if (text.empty()) return state.SkipWithError("typescript.js not installed");
+  Allocator arena;
+  ParseOutput output = parse(arena, text, ParseOptions{}, SourceType::js_script());
+  if (!output.errors.empty()) return state.SkipWithError("typescript.js does not parse");
+  std::optional<NodeCounter> counts;
+  if (preset) {
+    counts = std::move(SemanticBuilder::create()).build(output.program).counts();
+  }
+  std::uint32_t symbols = 0;
+  for (auto _ : state) {
+    SemanticBuilder builder = SemanticBuilder::create();
+    builder.preset_counts = counts;
+    SemanticResult result = std::move(builder).build(output.program);
+    symbols = result.scoping.symbols_len();
+    benchmark::DoNotOptimize(symbols);
+  }
+  state.counters["symbols"] = symbols;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_SemanticTypeScriptJs(benchmark::State& state) { run_semantic(state, false); }
+BENCHMARK(BM_SemanticTypeScriptJs)->Unit(benchmark::kMillisecond);
+
+void BM_SemanticPresetTypeScriptJs(benchmark::State& state) { run_semantic(state, true); }
+BENCHMARK(BM_SemanticPresetTypeScriptJs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velk

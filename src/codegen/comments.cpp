@@ -1,0 +1,280 @@
+// Comments printed back for callers that ask for them: ordinary and JSDoc comments where they were
+// attached, legal comments inline or gathered at the end. The minifier's pipeline turns every
+// comment setting off, so there the table stays empty and nothing here writes output.
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "allocator/fatal.h"
+#include "codegen/codegen.h"
+
+namespace velk {
+
+namespace {
+
+// Whether a leading comment enters the table under the settings.
+bool wanted(const Comment& comment, const CodegenSettings& options) {
+  const bool inline_legal = options.legal_comments.kind == LegalCommentKind::Inline;
+  switch (comment.annotation) {
+    case CommentAnnotation::None:
+      return options.comments;
+    case CommentAnnotation::Legal:
+      return inline_legal;
+    case CommentAnnotation::Jsdoc:
+      return options.jsdoc_comments;
+    case CommentAnnotation::JsdocLegal:
+      return inline_legal || options.jsdoc_comments;
+    case CommentAnnotation::Pure:
+    case CommentAnnotation::NoSideEffects:
+      // These print as annotations of their nodes.
+      return false;
+    case CommentAnnotation::Webpack:
+    case CommentAnnotation::Vite:
+    case CommentAnnotation::CoverageIgnore:
+      return options.annotation_comments;
+  }
+  return false;
+}
+
+// Length of the line terminator at `i` (LF, CR LF, CR, U+2028, U+2029), or 0.
+std::size_t terminator_length(std::string_view text, std::size_t i) {
+  const auto b = static_cast<std::uint8_t>(text[i]);
+  if (b == '\n') return 1;
+  if (b == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+  if (b == 0xE2 && i + 2 < text.size() && static_cast<std::uint8_t>(text[i + 1]) == 0x80 &&
+      (static_cast<std::uint8_t>(text[i + 2]) == 0xA8 ||
+       static_cast<std::uint8_t>(text[i + 2]) == 0xA9)) {
+    return 3;
+  }
+  return 0;
+}
+
+// Calls `line(text)` for each line of `text`, terminators removed.
+template <class F>
+void for_each_line(std::string_view text, F&& line) {
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t n = terminator_length(text, i);
+    if (n == 0) {
+      ++i;
+      continue;
+    }
+    line(text.substr(start, i - start));
+    i += n;
+    start = i;
+  }
+  line(text.substr(start));
+}
+
+bool has_line_break(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (terminator_length(text, i) != 0) return true;
+  }
+  return false;
+}
+
+// The line without its leading Unicode white space.
+std::string_view trim_leading_white_space(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const auto b = static_cast<std::uint8_t>(line[i]);
+    if (b < 0x80) {
+      if (b != ' ' && b != '\t' && b != '\v' && b != '\f') break;
+      ++i;
+      continue;
+    }
+    std::size_t next = i;
+    UChar32 cp;
+    U8_NEXT(line.data(), next, line.size(), cp);
+    if (cp < 0 || !u_isUWhiteSpace(cp)) break;
+    i = next;
+  }
+  return line.substr(i);
+}
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
+}
+
+bool ends_with(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The text two legal comments are compared by: a multi-line block comment line by line, each line
+// re-indented by one tab, so that copies indented differently count as one.
+String normalized_legal_text(const Comment& comment, std::string_view text) {
+  if (!comment.is_block() || !has_line_break(text)) return to_heap_string(text);
+  String normalized;
+  for_each_line(text, [&](std::string_view line) {
+    line = trim_leading_white_space(line);
+    if (!starts_with(line, "/*")) normalized.push_back('\t');
+    normalized.append(line.data(), line.size());
+    if (!ends_with(line, "*/")) normalized.push_back('\n');
+  });
+  return normalized;
+}
+
+}  // namespace
+
+void Codegen::collect_comments(const Program& program) {
+  comments_.clear();
+  const bool any = options_.comments || options_.jsdoc_comments || options_.annotation_comments ||
+                   options_.legal_comments.kind != LegalCommentKind::None;
+  if (!any) return;
+  for (const Comment& comment : program.comments) {
+    if (!comment.is_leading() || !wanted(comment, options_)) continue;
+    comments_[comment.attached_to].push_back(comment);
+  }
+}
+
+void Codegen::print_comments_at(std::uint32_t offset) {
+  auto it = comments_.find(offset);
+  if (it == comments_.end()) return;
+  // Taken out first: a comment prints at most once, whoever asks for it.
+  Vec<Comment> comments = std::move(it->second);
+  comments_.erase(it);
+  print_comments(comments);
+}
+
+void Codegen::print_leading_comments_and_indent(std::uint32_t offset) {
+  if (comments_.empty() || !comments_.contains(offset)) return;
+  print_comments_at(offset);
+  print_indent();
+}
+
+void Codegen::print_comments(const Vec<Comment>& comments) {
+  if (comments.empty()) return;
+  for (std::size_t i = 0; i < comments.size(); ++i) {
+    const Comment& comment = comments[i];
+    if (i == 0) {
+      if (!comment.preceded_by_newline()) {
+        print_indent();
+      } else if (!code_.empty()) {
+        const std::uint8_t last = code_.last_byte();
+        if (last == '\n') {
+          print_indent();
+        } else if (last != '\t') {
+          print_byte('\n');
+          print_indent();
+        }
+      }
+    } else if (comment.preceded_by_newline()) {
+      print_byte('\n');
+      print_indent();
+    } else if (comment.is_legal() && comment.is_leading()) {
+      print_byte('\n');
+    }
+    print_comment(comment.span(), comment.kind);
+  }
+  const Comment& last = comments.back();
+  if (last.is_block() && !last.followed_by_newline()) {
+    // The next token follows on the same line, after one space.
+    print_next_indent_as_space_ = true;
+  } else {
+    print_byte('\n');
+  }
+}
+
+void Codegen::print_comment(Span span, CommentKind kind) {
+  const std::string_view text = span_text(span, source_text_);
+  if (kind == CommentKind::Line) {
+    print_str_escaping_script_close(text);
+    return;
+  }
+  // A block comment is re-indented to the current level, line by line.
+  for_each_line(text, [&](std::string_view line) {
+    if (!starts_with(line, "/*")) print_indent();
+    std::string_view rest = trim_leading_white_space(line);
+    print_str_escaping_script_close(rest);
+    if (!ends_with(rest, "*/")) print_byte('\n');
+  });
+}
+
+bool Codegen::print_comments_before_close(std::uint32_t offset) {
+  if (comments_.empty()) return false;
+  auto it = comments_.find(offset);
+  if (it == comments_.end()) return false;
+  Vec<Comment> comments = std::move(it->second);
+  comments_.erase(it);
+  for (const Comment& comment : comments) {
+    print_byte('\n');
+    print_indent();
+    print_comment(comment.span(), comment.kind);
+  }
+  if (comments.empty()) return false;
+  print_byte('\n');
+  return true;
+}
+
+bool Codegen::print_arguments_with_comments(Span span, const ArenaVector<Argument>& arguments) {
+  if (comments_.empty()) return false;
+  const std::uint32_t close = span.end > 0 ? span.end - 1 : 0;
+  bool found = comments_.contains(close);
+  for (const Argument& argument : arguments) {
+    if (found) break;
+    found = comments_.contains(argument.span().start);
+  }
+  if (!found) return false;
+  print_byte('(');
+  if (!options_.minify) ++indent_;
+  bool first = true;
+  for (const Argument& argument : arguments) {
+    if (!first) print_byte(',');
+    first = false;
+    if (!print_comments_before_close(argument.span().start)) print_soft_newline();
+    print_indent();
+    if (argument.is_spread_element()) {
+      const SpreadElement* spread = argument.as_spread_element();
+      add_source_mapping(spread->span);
+      print_str("...");
+      print_expression(spread->argument, Precedence::Comma, 0);
+    } else {
+      print_expression(argument.as_expression(), Precedence::Comma, 0);
+    }
+  }
+  if (!print_comments_before_close(close)) print_soft_newline();
+  if (!options_.minify) --indent_;
+  print_indent();
+  print_byte(')');
+  add_source_mapping_end(span);
+  return true;
+}
+
+Vec<Comment> Codegen::print_legal_comments(const Program& program) {
+  Vec<Comment> gathered;
+  const LegalCommentKind mode = options_.legal_comments.kind;
+  if (mode != LegalCommentKind::Eof && mode != LegalCommentKind::Linked &&
+      mode != LegalCommentKind::External) {
+    return gathered;
+  }
+  FlatHashSet<String> seen;
+  for (const Comment& comment : program.comments) {
+    if (!comment.is_legal() || comment.is_trailing()) continue;
+    const std::string_view text = span_text(comment.span(), program.source_text);
+    if (!seen.insert(normalized_legal_text(comment, text)).second) continue;
+    gathered.push_back(comment);
+  }
+  if (gathered.empty()) return gathered;
+  switch (mode) {
+    case LegalCommentKind::Eof:
+      print_byte('\n');
+      for (const Comment& comment : gathered) {
+        print_comment(comment.span(), comment.kind);
+        print_byte('\n');
+      }
+      gathered.clear();
+      break;
+    case LegalCommentKind::Linked:
+      print_byte('\n');
+      print_str("/*! For license information please see ");
+      print_str(options_.legal_comments.path);
+      print_str(" */");
+      break;
+    default:
+      break;
+  }
+  return gathered;
+}
+
+}  // namespace velk

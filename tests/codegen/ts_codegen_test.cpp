@@ -1,0 +1,268 @@
+// TypeScript printed back as TypeScript: types, type-parameter lists and declarations, with the
+// printed text parsed again to the same tree.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "codegen/print_support.h"
+
+namespace velk {
+namespace {
+
+using testing::expect_round_trip;
+using testing::minified;
+using testing::pretty;
+
+constexpr SourceType kTs{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard};
+constexpr SourceType kTsx{Language::TypeScript, ModuleKind::Module, LanguageVariant::Jsx};
+constexpr SourceType kDts{Language::TypeScriptDefinition, ModuleKind::Module,
+                          LanguageVariant::Standard};
+
+struct Case {
+  std::string_view source;
+  std::string_view expected;
+};
+
+// Minified strings may print in backticks and read back as templates, so the minified tree is
+// compared through the default-quote printing (see expect_round_trip).
+template <std::size_t N>
+void run(const Case (&cases)[N], const CodegenSettings& settings, SourceType type = kTs) {
+  for (const Case& c : cases) expect_round_trip(c.source, c.expected, settings, type, false);
+}
+
+TEST(PrintTsTypes, KeywordAndCompoundTypes) {
+  const Case cases[] = {
+      {"type A = any | bigint | boolean | never | null | number | object;",
+       "type A=any|bigint|boolean|never|null|number|object;"},
+      {"type A = string | symbol | undefined | unknown | void;",
+       "type A=string|symbol|undefined|unknown|void;"},
+      {"type A = (B | C)[];", "type A=(B|C)[];"},
+      {"type A = keyof typeof x;", "type A=keyof typeof x;"},
+      {"type A = unique symbol;", "type A=unique symbol;"},
+      {"type A = readonly string[];", "type A=readonly string[];"},
+      {"type A<T> = T extends U ? X : Y;", "type A<T>=T extends U ? X : Y;"},
+      {"type A = [a?: string, ...rest: number[]];", "type A=[a?:string,...rest:number[]];"},
+      {"type A = [string?];", "type A=[string?];"},
+      {"type A = [...T];", "type A=[...T];"},
+      {"type A = T[K];", "type A=T[K];"},
+      {"type A = A.B.C<D, E>;", "type A=A.B.C<D,E>;"},
+      {"type A = B & C;", "type A=B&C;"},
+      {"type F = (a: string) => void;", "type F=(a:string)=>void;"},
+      {"type F = new () => T;", "type F=new ()=>T;"},
+      {"type F = abstract new (x: number) => T;", "type F=abstract new (x:number)=>T;"},
+      {"type F = <T>(x: T) => T;", "type F=<T>(x:T)=>T;"},
+      {"type G = (x: any) => asserts x is T;", "type G=(x:any)=>asserts x is T;"},
+      {"type G = (x: any) => x is string;", "type G=(x:any)=>x is string;"},
+      {"type X<T> = T extends Array<infer U> ? U : never;",
+       "type X<T>=T extends Array<infer U> ? U : never;"},
+      {"type X<T> = T extends [infer H extends string, ...infer R] ? H : R;",
+       "type X<T>=T extends [infer H extends string,...infer R] ? H : R;"},
+      {"type Q = typeof a.b<C>;", "type Q=typeof a.b<C>;"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsTypes, LiteralTypesKeepTheirSourceText) {
+  const Case cases[] = {
+      {"type A = 0x10;", "type A=0x10;"},
+      {"type A = 1_000 | 1e3 | .5;", "type A=1_000|1e3|.5;"},
+      {"type A = -1 | 1n | true | false;", "type A=-1|1n|true|false;"},
+      {"type A = 'a';", "type A=`a`;"},
+      {"type A = `a${B}c${D}`;", "type A=`a${B}c${D}`;"},
+      {"type A = `\\u0041${B}`;", "type A=`\\u0041${B}`;"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsTypes, ImportTypesTakeAQuotedStringNeverABacktick) {
+  const Case cases[] = {
+      {"type A = import('m').B<C>;", "type A=import(\"m\").B<C>;"},
+      {"type A = import('m');", "type A=import(\"m\");"},
+      {"type A = typeof import('m');", "type A=typeof import(\"m\");"},
+      {"type A = import('m').a.b.c;", "type A=import(\"m\").a.b.c;"},
+      // A string holding both quotes would print in backticks anywhere else.
+      {"type A = import('a\"b\\'c').X;", "type A=import(\"a\\\"b'c\").X;"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsTypes, MappedTypes) {
+  const Case minified_cases[] = {
+      {"type M = { readonly [K in keyof T]?: T[K] };", "type M={readonly [K in keyof T]?:T[K]};"},
+      {"type M = { +readonly [K in T]-?: T[K] };", "type M={+readonly [K in T]-?:T[K]};"},
+      {"type M = { -readonly [K in T]+?: T[K] };", "type M={-readonly [K in T]+?:T[K]};"},
+      {"type M = { [K in T as `get${K}`]: () => T[K] };",
+       "type M={[K in T as `get${K}`]:()=>T[K]};"},
+  };
+  run(minified_cases, minified());
+  const Case pretty_cases[] = {
+      {"type M = { readonly [K in keyof T]?: T[K] };",
+       "type M = { readonly [K in keyof T]? : T[K] };\n"},
+  };
+  run(pretty_cases, pretty());
+}
+
+// Without kept parentheses the tree holds no TSParenthesizedType; the printer puts back the
+// parentheses the grouping needs.
+TEST(PrintTsTypes, ParenthesesFollowTheGrouping) {
+  const Case cases[] = {
+      {"type U = A | (() => void);", "type U=A|(()=>void);"},
+      {"type U = A | (new () => B);", "type U=A|(new ()=>B);"},
+      {"type U = A | (B extends C ? D : E);", "type U=A|(B extends C ? D : E);"},
+      {"type U = (A | B) & C;", "type U=(A|B)&C;"},
+      {"type U = A | (B | C);", "type U=A|(B|C);"},
+      {"type U = (keyof T)[];", "type U=(keyof T)[];"},
+      {"type U = keyof (A | B);", "type U=keyof (A|B);"},
+      {"type U = (() => void)[];", "type U=(()=>void)[];"},
+      {"type U = (A & B)[K];", "type U=(A&B)[K];"},
+      {"type U = (A extends B ? C : D) extends E ? F : G;",
+       "type U=(A extends B ? C : D) extends E ? F : G;"},
+      {"type U = [(A | B)?];", "type U=[(A|B)?];"},
+      {"type U = () => A | B;", "type U=()=>A|B;"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsTypes, TypeLiterals) {
+  const Case minified_cases[] = {
+      {"type L = { a: string; b(): void };", "type L={a:string;b():void;};"},
+      {"type L = {};", "type L={};"},
+      {"type L = { readonly a?: T; [k: string]: any; (x): y; new (x): y };",
+       "type L={readonly a?:T;[k:string]:any;(x):y;new (x):y;};"},
+      {"type L = { 1: a; 0x10: b; 'c-d': e; [f]: g };", "type L={1:a;0x10:b;\"c-d\":e;[f]:g;};"},
+      {"type L = { m?<T>(this: W, a: T): void };", "type L={m?<T>(this: W,a:T):void;};"},
+  };
+  run(minified_cases, minified());
+  const Case pretty_cases[] = {
+      {"type L = { a: string; b(): void };", "type L = {\n\ta: string;\n\tb(): void;\n};\n"},
+  };
+  run(pretty_cases, pretty());
+}
+
+TEST(PrintTsTypes, TypeParameterLists) {
+  const Case minified_cases[] = {
+      {"function f<A, B>() {}", "function f<A,B>(){}"},
+      {"type A<in out T, const U extends string = 'x'> = T;",
+       "type A<in out T,const U extends string = `x`>=T;"},
+      {"class C<T> implements I<T> {}", "class C<T> implements I<T>{}"},
+      {"let f = <T>(x: T) => x;", "let f=<T>(x:T)=>x;"},
+      {"f<A, B>(x);", "f<A,B>(x);"},
+  };
+  run(minified_cases, minified());
+  const Case pretty_cases[] = {
+      {"function f<A, B>() {}", "function f<\n\tA,\n\tB\n>() {}\n"},
+      {"function f<A>() {}", "function f<A>() {}\n"},
+  };
+  run(pretty_cases, pretty());
+  // In TSX a lone type parameter keeps its comma, or it would open an element.
+  const Case tsx_cases[] = {
+      {"let f = <T,>(x: T) => x;", "let f=<T,>(x:T)=>x;"},
+  };
+  run(tsx_cases, minified(), kTsx);
+}
+
+TEST(PrintTsDeclarations, Interfaces) {
+  const Case cases[] = {
+      {"interface A extends B<T>, C {}", "interface A extends B<T>,C{}"},
+      {"interface I {}", "interface I{}"},
+      {"interface I { (x: number): string; new (): I; readonly [k: string]: any }",
+       "interface I{(x:number):string;new ():I;readonly [k:string]:any;}"},
+      {"interface I { get x(): number; set x(v) }", "interface I{get x():number;set x(v);}"},
+      {"interface I<T> extends A.B<T> { a?: T; [k: number]: T }",
+       "interface I<T> extends A.B<T>{a?:T;[k:number]:T;}"},
+      {"declare interface I { a: T }", "declare interface I{a:T;}"},
+      {"export interface I { a: T }", "export interface I{a:T;}"},
+      {"export default interface I { a: T }", "export default interface I{a:T;}"},
+  };
+  run(cases, minified());
+  const Case pretty_cases[] = {
+      {"interface I { a: string; b(): void }",
+       "interface I {\n\ta: string;\n\tb(): void;\n}\n"},
+  };
+  run(pretty_cases, pretty());
+}
+
+TEST(PrintTsDeclarations, TypeAliasesTakeThePendingSemicolon) {
+  const Case cases[] = {
+      {"type A<T> = T[]", "type A<T>=T[];"},
+      {"type A = B; type C = D;", "type A=B;type C=D;"},
+      {"declare type A = B;", "declare type A=B;"},
+      {"export type A = B;", "export type A=B;"},
+      {"{ type A = B }", "{type A=B}"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsDeclarations, Enums) {
+  const Case cases[] = {
+      {"const enum E { A = 1 << 0, B }", "const enum E {A=1<<0,B}"},
+      {"enum E { 'a-b' = 1 }", "enum E {\"a-b\"=1}"},
+      {"enum E {}", "enum E {}"},
+      {"declare enum E { A }", "declare enum E {A}"},
+      {"declare const enum E { A }", "declare const enum E {A}"},
+      {"export enum E { A = 'x', B = A }", "export enum E {A=`x`,B=A}"},
+      {"enum E { A = 0x10 }", "enum E {A=16}"},
+  };
+  run(cases, minified());
+  const Case pretty_cases[] = {
+      {"enum E { A, B }", "enum E {\n\tA,\n\tB\n}\n"},
+  };
+  run(pretty_cases, pretty());
+}
+
+TEST(PrintTsDeclarations, NamespacesAndModules) {
+  const Case cases[] = {
+      {"declare namespace N { const x: number }", "declare namespace N{const x:number}"},
+      {"namespace A.B { }", "namespace A.B{}"},
+      {"namespace A.B.C { let x }", "namespace A.B.C{let x}"},
+      {"declare module 'm';", "declare module \"m\";"},
+      {"declare module 'm' { export = x; }", "declare module \"m\"{export = x}"},
+      {"declare global { }", "declare global{}"},
+      {"module M { }", "module M{}"},
+      {"export namespace N { export type T = U; }", "export namespace N{export type T=U}"},
+      {"namespace N { 'use strict'; }", "namespace N{\"use strict\";}"},
+  };
+  run(cases, minified());
+  const Case pretty_cases[] = {
+      {"namespace N { enum E { A } interface I {} }",
+       "namespace N {\n\tenum E {\n\t\tA\n\t}\n\tinterface I {}\n}\n"},
+  };
+  run(pretty_cases, pretty());
+}
+
+// Everything of the source is printed back, also the parts other printers might drop.
+TEST(PrintTsDeclarations, NothingOfTheSourceIsDropped) {
+  const Case cases[] = {
+      {"new Foo<T>();", "new Foo<T>();"},
+      {"new Foo<T>(a);", "new Foo<T>(a);"},
+      {"import type A = require('m');", "import type A = require(\"m\");"},
+      {"class C extends B { override m() {} }", "class C extends B{override m(){}}"},
+      {"class C { x!: number }", "class C{x!:number}"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsExpressions, AsAndSatisfiesKeepTheirOperandsApart) {
+  const Case cases[] = {
+      {"(a as T) < b;", "(a as T)<b;"},
+      {"(a as T) | b;", "(a as T)|b;"},
+      {"(a as T) & b;", "(a as T)&b;"},
+      {"x = a as T;", "x=a as T;"},
+  };
+  run(cases, minified());
+}
+
+TEST(PrintTsDeclarations, DefinitionFiles) {
+  const Case cases[] = {
+      {"declare function f<T>(x: T): T;", "declare function f<T>(x:T): T;"},
+      {"export declare class C<T> { private x; m(): void; }",
+       "export declare class C<T>{private x;m():void;}"},
+      {"declare const a: { b: c }[];", "declare const a:{b:c;}[];"},
+  };
+  run(cases, minified(), kDts);
+}
+
+}  // namespace
+}  // namespace velk

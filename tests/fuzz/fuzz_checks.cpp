@@ -1,0 +1,418 @@
+#include "fuzz/fuzz_checks.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "allocator/allocator.h"
+#include "ast/ast.h"
+#include "binding/options.h"
+#include "binding/pipeline.h"
+#include "binding/result.h"
+#include "binding/source_type.h"
+#include "binding/status.h"
+#include "binding/values.h"
+#include "codegen/codegen.h"
+#include "diagnostics/diagnostic.h"
+#include "parser/parser.h"
+
+namespace velk::fuzz {
+
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// The length of the well-formed UTF-8 sequence at `text[i]`, or 0 when none starts there.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
+  auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+  std::uint8_t lead = byte(i);
+  if (lead < 0x80) return 1;
+  std::size_t length;
+  std::uint8_t second_low = 0x80, second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) second_low = 0xA0;   // overlong
+    if (lead == 0xED) second_high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) second_low = 0x90;   // overlong
+    if (lead == 0xF4) second_high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < second_low || byte(i + 1) > second_high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+std::string_view as_text(const std::uint8_t* data, std::size_t size) {
+  return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+}
+
+bool has_error(const Diagnostics& diagnostics) {
+  for (const VelkDiagnostic& diagnostic : diagnostics) {
+    if (diagnostic.stored_severity() == Severity::Error) return true;
+  }
+  return false;
+}
+
+String first_message(const Diagnostics& diagnostics) {
+  for (const VelkDiagnostic& diagnostic : diagnostics) {
+    if (diagnostic.stored_severity() == Severity::Error) return to_heap_string(diagnostic.message());
+  }
+  return String();
+}
+
+String source_type_name(SourceType type) {
+  static constexpr std::string_view kLanguages[] = {"js", "ts", "d.ts"};
+  return format_text("{} {}{}", kLanguages[static_cast<int>(type.language)],
+                     type.is_module() ? "module" : "script", type.is_jsx() ? " jsx" : "");
+}
+
+// Empty when every label of every diagnostic lies within a text of `size` bytes.
+String check_label_bounds(const Diagnostics& diagnostics, std::size_t size) {
+  for (const VelkDiagnostic& diagnostic : diagnostics) {
+    const Vec<LabeledSpan>* labels = diagnostic.label_list();
+    if (labels == nullptr) continue;
+    for (const LabeledSpan& label : *labels) {
+      if (label.span.offset > size || label.span.length > size - label.span.offset) {
+        return format_text("diagnostic \"{}\" has a label at {}+{} outside a text of {} bytes",
+                           diagnostic.message(), label.span.offset, label.span.length, size);
+      }
+    }
+  }
+  return String();
+}
+
+String print(const Program& program, bool minify) {
+  CodegenSettings settings;
+  settings.minify = minify;
+  settings.comments = false;
+  settings.jsdoc_comments = false;
+  // Pure annotations are flags of the tree: the readable text keeps them so that it reads back
+  // as the same tree.
+  settings.annotation_comments = !minify;
+  settings.legal_comments.kind = LegalCommentKind::None;
+  Codegen codegen = Codegen::create();
+  codegen.with_options(std::move(settings));
+  return std::move(codegen).build(program).code;
+}
+
+bool same_program(const Program& a, const Program& b) {
+  if (a.directives.size() != b.directives.size() || a.body.size() != b.body.size()) return false;
+  for (std::uint32_t i = 0; i < a.directives.size(); ++i) {
+    if (a.directives[i].directive.view() != b.directives[i].directive.view()) return false;
+  }
+  for (std::uint32_t i = 0; i < a.body.size(); ++i) {
+    if (!structurally_equal(a.body[i], b.body[i])) return false;
+  }
+  return true;
+}
+
+// Draws the pipeline's choices from a fixed-size header, so that the text after it keeps its
+// place whatever the header says; a short input reads as zeros.
+class ChoiceReader {
+ public:
+  ChoiceReader(std::string_view header) : header_(header) {}
+
+  std::uint32_t bits(int count) {
+    std::uint32_t value = 0;
+    for (int k = 0; k < count; ++k) {
+      std::size_t byte = position_ / 8;
+      std::uint32_t bit = byte < header_.size()
+                              ? (static_cast<std::uint8_t>(header_[byte]) >> (position_ % 8)) & 1
+                              : 0;
+      value |= bit << k;
+      ++position_;
+    }
+    return value;
+  }
+  bool flag() { return bits(1) != 0; }
+  // Absent, false or true.
+  std::optional<bool> optional_flag() {
+    switch (bits(2)) {
+      case 0:
+        return std::nullopt;
+      case 1:
+        return false;
+      default:
+        return true;
+    }
+  }
+
+ private:
+  std::string_view header_;
+  std::size_t position_ = 0;
+};
+
+// Texts for the string-valued options: valid values, near misses and lists.
+constexpr std::array<std::string_view, 16> kOptionTexts = {
+    "esnext", "es2015", "es5",      "chrome58", "node10,firefox60", "",        "es2099", "ES2020",
+    "keep_assign", "always", "console", "foo.bar", "safari16.4", "ie11",   "x",      "\xEF\xBF\xBD",
+};
+
+String option_text(ChoiceReader& reader) { return to_heap_string(kOptionTexts[reader.bits(4)]); }
+
+Vec<String> option_texts(ChoiceReader& reader) {
+  Vec<String> texts;
+  std::uint32_t count = reader.bits(2);
+  for (std::uint32_t k = 0; k < count; ++k) texts.push_back(option_text(reader));
+  return texts;
+}
+
+std::optional<BoolOrString> bool_or_string(ChoiceReader& reader) {
+  switch (reader.bits(2)) {
+    case 0:
+      return std::nullopt;
+    case 1:
+      return BoolOrString(false);
+    case 2:
+      return BoolOrString(true);
+    default:
+      return BoolOrString(option_text(reader));
+  }
+}
+
+CompressOptions compress_options(ChoiceReader& reader) {
+  CompressOptions options;
+  switch (reader.bits(2)) {
+    case 1:
+      options.target = TargetOption(option_text(reader));
+      break;
+    case 2:
+      options.target = TargetOption(option_texts(reader));
+      break;
+    default:
+      break;
+  }
+  options.drop_console = reader.optional_flag();
+  options.drop_debugger = reader.optional_flag();
+  options.unused = bool_or_string(reader);
+  if (reader.flag()) options.keep_names = CompressOptionsKeepNames{reader.flag(), reader.flag()};
+  options.join_vars = reader.optional_flag();
+  options.sequences = reader.optional_flag();
+  if (reader.flag()) options.drop_labels = option_texts(reader);
+  if (reader.flag()) {
+    static constexpr std::uint8_t kIterations[] = {0, 1, 2, 10, 100, 255, 7, 3};
+    options.max_iterations = kIterations[reader.bits(3)];
+  }
+  if (reader.flag()) {
+    TreeShakeOptions treeshake;
+    treeshake.annotations = reader.optional_flag();
+    if (reader.flag()) treeshake.manual_pure_functions = option_texts(reader);
+    treeshake.property_read_side_effects = bool_or_string(reader);
+    treeshake.unknown_global_side_effects = reader.optional_flag();
+    options.treeshake = std::move(treeshake);
+  }
+  return options;
+}
+
+MinifyOptions minify_options(ChoiceReader& reader) {
+  MinifyOptions options;
+  options.module = reader.optional_flag();
+  switch (reader.bits(2)) {
+    case 1:
+      options.compress = false;
+      break;
+    case 2:
+      options.compress = true;
+      break;
+    case 3:
+      options.compress = compress_options(reader);
+      break;
+    default:
+      break;
+  }
+  switch (reader.bits(2)) {
+    case 1:
+      options.mangle = false;
+      break;
+    case 2:
+      options.mangle = true;
+      break;
+    case 3: {
+      MangleOptions mangle;
+      mangle.toplevel = reader.optional_flag();
+      switch (reader.bits(2)) {
+        case 1:
+          mangle.keep_names = reader.flag();
+          break;
+        case 2:
+          mangle.keep_names = MangleOptionsKeepNames{reader.flag(), reader.flag()};
+          break;
+        default:
+          break;
+      }
+      mangle.debug = reader.optional_flag();
+      options.mangle = std::move(mangle);
+      break;
+    }
+    default:
+      break;
+  }
+  switch (reader.bits(2)) {
+    case 1:
+      options.codegen = false;
+      break;
+    case 2:
+      options.codegen = true;
+      break;
+    case 3:
+      options.codegen = CodegenOptions{reader.optional_flag()};
+      break;
+    default:
+      break;
+  }
+  options.sourcemap = reader.optional_flag();
+  return options;
+}
+
+constexpr std::array<std::string_view, 16> kFileNames = {
+    "input.js", "input.mjs", "input.cjs", "input.jsx",  "input.ts",   "input.mts",
+    "input.cts", "input.tsx", "input.d.ts", "input.d.mts", "input",     "dir/input.css.ts",
+    "",          ".ts",       "a/../",      "input.JS",
+};
+
+// Bytes of the pipeline header: one for the file name, eight for the options.
+constexpr std::size_t kPipelineHeaderSize = 9;
+
+}  // namespace
+
+String to_valid_utf8(std::string_view bytes) {
+  String text;
+  text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t length = utf8_sequence_length(bytes, i);
+    if (length == 0) {
+      text.append(kReplacementCharacter);
+      ++i;
+      continue;
+    }
+    text.append(bytes.substr(i, length));
+    i += length;
+  }
+  return text;
+}
+
+SourceType source_type_from_byte(std::uint8_t selector) {
+  static constexpr SourceType kTypes[] = {
+      {Language::JavaScript, ModuleKind::Script, LanguageVariant::Standard},
+      {Language::JavaScript, ModuleKind::Module, LanguageVariant::Standard},
+      {Language::JavaScript, ModuleKind::Script, LanguageVariant::Jsx},
+      {Language::JavaScript, ModuleKind::Module, LanguageVariant::Jsx},
+      {Language::TypeScript, ModuleKind::Script, LanguageVariant::Standard},
+      {Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard},
+      {Language::TypeScript, ModuleKind::Module, LanguageVariant::Jsx},
+      {Language::TypeScriptDefinition, ModuleKind::Module, LanguageVariant::Standard},
+  };
+  return kTypes[selector % std::size(kTypes)];
+}
+
+String check_parse(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return String();
+  SourceType type = source_type_from_byte(data[0]);
+  String text = to_valid_utf8(as_text(data + 1, size - 1));
+  Allocator arena;
+  ParseOutput output = parse(arena, text, ParseOptions{}, type);
+  String failure = check_label_bounds(output.errors, text.size());
+  if (!failure.empty()) return format_text("{} ({})", failure, source_type_name(type));
+  for (const Span& span : output.irregular_whitespace_spans) {
+    if (span.start > span.end || span.end > text.size()) {
+      return format_text("irregular whitespace span {}..{} outside a text of {} bytes", span.start,
+                         span.end, text.size());
+    }
+  }
+  return String();
+}
+
+String check_round_trip(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return String();
+  SourceType type = source_type_from_byte(data[0]);
+  String text = to_valid_utf8(as_text(data + 1, size - 1));
+  Allocator arena;
+  ParseOutput first = parse(arena, text, ParseOptions{}, type);
+  if (has_error(first.errors)) return String();
+  for (bool minify : {true, false}) {
+    std::string_view form = minify ? "compact" : "readable";
+    String printed = print(first.program, minify);
+    ParseOutput second = parse(arena, printed, ParseOptions{}, type);
+    if (has_error(second.errors)) {
+      return format_text("{} text does not parse as {} (\"{}\"): {}", form, source_type_name(type),
+                         first_message(second.errors), printed);
+    }
+    // Compact text may write a string in backticks, which reads back as a template: only the
+    // readable form must give the same tree.
+    if (!minify && !same_program(first.program, second.program)) {
+      return format_text("{} text reads back as another tree ({}): {}", form,
+                         source_type_name(type), printed);
+    }
+    String again = print(second.program, minify);
+    if (again != printed) {
+      return format_text("{} text is not stable ({}): {} => {}", form, source_type_name(type),
+                         printed, again);
+    }
+  }
+  return String();
+}
+
+String check_pipeline(const std::uint8_t* data, std::size_t size) {
+  std::string_view input = as_text(data, size);
+  std::string_view header = input.substr(0, std::min(input.size(), kPipelineHeaderSize));
+  String text = to_valid_utf8(input.substr(header.size()));
+  std::uint8_t name_choice = header.empty() ? 0 : static_cast<std::uint8_t>(header[0]);
+  std::string_view file_name = kFileNames[name_choice % kFileNames.size()];
+  ChoiceReader reader(header.size() > 1 ? header.substr(1) : std::string_view());
+  std::optional<MinifyOptions> options;
+  if ((name_choice & 0x80) == 0) options = minify_options(reader);
+
+  // Node's conversion has already put U+FFFD where a lone surrogate stood.
+  std::optional<LoneSurrogate> lone_surrogate;
+  if ((name_choice & 0x40) != 0) {
+    std::size_t at = std::string_view(text).find(kReplacementCharacter);
+    if (at != std::string_view::npos) {
+      lone_surrogate = LoneSurrogate{static_cast<std::uint32_t>(at),
+                                     static_cast<std::uint16_t>(0xD800 + (name_choice & 0x3F))};
+    }
+  }
+
+  bool wants_map = options && options->sourcemap.value_or(false);
+  std::optional<bool> module = options ? options->module : std::nullopt;
+  MinifyResult result =
+      run_minify(to_heap_string(file_name), text, std::move(options), lone_surrogate);
+
+  for (const BindingError& error : result.errors) {
+    for (const BindingErrorLabel& label : error.labels) {
+      if (label.start > label.end || label.end > text.size()) {
+        return format_text("error \"{}\" has a label at {}..{} outside a text of {} bytes",
+                           error.message, label.start, label.end, text.size());
+      }
+    }
+  }
+  bool failed = false;
+  for (const BindingError& error : result.errors) {
+    if (error.severity == BindingSeverity::Error) failed = true;
+  }
+  if (failed) return String();
+  if (wants_map && !result.map) return String("a call that asked for a source map returned none");
+
+  SourceType type = source_type_for(module, file_name);
+  Allocator arena;
+  ParseOutput reparsed = parse(arena, result.code, ParseOptions{}, type);
+  if (has_error(reparsed.errors)) {
+    return format_text("minified code does not parse as {} (\"{}\"): {}", source_type_name(type),
+                       first_message(reparsed.errors), result.code);
+  }
+  return String();
+}
+
+}  // namespace velk::fuzz

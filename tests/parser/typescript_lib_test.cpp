@@ -1,0 +1,65 @@
+// The declaration files shipped in the `typescript` npm package (a dev dependency) parse without
+// an error: a large body of real declarations nobody here wrote.
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "allocator/allocator.h"
+#include "allocator/heap.h"
+#include "parser/parser.h"
+
+namespace velk {
+namespace {
+
+String repository_root() {
+  std::string_view file = __FILE__;
+  return String(file.substr(0, file.rfind("/tests/parser/")));
+}
+
+bool read_whole_file(const String& path, String& out) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buffer[1 << 16];
+  std::size_t n;
+  out.clear();
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  std::fclose(f);
+  return true;
+}
+
+TEST(TypeScriptLibrary, EveryDeclarationFileParses) {
+  const String directory = repository_root() + "/node_modules/typescript/lib";
+  Vec<String> names;
+  if (DIR* dir = opendir(directory.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string_view name = entry->d_name;
+      if (name.ends_with(".d.ts")) names.emplace_back(name);
+    }
+    closedir(dir);
+  }
+  if (names.empty()) GTEST_SKIP() << "the typescript package is not installed";
+  std::sort(names.begin(), names.end());
+  const SourceType type = *SourceType::from_file_name("lib.d.ts");
+  std::uint64_t statements = 0;
+  for (const String& name : names) {
+    String text;
+    ASSERT_TRUE(read_whole_file(directory + "/" + name, text)) << name;
+    Allocator arena;
+    ParseOutput output = parse(arena, text, ParseOptions{}, type);
+    statements += output.program.body.size();
+    if (!output.errors.empty()) {
+      std::optional<Vec<LabeledSpan>> labels = output.errors[0].labels();
+      const std::uint64_t offset = labels && !labels->empty() ? (*labels)[0].span.offset : 0;
+      ADD_FAILURE() << name << ": " << output.errors[0].message() << " at offset " << offset;
+    }
+  }
+  // The libraries declare thousands of interfaces, variables and aliases at top level.
+  EXPECT_GT(statements, 3000u);
+}
+
+}  // namespace
+}  // namespace velk
