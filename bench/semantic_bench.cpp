@@ -1,5 +1,5 @@
 // Semantic analysis against parsing on the TypeScript compiler's typescript.js (from the npm dev
-// dependencies, read as data only). `BM_ParseTypeScriptJs` parses it; `BM_SemanticTypeScriptJs`
+// dependencies, read as data only). `BM_SemanticBaselineParseTypeScriptJs` parses it; `BM_SemanticTypeScriptJs`
 // builds the tables for one parse again and again (with the counting walk, as the first build of
 // a `minify` call does); `BM_SemanticPresetTypeScriptJs` builds with the counts of an earlier
 // build, as the second build does.
@@ -36,7 +36,7 @@ const String& typescript_source() {
   return text;
 }
 
-void BM_ParseTypeScriptJs(benchmark::State& state) {
+void BM_SemanticBaselineParseTypeScriptJs(benchmark::State& state) {
   const String& text = typescript_source();
   if (text.empty()) return state.SkipWithError("typescript.js not installed");
   for (auto _ : state) {
@@ -46,7 +46,7 @@ void BM_ParseTypeScriptJs(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ParseTypeScriptJs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SemanticBaselineParseTypeScriptJs)->Unit(benchmark::kMillisecond);
 
 void run_semantic(benchmark::State& state, bool preset) {
   const String& text = typescript_source();
@@ -75,6 +75,28 @@ BENCHMARK(BM_SemanticTypeScriptJs)->Unit(benchmark::kMillisecond);
 
 void BM_SemanticPresetTypeScriptJs(benchmark::State& state) { run_semantic(state, true); }
 BENCHMARK(BM_SemanticPresetTypeScriptJs)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// The counting walk alone: what the first build pays before it starts.
+void BM_SemanticCountTypeScriptJs(benchmark::State& state) {
+  const String& text = typescript_source();
+  if (text.empty()) return state.SkipWithError("typescript.js not installed");
+  Allocator arena;
+  ParseOutput output = parse(arena, text, ParseOptions{}, SourceType::js_script());
+  std::uint32_t nodes = 0;
+  for (auto _ : state) {
+    nodes = SemanticBuilder::count(output.program).nodes;
+    benchmark::DoNotOptimize(nodes);
+  }
+  state.counters["nodes"] = nodes;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_SemanticCountTypeScriptJs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velk

@@ -36,9 +36,24 @@ class CodeBuffer {
     bytes_[len_++] = static_cast<char>(b);
   }
   void print_str(std::string_view text) {
-    if (bytes_.size() - len_ < text.size()) grow(text.size());
-    if (!text.empty()) std::memcpy(bytes_.data() + len_, text.data(), text.size());
-    len_ += text.size();
+    const std::size_t n = text.size();
+    if (bytes_.size() - len_ < n) grow(n);
+    char* out = bytes_.data() + len_;
+    const char* in = text.data();
+    // Most texts are short names and punctuators: two overlapping fixed-size copies instead of a
+    // call into memcpy.
+    if (n >= 8 && n <= 16) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(out, in, 4);
+      std::memcpy(out + n - 4, in + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+    } else {
+      std::memcpy(out, in, n);
+    }
+    len_ += n;
   }
   void print_indent_bytes(std::uint64_t levels) {
     std::uint64_t count = levels * indent_width_;

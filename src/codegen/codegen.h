@@ -182,7 +182,6 @@ class Codegen : public CodegenCore {
   void print_binding_rest_element(const BindingRestElement& rest, PrintContext ctx);
   void print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx);
 
-  void print_ts_type_name(const TSTypeName& name);
   void print_source_text(Span span);
 
   // ---- TypeScript, JSX and comments: members declared in their own file --------------------------

@@ -49,8 +49,8 @@ void CodegenCore::install_options(CodegenSettings settings) {
 
 void CodegenCore::start_source_map(std::string_view source_text) {
   source_text_ = source_text;
-  std::string_view path = options_.source_map_path ? std::string_view(*options_.source_map_path)
-                                                   : std::string_view();
+  std::string_view path =
+      options_.source_map_path ? std::string_view(*options_.source_map_path) : std::string_view();
   recorder_ = std::make_unique<MappingRecorder>(path, source_text);
 }
 
@@ -113,9 +113,8 @@ void CodegenCore::print_space_before_operator(OperatorKind kind, std::uint8_t op
         space = prev_plus;
       } else {
         // "<!--" would open an HTML-like comment.
-        space = prev_minus ||
-                (prev_op_kind_ == OperatorKind::Unary && prev_op_code_ == kUnaryNot &&
-                 code_.len() >= 2 && code_.byte_at(code_.len() - 2) == '<');
+        space = prev_minus || (prev_op_kind_ == OperatorKind::Unary && prev_op_code_ == kUnaryNot &&
+                               code_.len() >= 2 && code_.byte_at(code_.len() - 2) == '<');
       }
       break;
     case OperatorKind::None:
@@ -423,7 +422,8 @@ std::size_t write_decimal(char* out, std::int64_t v) {
   char digits[24];
   std::size_t count = 0;
   bool negative = v < 0;
-  std::uint64_t magnitude = negative ? static_cast<std::uint64_t>(-v) : static_cast<std::uint64_t>(v);
+  std::uint64_t magnitude =
+      negative ? static_cast<std::uint64_t>(-v) : static_cast<std::uint64_t>(v);
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;

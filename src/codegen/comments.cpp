@@ -191,6 +191,28 @@ void Codegen::print_comment(Span span, CommentKind kind) {
   });
 }
 
+Vec<Comment> Codegen::take_comments_at(std::uint32_t offset) {
+  if (comments_.empty()) return {};
+  auto it = comments_.find(offset);
+  if (it == comments_.end()) return {};
+  Vec<Comment> comments = std::move(it->second);
+  comments_.erase(it);
+  return comments;
+}
+
+bool Codegen::comments_on_own_lines(const Vec<Comment>& comments) {
+  for (const Comment& comment : comments) {
+    if (comment.newlines != 0) return true;
+  }
+  return false;
+}
+
+void Codegen::print_closing_comments(const Vec<Comment>& comments) {
+  if (comments.empty()) return;
+  print_comments(comments);
+  print_next_indent_as_space_ = false;
+}
+
 bool Codegen::print_comments_before_close(std::uint32_t offset) {
   if (comments_.empty()) return false;
   auto it = comments_.find(offset);

@@ -13,12 +13,14 @@ Expression without_parentheses(Expression e) {
 }
 
 constexpr Precedence kBinaryPrecedence[22] = {
-    Precedence::Equals,   Precedence::Equals,     Precedence::Equals,     Precedence::Equals,
-    Precedence::Compare,  Precedence::Compare,    Precedence::Compare,    Precedence::Compare,
-    Precedence::Add,      Precedence::Add,        Precedence::Multiply,   Precedence::Multiply,
-    Precedence::Multiply, Precedence::Exponentiation, Precedence::Shift,  Precedence::Shift,
-    Precedence::Shift,    Precedence::BitwiseOr,  Precedence::BitwiseXor, Precedence::BitwiseAnd,
-    Precedence::Compare,  Precedence::Compare,
+    Precedence::Equals,     Precedence::Equals,         Precedence::Equals,
+    Precedence::Equals,     Precedence::Compare,        Precedence::Compare,
+    Precedence::Compare,    Precedence::Compare,        Precedence::Add,
+    Precedence::Add,        Precedence::Multiply,       Precedence::Multiply,
+    Precedence::Multiply,   Precedence::Exponentiation, Precedence::Shift,
+    Precedence::Shift,      Precedence::Shift,          Precedence::BitwiseOr,
+    Precedence::BitwiseXor, Precedence::BitwiseAnd,     Precedence::Compare,
+    Precedence::Compare,
 };
 constexpr Precedence kLogicalPrecedence[3] = {Precedence::LogicalOr, Precedence::LogicalAnd,
                                               Precedence::Coalesce};
@@ -119,8 +121,8 @@ void Codegen::print_expression(const Expression& e, Precedence p, PrintContext c
     case Expression::Kind::AssignmentExpression: {
       const AssignmentExpression* a = e.as_assignment_expression();
       bool at_start = code_.len() == start_of_stmt_ || code_.len() == start_of_arrow_expr_;
-      bool wrap = open(p >= Precedence::Assign ||
-                       (a->left.is_object_assignment_target() && at_start));
+      bool wrap =
+          open(p >= Precedence::Assign || (a->left.is_object_assignment_target() && at_start));
       print_assignment_expression(*a, ctx);
       close(wrap);
       return;
@@ -166,9 +168,9 @@ void Codegen::print_expression(const Expression& e, Precedence p, PrintContext c
       }
       bool expression_type = function->type == FunctionType::FunctionExpression ||
                              function->type == FunctionType::TSEmptyBodyFunctionExpression;
-      bool wrap = open(expression_type && (code_.len() == start_of_stmt_ ||
-                                           code_.len() == start_of_default_export_ ||
-                                           function->parenthesized));
+      bool wrap = open(expression_type &&
+                       (code_.len() == start_of_stmt_ || code_.len() == start_of_default_export_ ||
+                        function->parenthesized));
       print_function(*function, ctx & ~FORBID_CALL);
       close(wrap);
       return;
@@ -297,8 +299,8 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       Precedence own = kBinaryPrecedence[v.op];
       v.wrap = p >= own || (b->op == BinaryOperator::In && (ctx & FORBID_IN) != 0);
       if (b->op == BinaryOperator::Exponent) {
-        v.left_precedence = needs_call_precedence_left_of_exponent(b->left) ? Precedence::Call
-                                                                             : own;
+        v.left_precedence =
+            needs_call_precedence_left_of_exponent(b->left) ? Precedence::Call : own;
         v.right_precedence = lower(own);
       } else {
         v.left_precedence = lower(own);
@@ -374,8 +376,7 @@ void Codegen::print_binary_operator(bool logical, std::uint8_t op) {
 
 // ---- Literals -----------------------------------------------------------------------------------
 
-void Codegen::print_numeric_literal(const NumericLiteral& literal, Precedence p,
-                                    PrintContext ctx) {
+void Codegen::print_numeric_literal(const NumericLiteral& literal, Precedence p, PrintContext ctx) {
   const double value = literal.value;
   if ((ctx & TYPESCRIPT) != 0) {
     print_space_before_identifier();
@@ -705,7 +706,8 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       case Expression::Kind::CallExpression: {
         const CallExpression* call = node.as_call_expression();
         if (call->optional) print_str("?.");
-        if (call->type_arguments != nullptr) print_ts_type_arguments(*call->type_arguments, frame.ctx);
+        if (call->type_arguments != nullptr)
+          print_ts_type_arguments(*call->type_arguments, frame.ctx);
         print_arguments(call->span, call->arguments);
         if (frame.wrap) print_byte(')');
         break;
@@ -799,8 +801,7 @@ void Codegen::print_private_field_expression(const PrivateFieldExpression& membe
                       ctx);
 }
 
-void Codegen::print_chain_expression(const ChainExpression& chain, Precedence p,
-                                     PrintContext ctx) {
+void Codegen::print_chain_expression(const ChainExpression& chain, Precedence p, PrintContext ctx) {
   const ChainElement& element = chain.expression;
   switch (element.tag) {
     case ChainElement::Kind::CallExpression:
@@ -934,8 +935,8 @@ void Codegen::print_arrow_function(const ArrowFunctionExpression& arrow, PrintCo
     const FunctionBody& body = *arrow.body;
     if (!body.statements.empty() && body.statements[0].is_expression_statement()) {
       start_of_arrow_expr_ = code_.len();
-      print_expression(body.statements[0].as_expression_statement()->expression,
-                       Precedence::Comma, ctx);
+      print_expression(body.statements[0].as_expression_statement()->expression, Precedence::Comma,
+                       ctx);
     } else {
       // A rewrite emptied the body: the arrow still has to return something.
       print_str("void 0");
@@ -960,11 +961,12 @@ void Codegen::print_ts_as_expression(const TSAsExpression& expression, PrintCont
   print_ts_type(expression.type_annotation, ctx);
 }
 
-void Codegen::print_ts_satisfies_expression(const TSSatisfiesExpression& expression,
-                                            Precedence p, PrintContext ctx) {
+void Codegen::print_ts_satisfies_expression(const TSSatisfiesExpression& expression, Precedence p,
+                                            PrintContext ctx) {
   print_byte('(');
   Expression inner = without_parentheses(expression.expression);
-  bool self_wrapping = inner.is_function_expression() && inner.as_function_expression()->parenthesized;
+  bool self_wrapping =
+      inner.is_function_expression() && inner.as_function_expression()->parenthesized;
   if (!self_wrapping) print_byte('(');
   print_expression(expression.expression, p, 0);
   if (!self_wrapping) print_byte(')');
@@ -1069,8 +1071,7 @@ void Codegen::print_assignment_target_rest(const AssignmentTargetRest& rest, Pri
   print_assignment_target(rest.target, ctx);
 }
 
-void Codegen::print_array_assignment_target(const ArrayAssignmentTarget& target,
-                                            PrintContext ctx) {
+void Codegen::print_array_assignment_target(const ArrayAssignmentTarget& target, PrintContext ctx) {
   add_source_mapping(target.span);
   print_byte('[');
   const std::uint32_t n = target.elements.size();
@@ -1144,7 +1145,8 @@ void Codegen::print_assignment_target_property(const AssignmentTargetProperty& p
       const AssignmentTarget& inner = binding.as_assignment_target_with_default()->binding;
       if (inner.is_assignment_target_identifier()) id = inner.as_assignment_target_identifier();
     }
-    if (id != nullptr && printed_name_of_reference(*id) == p->name.as_static_identifier()->name.view()) {
+    if (id != nullptr &&
+        printed_name_of_reference(*id) == p->name.as_static_identifier()->name.view()) {
       print_assignment_target_maybe_default(binding, ctx);
       return;
     }

@@ -141,9 +141,12 @@ void Codegen::print_decorators(const ArenaVector<Decorator>& decorators) {
 }
 
 void Codegen::print_function_body(const FunctionBody& body, PrintContext ctx) {
+  // Comments before the closing brace (empty unless comment printing is on).
+  const Vec<Comment> closing = take_comments_at(body.span.end > 0 ? body.span.end - 1 : 0);
   add_source_mapping(body.span);
   print_byte('{');
-  if (body.directives.empty() && body.statements.empty()) {
+  if (body.directives.empty() && body.statements.empty() && !comments_on_own_lines(closing)) {
+    print_closing_comments(closing);
     print_byte('}');
     needs_semicolon_ = false;
     return;
@@ -151,6 +154,7 @@ void Codegen::print_function_body(const FunctionBody& body, PrintContext ctx) {
   print_soft_newline();
   ++indent_;
   print_directives_and_statements(body.directives, body.statements, ctx);
+  print_closing_comments(closing);
   --indent_;
   print_indent();
   print_byte('}');

@@ -154,8 +154,8 @@ void Codegen::print_export_all_declaration(const ExportAllDeclaration& declarati
 void Codegen::print_export_named_declaration(const ExportNamedDeclaration& declaration,
                                              PrintContext ctx) {
   const Declaration& decl = declaration.declaration;
-  if (!decl.is_absent() && decl.is_function_declaration() &&
-      decl.as_function_declaration()->pure && options_.annotation_comments) {
+  if (!decl.is_absent() && decl.is_function_declaration() && decl.as_function_declaration()->pure &&
+      options_.annotation_comments) {
     print_str("/* @__NO_SIDE_EFFECTS__ */\n");
   }
   print_keyword_statement(declaration.span, "export");

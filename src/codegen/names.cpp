@@ -15,7 +15,15 @@ std::string_view Codegen::printed_name_of_reference(const IdentifierReference& i
 void Codegen::print_binding_identifier(const BindingIdentifier& id) {
   std::string_view name = printed_name_of_binding(id);
   print_space_before_identifier();
-  add_source_mapping_for_name(id.span, name);
+  // In TypeScript the span of an annotated binding runs to the end of its annotation (`x: T`);
+  // the map's name is the identifier alone.
+  Span span = id.span;
+  const std::string_view source_name = id.name;
+  if (span.end - span.start > source_name.size() && span.end <= source_text_.size() &&
+      source_text_.substr(span.start, source_name.size()) == source_name) {
+    span.end = span.start + static_cast<std::uint32_t>(source_name.size());
+  }
+  add_source_mapping_for_name(span, name);
   print_str(name);
 }
 

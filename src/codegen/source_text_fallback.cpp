@@ -21,25 +21,4 @@ void Codegen::print_type_annotation(const TSTypeAnnotation& annotation, PrintCon
   print_ts_type(annotation.type_annotation, ctx);
 }
 
-void Codegen::print_ts_type_name(const TSTypeName& name) {
-  switch (name.tag) {
-    case TSTypeName::Kind::IdentifierReference:
-      print_identifier_reference(*name.as_identifier_reference());
-      return;
-    case TSTypeName::Kind::QualifiedName: {
-      const TSQualifiedName* qualified = name.as_qualified_name();
-      print_ts_type_name(qualified->left);
-      print_byte('.');
-      print_identifier_name(qualified->right.span, qualified->right.name);
-      return;
-    }
-    case TSTypeName::Kind::ThisExpression:
-      print_space_before_identifier();
-      add_source_mapping(name.as_this_expression()->span);
-      print_str("this");
-      return;
-  }
-  fatal_error("type name tag that cannot occur");
-}
-
 }  // namespace velk

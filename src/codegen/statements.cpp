@@ -113,7 +113,6 @@ bool starts_with_unwrapped_function(Expression e) {
   }
 }
 
-
 // ---- Entry --------------------------------------------------------------------------------------
 
 Codegen Codegen::create() {
@@ -190,6 +189,7 @@ bool Codegen::prints_as_template(const Statement& statement) const {
 }
 
 void Codegen::print_directive(const Directive& directive) {
+  print_leading_comments(directive.span.start);
   print_indent();
   add_source_mapping(directive.span);
   std::string_view text = directive.directive;
@@ -731,8 +731,7 @@ void Codegen::print_catch_clause(const CatchClause& clause, PrintContext ctx) {
 
 // ---- Variable declarations ----------------------------------------------------------------------
 
-void Codegen::print_variable_declaration(const VariableDeclaration& declaration,
-                                         PrintContext ctx) {
+void Codegen::print_variable_declaration(const VariableDeclaration& declaration, PrintContext ctx) {
   print_space_before_identifier();
   add_source_mapping(declaration.span);
   if (declaration.declare) print_str("declare ");

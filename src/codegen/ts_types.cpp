@@ -47,7 +47,6 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
   constexpr TypeLevel kIntersection = TypeLevel::Intersection;
   constexpr TypeLevel kUnion = TypeLevel::Union;
   constexpr TypeLevel kPrefix = TypeLevel::Prefix;
-  constexpr TypeLevel kPostfix = TypeLevel::Postfix;
   switch (type.tag) {
     case TSType::Kind::TSAnyKeyword:
       print_str("any");
@@ -93,8 +92,8 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
       print_str("void");
       return;
     case TSType::Kind::TSArrayType:
-      print_ts_type_at(type.as_ts_array_type()->element_type, kPostfix, ctx);
-      print_str("[]");
+    case TSType::Kind::TSIndexedAccessType:
+      print_ts_postfix_chain(type, ctx);
       return;
     case TSType::Kind::TSConditionalType: {
       const TSConditionalType* t = type.as_ts_conditional_type();
@@ -135,14 +134,6 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
     case TSType::Kind::TSImportType:
       print_ts_import_type(*type.as_ts_import_type(), ctx);
       return;
-    case TSType::Kind::TSIndexedAccessType: {
-      const TSIndexedAccessType* t = type.as_ts_indexed_access_type();
-      print_ts_type_at(t->object_type, kPostfix, ctx);
-      print_byte('[');
-      print_ts_type(t->index_type, ctx);
-      print_byte(']');
-      return;
-    }
     case TSType::Kind::TSInferType:
       print_str("infer ");
       print_ts_type_parameter(*type.as_ts_infer_type()->type_parameter, ctx);
@@ -284,8 +275,7 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
     case TSType::Kind::JSDocNullableType: {
       const JSDocNullableType* t = type.as_jsdoc_nullable_type();
       if (t->postfix) {
-        print_ts_type_at(t->type_annotation, kPostfix, ctx);
-        print_byte('?');
+        print_ts_postfix_chain(type, ctx);
       } else {
         print_byte('?');
         print_ts_type_at(t->type_annotation, kPrefix, ctx);
@@ -295,8 +285,7 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
     case TSType::Kind::JSDocNonNullableType: {
       const JSDocNonNullableType* t = type.as_jsdoc_non_nullable_type();
       if (t->postfix) {
-        print_ts_type_at(t->type_annotation, kPostfix, ctx);
-        print_byte('!');
+        print_ts_postfix_chain(type, ctx);
       } else {
         print_byte('!');
         print_ts_type_at(t->type_annotation, kPrefix, ctx);
@@ -305,6 +294,63 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
     }
   }
   fatal_error("TypeScript type tag that cannot occur");
+}
+
+namespace {
+
+// The operand of a postfix type (T[], T[K], T?, T!), or null for any other type.
+const TSType* postfix_operand(const TSType& type) {
+  switch (type.tag) {
+    case TSType::Kind::TSArrayType:
+      return &type.as_ts_array_type()->element_type;
+    case TSType::Kind::TSIndexedAccessType:
+      return &type.as_ts_indexed_access_type()->object_type;
+    case TSType::Kind::JSDocNullableType: {
+      const JSDocNullableType* t = type.as_jsdoc_nullable_type();
+      return t->postfix ? &t->type_annotation : nullptr;
+    }
+    case TSType::Kind::JSDocNonNullableType: {
+      const JSDocNonNullableType* t = type.as_jsdoc_non_nullable_type();
+      return t->postfix ? &t->type_annotation : nullptr;
+    }
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+// `T[][]...[]` and `T[A][B]...` nest to the left one node per suffix, with no bound on their
+// length: walk down to the innermost operand in a loop, then write the suffixes back up.
+void Codegen::print_ts_postfix_chain(const TSType& type, PrintContext ctx) {
+  const std::size_t bottom = ts_postfix_stack_.size();
+  const TSType* current = &type;
+  for (const TSType* operand = postfix_operand(*current); operand != nullptr;
+       operand = postfix_operand(*current)) {
+    ts_postfix_stack_.push_back(current);
+    current = operand;
+  }
+  print_ts_type_at(*current, TypeLevel::Postfix, ctx);
+  while (ts_postfix_stack_.size() > bottom) {
+    const TSType& link = *ts_postfix_stack_.back();
+    ts_postfix_stack_.pop_back();
+    switch (link.tag) {
+      case TSType::Kind::TSArrayType:
+        print_str("[]");
+        break;
+      case TSType::Kind::TSIndexedAccessType:
+        print_byte('[');
+        print_ts_type(link.as_ts_indexed_access_type()->index_type, ctx);
+        print_byte(']');
+        break;
+      case TSType::Kind::JSDocNullableType:
+        print_byte('?');
+        break;
+      default:
+        print_byte('!');
+        break;
+    }
+  }
 }
 
 void Codegen::print_ts_arrow_return_type(const TSTypeAnnotation* return_type, PrintContext ctx) {
@@ -337,19 +383,43 @@ void Codegen::print_ts_import_type(const TSImportType& type, PrintContext ctx) {
 
 void Codegen::print_ts_import_type_qualifier(const TSImportTypeQualifier& qualifier) {
   // Qualified names nest to the left; walk down to the first name, then print back up.
-  Vec<const IdentifierName*> names;
+  const std::size_t bottom = ts_name_stack_.size();
   TSImportTypeQualifier current = qualifier;
   while (current.is_qualified_name()) {
     const TSImportTypeQualifiedName* qualified = current.as_qualified_name();
-    names.push_back(&qualified->right);
+    ts_name_stack_.push_back(&qualified->right);
     current = qualified->left;
   }
   const IdentifierName* first = current.as_identifier();
   print_identifier_name(first->span, first->name);
-  for (std::size_t i = names.size(); i-- > 0;) {
+  print_qualified_name_rest(bottom);
+}
+
+void Codegen::print_qualified_name_rest(std::size_t bottom) {
+  while (ts_name_stack_.size() > bottom) {
+    const IdentifierName* name = ts_name_stack_.back();
+    ts_name_stack_.pop_back();
     print_byte('.');
-    print_identifier_name(names[i]->span, names[i]->name);
+    print_identifier_name(name->span, name->name);
   }
+}
+
+void Codegen::print_ts_type_name(const TSTypeName& name) {
+  const std::size_t bottom = ts_name_stack_.size();
+  TSTypeName current = name;
+  while (current.is_qualified_name()) {
+    const TSQualifiedName* qualified = current.as_qualified_name();
+    ts_name_stack_.push_back(&qualified->right);
+    current = qualified->left;
+  }
+  if (current.is_identifier_reference()) {
+    print_identifier_reference(*current.as_identifier_reference());
+  } else {
+    print_space_before_identifier();
+    add_source_mapping(current.as_this_expression()->span);
+    print_str("this");
+  }
+  print_qualified_name_rest(bottom);
 }
 
 void Codegen::print_ts_mapped_type(const TSMappedType& type, PrintContext ctx) {

@@ -25,9 +25,6 @@ struct Heritage {
 };
 
 constexpr ModifierSet kAllModifiers = 0xffff;
-constexpr ModifierSet kMethodHelpModifiers = modifier_set::ACCESSIBILITY | modifier_set::STATIC |
-                                             modifier_set::ABSTRACT | modifier_set::OVERRIDE |
-                                             modifier_set::ASYNC;
 
 TSAccessibility accessibility_of(ModifierSet flags) {
   if ((flags & modifier_set::PUBLIC) != 0) return TSAccessibility::Public;

@@ -38,6 +38,8 @@ Statement parse_lexical_statement(ParserState& p, std::uint32_t start, VariableD
 // ---- Statements -----------------------------------------------------------------------------
 
 BlockStatement* parse_block_statement(ParserState& p);
+// An expression statement, or a labeled statement when a lone name is followed by `:`.
+Statement parse_expression_or_labeled_statement(ParserState& p);
 // At `for`.
 Statement parse_for_statement(ParserState& p);
 

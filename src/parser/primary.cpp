@@ -89,13 +89,12 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
 
 [[gnu::noinline]] Expression computed_member(ParserState& p, std::uint32_t start, Expression object,
                                              bool optional) {
-  Span opening = p.token_span();
   p.bump();
   ContextFlags saved = p.context;
   p.context |= context::IN;
   Expression property = parse_expression(p);
   p.context = saved;
-  p.expect_closing(TokenKind::RBrack, opening);
+  p.expect(TokenKind::RBrack);
   ComputedMemberExpression* node = make<ComputedMemberExpression>(p);
   node->span = Span(start, p.previous_token_end);
   node->object = object;
@@ -405,7 +404,7 @@ Expression parse_array_expression(ParserState& p) {
     }
   }
   p.context = saved;
-  p.expect_closing(TokenKind::RBrack, opening);
+  p.expect(TokenKind::RBrack);
   ArrayExpression* node = make<ArrayExpression>(p);
   node->span = Span(start, p.previous_token_end);
   node->elements = elements;

@@ -80,21 +80,6 @@ void mark_no_side_effects(Statement statement) {
   }
 }
 
-Statement parse_expression_or_labeled_statement(ParserState& p) {
-  std::uint32_t start = p.token_start();
-  Expression expression = parse_expression(p);
-  if (expression.is_identifier() && p.at(TokenKind::Colon)) {
-    const IdentifierReference* name = expression.as_identifier();
-    if (name->span.start == start) {
-      p.bump();
-      Statement body = parse_statement_item(p, StatementContext::Label);
-      return Statement(p.arena().make<LabeledStatement>(LabeledStatement{
-          Span(start, p.previous_token_end), LabelIdentifier{name->span, name->name}, body}));
-    }
-  }
-  return parse_expression_statement(p, start, expression);
-}
-
 Statement parse_if_statement(ParserState& p) {
   std::uint32_t start = p.token_start();
   p.advance();
@@ -460,6 +445,21 @@ Statement parse_expression_statement(ParserState& p, std::uint32_t start, Expres
   p.expect_statement_end();
   return Statement(p.arena().make<ExpressionStatement>(
       ExpressionStatement{Span(start, p.previous_token_end), expression}));
+}
+
+Statement parse_expression_or_labeled_statement(ParserState& p) {
+  std::uint32_t start = p.token_start();
+  Expression expression = parse_expression(p);
+  if (expression.is_identifier() && p.at(TokenKind::Colon)) {
+    const IdentifierReference* name = expression.as_identifier();
+    if (name->span.start == start) {
+      p.bump();
+      Statement body = parse_statement_item(p, StatementContext::Label);
+      return Statement(p.arena().make<LabeledStatement>(LabeledStatement{
+          Span(start, p.previous_token_end), LabelIdentifier{name->span, name->name}, body}));
+    }
+  }
+  return parse_expression_statement(p, start, expression);
 }
 
 BlockStatement* parse_block_statement(ParserState& p) {

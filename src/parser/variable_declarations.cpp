@@ -158,10 +158,10 @@ Statement parse_let(ParserState& p, StatementContext context) {
     p.advance_keyword();
     return parse_lexical_statement(p, start, VariableDeclarationKind::Let, context);
   }
-  // `let` is a name here: `let = 1, b = 2;`, `let.x`, `let(1)`, `let;`, `if (a) let`. The whole
-  // expression is read, so that a comma or any operator after it continues the statement.
-  Expression expression = parse_expression(p);
-  return parse_expression_statement(p, start, expression);
+  // `let` is a name here: `let = 1, b = 2;`, `let.x`, `let(1)`, `let;`, `if (a) let`, and the
+  // label `let:`. The whole expression is read, so that a comma or any operator after it
+  // continues the statement.
+  return parse_expression_or_labeled_statement(p);
 }
 
 Statement parse_lexical_statement(ParserState& p, std::uint32_t start, VariableDeclarationKind kind,

@@ -156,7 +156,7 @@ std::uint32_t MappingRecorder::find_line(std::uint32_t offset) {
   if (offset < tables_.lines[line].start) {
     // Printing rarely moves backwards, and then mostly by a line (a closing brace of a block).
     line = (line > 0 && tables_.lines[line - 1].start <= offset) ? line - 1
-                                                                  : binary_search_line(offset);
+                                                                 : binary_search_line(offset);
   } else if (count - line < 17) {
     line = scan_line_forward(offset);
   } else {

@@ -19,8 +19,8 @@ inline std::int64_t difference(std::uint32_t a, std::uint32_t b) {
 }  // namespace
 
 void encode_vlq(String& out, std::int64_t d) {
-  std::uint64_t v = d >= 0 ? static_cast<std::uint64_t>(d) << 1
-                           : (static_cast<std::uint64_t>(-d) << 1) | 1;
+  std::uint64_t v =
+      d >= 0 ? static_cast<std::uint64_t>(d) << 1 : (static_cast<std::uint64_t>(-d) << 1) | 1;
   while (v >= 32) {
     out.push_back(kBase64[(v & 31) + 32]);
     v >>= 5;

@@ -58,8 +58,12 @@ TEST(Comments, PrintedWhereTheyWereAttached) {
       {"/* x */ a;", "/* x */ a;\n"},
       {"x = /* c */ {a: 1};", "x = /* c */ { a: 1 };\n"},
       {"a;\n// end", "a;\n// end\n"},
+      {"// first\n'use strict';\na;", "// first\n\"use strict\";\na;\n"},
       {"if (x) {\n  // inside\n  y();\n}", "if (x) {\n\t// inside\n\ty();\n}\n"},
       {"class A {\n  // m\n  m() {}\n}", "class A {\n\t// m\n\tm() {}\n}\n"},
+      {"function f() {\n  a();\n  // last\n}", "function f() {\n\ta();\n\t// last\n}\n"},
+      {"function f() {\n  // only\n}", "function f() {\n\t// only\n}\n"},
+      {"function f() { /* c */ }", "function f() {/* c */}\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.source));

@@ -65,13 +65,18 @@ TEST(TokenSeparation, SpaceBeforeAWordOnlyAfterIdentifierCharacters) {
     bool space;
   };
   const Case cases[] = {
-      {"", false},          {"a", true},           {"9", true},
-      {"$", true},          {"_", true},           {"(", false},
-      {"\"", false},        {"\xC3\xA9", true},    // é continues an identifier
-      {"\xE2\x80\x8C", true},                      // zero-width non-joiner
-      {"\xE2\x80\xA8", false},                     // U+2028 does not
-      {"\xF0\x9D\x90\x80", true},                  // U+1D400 (mathematical bold A)
-      {"\xF0\x9F\x98\x80", false},                 // an emoji does not
+      {"", false},
+      {"a", true},
+      {"9", true},
+      {"$", true},
+      {"_", true},
+      {"(", false},
+      {"\"", false},
+      {"\xC3\xA9", true},           // é continues an identifier
+      {"\xE2\x80\x8C", true},       // zero-width non-joiner
+      {"\xE2\x80\xA8", false},      // U+2028 does not
+      {"\xF0\x9D\x90\x80", true},   // U+1D400 (mathematical bold A)
+      {"\xF0\x9F\x98\x80", false},  // an emoji does not
   };
   for (const Case& c : cases) {
     CodegenCore core = make_core(true);
@@ -177,8 +182,8 @@ TEST(StringLiterals, QuoteChoiceWhenMinifying) {
       {"a\"b", true, "`a\"b`"},  // single and backtick tie: the backtick wins
       {"a\"b", false, "'a\"b'"},
       {"a'b\"c", true, "`a'b\"c`"},
-      {"`'\"\"", true, "`\\`'\"\"`"},            // single and backtick tie at one escape
-      {"``'\"\"\"", true, "'``\\'\"\"\"'"},      // single wins with one escape
+      {"`'\"\"", true, "`\\`'\"\"`"},        // single and backtick tie at one escape
+      {"``'\"\"\"", true, "'``\\'\"\"\"'"},  // single wins with one escape
       {"a'b", false, "\"a'b\""},
       {"a\nb", true, "`a\nb`"},
       {"a\nb", false, "\"a\\nb\""},
@@ -200,16 +205,23 @@ TEST(StringLiterals, Escapes) {
   };
   using namespace std::string_view_literals;
   const Case cases[] = {
-      {"\0" "1"sv, "\"\\x001\""},
+      {"\0"
+       "1"sv,
+       "\"\\x001\""},
       {"a\0"sv, "\"a\\0\""},
       {"\x07\x08\x0B\x0C\r\x1B\\", "\"\\x07\\b\\v\\f\\r\\x1B\\\\\""},
       {"\t\x01", "\"\t\x01\""},
       {"</script>", "\"<\\/script>\""},
       {"</scrip", "\"</scrip\""},
-      {"a\xE2\x80\xA8" "b\xE2\x80\xA9", "\"a\\u2028b\\u2029\""},
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "\"a\\u2028b\\u2029\""},
       {"\xC2\xA0", "\"\\xA0\""},
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
-      {"\xEF\xBF\xBD" "d800", "\"\xEF\xBF\xBD" "d800\""},  // no lone surrogates: stands for itself
+      {"\xEF\xBF\xBD"
+       "d800",
+       "\"\xEF\xBF\xBD"
+       "d800\""},  // no lone surrogates: stands for itself
   };
   for (const Case& c : cases) {
     EXPECT_EQ(quoted(c.value, false, false), c.expected) << c.value;
@@ -217,10 +229,19 @@ TEST(StringLiterals, Escapes) {
 }
 
 TEST(StringLiterals, LoneSurrogateMarkers) {
-  EXPECT_EQ(quoted("a\xEF\xBF\xBD" "d800b", false, false, true), "\"a\\ud800b\"");
-  EXPECT_EQ(quoted("\xEF\xBF\xBD" "fffd", false, false, true), "\"\xEF\xBF\xBD\"");
-  EXPECT_EQ(quoted("\xEF\xBF\xBD" "dc00\xEF\xBF\xBD" "fffd", true, true, true),
-                   "`\\udc00\xEF\xBF\xBD`");
+  EXPECT_EQ(quoted("a\xEF\xBF\xBD"
+                   "d800b",
+                   false, false, true),
+            "\"a\\ud800b\"");
+  EXPECT_EQ(quoted("\xEF\xBF\xBD"
+                   "fffd",
+                   false, false, true),
+            "\"\xEF\xBF\xBD\"");
+  EXPECT_EQ(quoted("\xEF\xBF\xBD"
+                   "dc00\xEF\xBF\xBD"
+                   "fffd",
+                   true, true, true),
+            "`\\udc00\xEF\xBF\xBD`");
 }
 
 TEST(StringLiterals, DefaultQuoteWhenNotMinifying) {

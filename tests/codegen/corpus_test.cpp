@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,8 +55,8 @@ std::string round_trip_failure(const std::string& source, SourceType type, bool*
     }
     std::string again = print_program(second.program, settings);
     if (again != printed) {
-      return std::string(minify ? "minified" : "pretty") + " text not stable: " +
-             printed.substr(0, 300) + " => " + again.substr(0, 300);
+      return std::string(minify ? "minified" : "pretty") +
+             " text not stable: " + printed.substr(0, 300) + " => " + again.substr(0, 300);
     }
   }
   return "";
@@ -75,7 +75,7 @@ TEST(Corpus, Test262ParserPassFilesRoundTrip) {
   for (const auto& path : files) {
     std::string name = path.filename().string();
     SourceType type = name.find(".module.") != std::string::npos ? SourceType::js_module()
-                                                                  : SourceType::js_script();
+                                                                 : SourceType::js_script();
     bool skipped = false;
     bool tree_changed = false;
     std::string failure = round_trip_failure(read_file(path), type, &skipped, &tree_changed);
@@ -97,7 +97,8 @@ TEST(Corpus, Test262ParserPassFilesRoundTrip) {
 }
 
 TEST(Corpus, LargeBundlesRoundTrip) {
-  std::filesystem::path lib = std::filesystem::path(VELK_SOURCE_DIR) / "node_modules/typescript/lib";
+  std::filesystem::path lib =
+      std::filesystem::path(VELK_SOURCE_DIR) / "node_modules/typescript/lib";
   const char* names[] = {"typescript.js", "_tsc.js", "_tsserver.js", "_typingsInstaller.js"};
   int checked = 0;
   for (const char* name : names) {

@@ -89,8 +89,8 @@ inline void expect_round_trip(std::string_view source, std::string_view expected
   std::string printed(std::move(codegen).build(first.program).code);
   EXPECT_EQ(printed, expected);
   ParseOutput second = parse(arena, printed, ParseOptions{}, type);
-  ASSERT_TRUE(second.errors.empty()) << "printed text does not parse: " << printed << " -- "
-                                     << join_errors(second);
+  ASSERT_TRUE(second.errors.empty())
+      << "printed text does not parse: " << printed << " -- " << join_errors(second);
   if (same_tree) {
     EXPECT_TRUE(same_program(first.program, second.program)) << "tree changed: " << printed;
   }

@@ -122,7 +122,8 @@ TEST(PrintExpressions, PrecedenceAndParentheses) {
     expect_round_trip(c.source, c.expected, minified(), SourceType::js_module(), false);
   }
   const Case in_context[] = {
-      {"function* g() { yield; yield a, b; yield* g(); }", "function*g(){yield;yield a,b;yield*g()}"},
+      {"function* g() { yield; yield a, b; yield* g(); }",
+       "function*g(){yield;yield a,b;yield*g()}"},
       {"class A { #x; m() { return #x in y, this.#x; } }",
        "class A{#x;m(){return#x in y,this.#x}}"},
       {"function f() { return new.target; }", "function f(){return new.target}"},

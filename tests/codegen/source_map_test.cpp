@@ -36,7 +36,8 @@ std::size_t offset_of(std::string_view text, std::uint32_t line, std::uint32_t c
       ++current;
       ++i;
       if (i < text.size() && text[i] == '\n') ++i;
-    } else if (b == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+    } else if (b == 0xE2 && i + 2 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                (static_cast<unsigned char>(text[i + 2]) | 1) == 0xA9) {
       ++current;
       i += 3;
@@ -129,21 +130,23 @@ TEST(SourceMaps, WordsMapBackToTheSameWords) {
     std::string_view source;
   };
   const Case cases[] = {
-      {"multi-byte", "const caf\xC3\xA9 = '\xC3\xA9t\xC3\xA9';\nfunction f(a, b) { return caf\xC3\xA9 + a; }\n"},
+      {"multi-byte",
+       "const caf\xC3\xA9 = '\xC3\xA9t\xC3\xA9';\nfunction f(a, b) { return caf\xC3\xA9 + a; }\n"},
       {"astral", "let s = '\xF0\x9F\x98\x80\xF0\x9F\x98\x80', t = s;\nif (t) { call(s, t); }"},
       {"crlf", "var a = 1;\r\nvar b = a;\r\n\r\nfunction g() {\r\n  return b;\r\n}\r\n"},
       {"lone cr", "var a = 1;\rvar b = a;\rb;"},
       {"line separator in a string", "var a = 'x\xE2\x80\xA8y'; var b = a;\nuse(b);"},
       {"paragraph separator", "var a = 'x\xE2\x80\xA9y', c = 2;\nuse(a, c);"},
       {"classes and modules",
-       "import { one, two as three } from 'm';\nexport class K extends one {\n  m(x) { return three(x); }\n}\n"},
+       "import { one, two as three } from 'm';\nexport class K extends one {\n  m(x) { return "
+       "three(x); }\n}\n"},
       {"template", "let t = `a${b}c${d}`;\nlet u = tag`x`;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (bool minify : {true, false}) {
-      Checked checked = check_words(c.source, minify ? velk::testing::minified()
-                                                     : velk::testing::pretty());
+      Checked checked =
+          check_words(c.source, minify ? velk::testing::minified() : velk::testing::pretty());
       EXPECT_GT(checked.words, 3) << checked.code;
     }
   }

@@ -125,6 +125,27 @@ TEST(PrintTsTypes, ParenthesesFollowTheGrouping) {
   run(cases, minified());
 }
 
+// With kept parentheses the tree holds them as TSParenthesizedType nodes, which print as they
+// stand; nothing is wrapped twice.
+TEST(PrintTsTypes, KeptParenthesesPrintOnce) {
+  const Case cases[] = {
+      {"type U = A | (() => void);", "type U=A|(()=>void);"},
+      {"type U = ((A | B))[];", "type U=((A|B))[];"},
+      {"type U = (A) | (B & C);", "type U=(A)|(B&C);"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source));
+    Allocator arena;
+    ParseOptions options;
+    options.keep_parentheses = true;
+    ParseOutput parsed = parse(arena, c.source, options, kTs);
+    ASSERT_TRUE(parsed.errors.empty()) << testing::join_errors(parsed);
+    Codegen codegen = Codegen::create();
+    codegen.with_options(minified());
+    EXPECT_EQ(std::string(std::move(codegen).build(parsed.program).code), c.expected);
+  }
+}
+
 TEST(PrintTsTypes, TypeLiterals) {
   const Case minified_cases[] = {
       {"type L = { a: string; b(): void };", "type L={a:string;b():void;};"},
@@ -262,6 +283,32 @@ TEST(PrintTsDeclarations, DefinitionFiles) {
       {"declare const a: { b: c }[];", "declare const a:{b:c;}[];"},
   };
   run(cases, minified(), kDts);
+}
+
+}  // namespace
+}  // namespace velk
+
+namespace velk {
+namespace {
+
+// Postfix types and qualified names nest one node per suffix with no bound on their length; they
+// print with loops, never one recursion per link.
+TEST(PrintTsTypes, LongPostfixChainsAndQualifiedNames) {
+  const std::size_t n = 200000;
+  std::string arrays = "T";
+  std::string indexes = "T";
+  std::string names = "a";
+  for (std::size_t i = 0; i < n; ++i) {
+    arrays += "[]";
+    indexes += "[K]";
+    names += ".b";
+  }
+  for (const std::string& type : {arrays, indexes, names}) {
+    std::string source = "type A = " + type + ";";
+    testing::PrintResult printed = testing::print_source(source, minified(), kTs);
+    ASSERT_TRUE(printed.parsed) << printed.errors;
+    EXPECT_TRUE(printed.code == "type A=" + type + ";") << printed.code.substr(0, 100);
+  }
 }
 
 }  // namespace

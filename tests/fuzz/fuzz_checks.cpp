@@ -118,6 +118,64 @@ bool same_program(const Program& a, const Program& b) {
   return true;
 }
 
+bool is_name_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '$' || static_cast<unsigned char>(c) >= 0x80;
+}
+bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the source may hold a construct that the printer writes in another form of the same
+// meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
+// (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
+// `1 / 0`. A textual over-approximation: such inputs only skip the tree comparison, the other
+// round-trip checks still apply to them.
+bool may_print_reshaped(std::string_view source) {
+  const std::size_t n = source.size();
+  auto skip_space = [&](std::size_t i) {
+    while (i < n && is_space_byte(source[i])) ++i;
+    return i;
+  };
+  std::size_t digits = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = source[i];
+    digits = is_name_byte(c) ? digits + 1 : 0;
+    if (digits >= 250) return true;  // a literal of hundreds of digits may exceed a double
+    if ((c == 'e' || c == 'E') && i > 0 && source[i - 1] >= '0' && source[i - 1] <= '9') {
+      std::size_t k = i + 1;
+      if (k < n && (source[k] == '+' || source[k] == '_')) ++k;
+      std::size_t exponent_digits = 0;
+      while (k < n && (source[k] == '_' || (source[k] >= '0' && source[k] <= '9'))) {
+        if (source[k] != '_' && (exponent_digits > 0 || source[k] != '0')) ++exponent_digits;
+        ++k;
+      }
+      if (exponent_digits >= 3) return true;
+    }
+    if (i + 1 < n && ((c == '|' && source[i + 1] == '|') || (c == '&' && source[i + 1] == '&') ||
+                      (c == '?' && source[i + 1] == '?'))) {
+      std::size_t k = skip_space(i + 2);
+      if (k < n && source[k] == '=') ++k;
+      k = skip_space(k);
+      if (k < n && source[k] == '(') return true;
+    }
+    if (c == ':') {
+      std::size_t end = i;
+      while (end > 0 && (is_space_byte(source[end - 1]) || source[end - 1] == '"' ||
+                         source[end - 1] == '\'')) {
+        --end;
+      }
+      std::size_t begin = end;
+      while (begin > 0 && is_name_byte(source[begin - 1])) --begin;
+      std::size_t k = skip_space(i + 1);
+      std::size_t value_end = k;
+      while (value_end < n && is_name_byte(source[value_end])) ++value_end;
+      if (begin < end && source.substr(begin, end - begin) == source.substr(k, value_end - k)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Draws the pipeline's choices from a fixed-size header, so that the text after it keeps its
 // place whatever the header says; a short input reads as zeros.
 class ChoiceReader {
@@ -352,7 +410,7 @@ String check_round_trip(const std::uint8_t* data, std::size_t size) {
     }
     // Compact text may write a string in backticks, which reads back as a template: only the
     // readable form must give the same tree.
-    if (!minify && !same_program(first.program, second.program)) {
+    if (!minify && !may_print_reshaped(text) && !same_program(first.program, second.program)) {
       return format_text("{} text reads back as another tree ({}): {}", form,
                          source_type_name(type), printed);
     }

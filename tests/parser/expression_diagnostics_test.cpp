@@ -263,6 +263,33 @@ TEST(ExpressionDiagnostics, InvalidAssignmentTargets) {
   for (const DiagnosticCase& c : cases) check(c);
 }
 
+// A contextual keyword written with escapes is reported only where it acts as a keyword.
+TEST(ExpressionDiagnostics, EscapedContextualKeywordsInKeywordPosition) {
+  const DiagnosticCase cases[] = {
+      {"x = \\u0061sync function () {}",
+       "Keywords cannot contain escape characters",
+       {{4, 14, nullptr, false}},
+       nullptr},
+      {"async function f() { \\u0061wait x }",
+       "Keywords cannot contain escape characters",
+       {{21, 31, nullptr, false}},
+       nullptr},
+      {"({ g\\u0065t x() {} })",
+       "Keywords cannot contain escape characters",
+       {{3, 11, nullptr, false}},
+       nullptr},
+  };
+  for (const DiagnosticCase& c : cases) check(c);
+  for (const char* name_use : {"var \\u0061sync = 1;", "x.\\u0069f", "({\\u0069f: 1})",
+                               "\\u0061wait = 1;", "({ g\\u0065t: 1 })"}) {
+    SourceType type = std::string_view(name_use).starts_with("\\u0061wait")
+                          ? SourceType::js_script()
+                          : SourceType::js_module();
+    ParseRun run(name_use, type);
+    EXPECT_EQ(run.messages(), "") << name_use;
+  }
+}
+
 TEST(ExpressionDiagnostics, ParenthesizedLiteralTargetIsReportedButStillAssigns) {
   ParseRun run("([a]) = b");
   EXPECT_EQ(run.messages(), "Cannot assign to this expression\n");

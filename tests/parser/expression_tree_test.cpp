@@ -103,6 +103,11 @@ TEST(ExpressionTree, NumericLiteralValuesAndBases) {
       {"2.0", 2, NumberBase::Float},
       {".5", 0.5, NumberBase::Float},
       {"1e400", INFINITY, NumberBase::Decimal},
+      {"5.", 5, NumberBase::Float},
+      {"1E+2", 100, NumberBase::Decimal},
+      {"1_0.5_1", 10.51, NumberBase::Float},
+      {"0x1_F", 31, NumberBase::Hex},
+      {"0B11", 3, NumberBase::Binary},
   };
   for (const Case& c : cases) {
     ParseRun run(c.source, SourceType::js_script());

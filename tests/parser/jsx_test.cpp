@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "parse_run.h"
@@ -46,6 +47,8 @@ struct NameCase {
   JSXElementNameKind kind;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.source; }
+
 class JsxNames : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(JsxNames, TagNameKinds) {
@@ -72,6 +75,8 @@ struct SourceCase {
   const char* messages;
 };
 
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.source; }
+
 class JsxSources : public ::testing::TestWithParam<SourceCase> {};
 
 TEST_P(JsxSources, Messages) {
@@ -82,15 +87,13 @@ TEST_P(JsxSources, Messages) {
 INSTANTIATE_TEST_SUITE_P(
     All, JsxSources,
     ::testing::Values(
-        SourceCase{"<>a</>;", ""}, SourceCase{"<a>{}</a>;", ""}, SourceCase{"<a>{/* c */}</a>;", ""},
-        SourceCase{"<a>{...b}</a>;", ""}, SourceCase{"<a b=<c /> />;", ""},
-        SourceCase{"<a b=<></> />;", ""}, SourceCase{"<a.b></a.b>;", ""},
-        SourceCase{"<a><b><c/></b>x<>y</></a>;", ""},
+        SourceCase{"<>a</>;", ""}, SourceCase{"<a>{}</a>;", ""},
+        SourceCase{"<a>{/* c */}</a>;", ""}, SourceCase{"<a>{...b}</a>;", ""},
+        SourceCase{"<a b=<c /> />;", ""}, SourceCase{"<a b=<></> />;", ""},
+        SourceCase{"<a.b></a.b>;", ""}, SourceCase{"<a><b><c/></b>x<>y</></a>;", ""},
         SourceCase{"<a b='x' c=\"&amp;\" d>&nbsp;text\n more</a>;", ""},
-        SourceCase{"const x = cond ? <a /> : <b></b>;", ""},
-        SourceCase{"f(<a />, <b />);", ""},
-        SourceCase{"<a b={<c>{d}</c>} />;", ""},
-        SourceCase{"<a.b-c />;", "Unexpected token\n"},
+        SourceCase{"const x = cond ? <a /> : <b></b>;", ""}, SourceCase{"f(<a />, <b />);", ""},
+        SourceCase{"<a b={<c>{d}</c>} />;", ""}, SourceCase{"<a.b-c />;", "Unexpected token\n"},
         SourceCase{"<a></b>;", "Expected corresponding JSX closing tag for 'a'.\n"},
         SourceCase{"<a.b></a.c>;", "Expected corresponding JSX closing tag for 'a.b'.\n"},
         SourceCase{"<a:b></a:c>;", "Expected corresponding JSX closing tag for 'a:b'.\n"},
@@ -103,6 +106,24 @@ TEST(Jsx, ClosingTagMismatchLabels) {
   ParseRun run("<a></b>;", kJsx);
   ASSERT_EQ(run.output.errors.size(), 1u);
   EXPECT_EQ(run.output.errors[0].message(), "Expected corresponding JSX closing tag for 'a'.");
+  std::optional<Vec<LabeledSpan>> labels = run.output.errors[0].labels();
+  ASSERT_TRUE(labels.has_value());
+  ASSERT_EQ(labels->size(), 2u);
+  bool saw_expected = false;
+  bool saw_opened = false;
+  for (const LabeledSpan& label : *labels) {
+    ASSERT_TRUE(label.label.has_value());
+    if (*label.label == "Expected `</a>`") {
+      saw_expected = true;
+      EXPECT_TRUE(label.primary);
+      EXPECT_EQ(label.span.offset, 5u);
+    } else if (*label.label == "Opened here") {
+      saw_opened = true;
+      EXPECT_EQ(label.span.offset, 1u);
+    }
+  }
+  EXPECT_TRUE(saw_expected);
+  EXPECT_TRUE(saw_opened);
 }
 
 TEST(Jsx, UnclosedElementAtEndIsFatal) {
@@ -117,6 +138,17 @@ TEST(Jsx, EmptyExpressionSpansTheInsideOfTheBraces) {
   const JSXExpressionContainer* container = element_of(run)->children[0].as_expression_container();
   ASSERT_TRUE(container->expression.is_empty_expression());
   EXPECT_EQ(container->expression.span(), Span(4, 5));
+}
+
+TEST(Jsx, Spans) {
+  ParseRun run("<a b=\"c\">x</a>;", kJsx);
+  ASSERT_EQ(run.messages(), "");
+  const JSXElement* element = element_of(run);
+  EXPECT_EQ(element->span, Span(0, 14));
+  EXPECT_EQ(element->opening_element->span, Span(0, 9));
+  EXPECT_EQ(element->opening_element->attributes[0].as_attribute()->span, Span(3, 8));
+  EXPECT_EQ(element->children[0].as_text()->span, Span(9, 10));
+  EXPECT_EQ(element->closing_element->span, Span(10, 14));
 }
 
 TEST(Tsx, TypeArgumentsOnTagNames) {

@@ -35,7 +35,7 @@ TEST(StatementTree, LetAsAName) {
   };
   const Case cases[] = {
       {"let.x = 1;", "let.x = 1;"}, {"let(1);", "let(1);"},           {"let;", "let;"},
-      {"{ let }", "{ let }"},       {"let\n[a] = b", "let\n[a] = b"},
+      {"{ let }", "{ let }"},       {"let\n[a] = b", "let\n[a] = b"}, {"let: x;", "let: x;"},
   };
   for (const Case& c : cases) {
     ParseRun r(c.source, kScript);

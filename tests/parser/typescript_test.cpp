@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "parse_run.h"
@@ -12,8 +13,6 @@ namespace {
 
 using testing::ParseRun;
 
-SourceType type_of(std::string_view file_name) { return *SourceType::from_file_name(file_name); }
-
 const SourceType kTs = *SourceType::from_file_name("a.ts");
 const SourceType kTsx = *SourceType::from_file_name("a.tsx");
 const SourceType kDts = *SourceType::from_file_name("a.d.ts");
@@ -21,6 +20,8 @@ const SourceType kDts = *SourceType::from_file_name("a.d.ts");
 struct ValidCase {
   const char* source;
 };
+
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.source; }
 
 class ValidTypeScript : public ::testing::TestWithParam<ValidCase> {};
 
@@ -34,18 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValidCase{"let a: (a: string, b?: number) => void;"}, ValidCase{"let a: (string)[];"},
         ValidCase{"let a: () => void;"}, ValidCase{"let a: (...args) => void;"},
-        ValidCase{"let a: (this: Window) => void;"},
-        ValidCase{"let a: abstract new () => T;"}, ValidCase{"let a: abstract;"},
-        ValidCase{"let a: A | B & C;"}, ValidCase{"let a: | A;"}, ValidCase{"let a: & A;"},
-        ValidCase{"type A<T> = T extends U ? X : Y;"},
+        ValidCase{"let a: (this: Window) => void;"}, ValidCase{"let a: abstract new () => T;"},
+        ValidCase{"let a: abstract;"}, ValidCase{"let a: A | B & C;"}, ValidCase{"let a: | A;"},
+        ValidCase{"let a: & A;"}, ValidCase{"type A<T> = T extends U ? X : Y;"},
         ValidCase{"type A<T> = T extends infer U extends string ? X : Y;"},
         ValidCase{"type A<T> = T extends [infer U extends string ? 1 : 2] ? U : never;"},
         ValidCase{"let a: keyof T[];"}, ValidCase{"let a: readonly string[];"},
         ValidCase{"let a: T[K];"}, ValidCase{"let a: T[][];"}, ValidCase{"let a: -1;"},
-        ValidCase{"let a: -1n;"}, ValidCase{"let a: number.foo;"},
-        ValidCase{"let a: number[];"}, ValidCase{"let a: unique symbol;"},
-        ValidCase{"function f(x): x is string {}"}, ValidCase{"function f(x): asserts x {}"},
-        ValidCase{"function f(x): asserts x is T {}"},
+        ValidCase{"let a: -1n;"}, ValidCase{"let a: number.foo;"}, ValidCase{"let a: number[];"},
+        ValidCase{"let a: unique symbol;"}, ValidCase{"function f(x): x is string {}"},
+        ValidCase{"function f(x): asserts x {}"}, ValidCase{"function f(x): asserts x is T {}"},
         ValidCase{"class C { f(): asserts this {} g(): this is T {} }"},
         ValidCase{"let a: A.B.C<T>;"}, ValidCase{"let a: typeof a.b<T>;"},
         ValidCase{"let a: import('./m').A.B<T>;"},
@@ -56,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"let a: [string?];"}, ValidCase{"let a: [A, B,];"}, ValidCase{"let a: [];"},
         ValidCase{"let a: { readonly [K in T]?: X };"},
         ValidCase{"let a: { +readonly [K in T]+?: X };"},
-        ValidCase{"let a: { -readonly [K in T]-?: X };"},
-        ValidCase{"let a: { [K in T as N]: X };"}, ValidCase{"let a: { [K in T] };"},
-        ValidCase{"let a: Foo<<T>(x: T) => void>;"}, ValidCase{"let a: Map<string, Array<number>>;"},
-        ValidCase{"let a: A<B<C<D>>>;"}, ValidCase{"let a: new (x: number) => Foo;"},
-        ValidCase{"let a: <T>(x: T) => T;"}, ValidCase{"let a: typeof import('m');"},
+        ValidCase{"let a: { -readonly [K in T]-?: X };"}, ValidCase{"let a: { [K in T as N]: X };"},
+        ValidCase{"let a: { [K in T] };"}, ValidCase{"let a: Foo<<T>(x: T) => void>;"},
+        ValidCase{"let a: Map<string, Array<number>>;"}, ValidCase{"let a: A<B<C<D>>>;"},
+        ValidCase{"let a: new (x: number) => Foo;"}, ValidCase{"let a: <T>(x: T) => T;"},
+        ValidCase{"let a: typeof import('m');"},
         ValidCase{"let a: 'a' | \"b\" | 1 | true | null | undefined | void;"},
         ValidCase{"let a: object & {};"}, ValidCase{"let a: (A);"},
         ValidCase{"let a: ((a: string) => void) | null;"}, ValidCase{"function f(a: ?) {}"},
@@ -100,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"export default interface I {}"}, ValidCase{"export type { A } from 'a';"},
         ValidCase{"declare namespace N { function f(): void; let x: number; }"},
         ValidCase{"export abstract class A {}"}, ValidCase{"export const enum E {}"},
-        ValidCase{"export declare function f<T>(x: T): T;"},
-        ValidCase{"declare\nconst x = 1"}, ValidCase{"type\nA = 1"}));
+        ValidCase{"export declare function f<T>(x: T): T;"}, ValidCase{"declare\nconst x = 1"},
+        ValidCase{"type\nA = 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, ValidTypeScript,
@@ -116,12 +115,48 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"class C<in out T, const U> extends B<T> {}"},
         ValidCase{"function f<const T extends readonly unknown[]>(x: T) {}"},
         ValidCase{"a < (b >> c);"}, ValidCase{"f<A<B>>(x);"}, ValidCase{"f<A<B<C>>>(x);"},
-        ValidCase{"if (a < b || c > d) {}"}));
+        ValidCase{"if (a < b || c > d) {}"}, ValidCase{"f?.<T>();"}, ValidCase{"new Foo<T>;"},
+        ValidCase{"x! = 1;"}, ValidCase{"(x as any) = 1;"}, ValidCase{"x!++;"},
+        ValidCase{"class A<T> { m = <U>(x: U) => x; }"}, ValidCase{"f<T>;"}, ValidCase{"a<b>>c;"},
+        ValidCase{"a<b>>>c;"}, ValidCase{"x = a ? (b): c => d : e;"},
+        ValidCase{"const x = y satisfies Z as W;"}, ValidCase{"let v = <T,>(x: T) => x;"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    DeclarationFileForms, ValidTypeScript,
+    ::testing::Values(
+        ValidCase{"declare module 'fs' { import * as s from 'stream'; export function f(): void; "
+                  "export { x as y }; }"},
+        ValidCase{"export as namespace MyLib;"},
+        ValidCase{"declare function f(this: void, ...args: any[]): void;"},
+        ValidCase{"type A = typeof globalThis;"},
+        ValidCase{"interface A { <T>(x: T): T; readonly [index: number]: string; m?<T>(): void }"},
+        ValidCase{"declare let x: { new <T>(): T };"}, ValidCase{"let x: Array<{ a: 1 }>[number];"},
+        ValidCase{
+            "abstract class A { private constructor(); protected abstract readonly x: number; }"},
+        ValidCase{"let a = <const>['a'];"}, ValidCase{"let a = b as const;"},
+        ValidCase{"enum E { A = 1 << 0, B = A | 2 }"},
+        ValidCase{"let f: (cb: (err: Error | null, data?: Buffer) => void) => void;"},
+        ValidCase{"let x: A extends B ? C extends D ? 1 : 2 : 3;"},
+        ValidCase{"function f<T>(val: T): asserts val is NonNullable<T> {}"},
+        ValidCase{"let o = { m<T>(x: T) { return x; } };"},
+        ValidCase{"class C { m?(): void; p!: number; }"},
+        ValidCase{"for (const x of <any[]>xs) {}"}, ValidCase{"type K = keyof typeof obj;"},
+        ValidCase{"type X = A<typeof import('x')>;"}, ValidCase{"type F = new () => void;"},
+        ValidCase{"declare const enum X {}"}, ValidCase{"let a: A<B>=c;"},
+        ValidCase{"let a: { [k: string]: number }[] = [];"},
+        ValidCase{"type A = { a(): void, b: string, }"},
+        ValidCase{"function f({ a, b }: { a: string; b: number }, [c]: [string]) {}"},
+        ValidCase{"let f = function <T>(this: Window, x: T): void {};"},
+        ValidCase{"type A = (typeof x)[number];"},
+        ValidCase{"type A = readonly [a: 1] | readonly string[];"},
+        ValidCase{"type A<in out T> = T;"}, ValidCase{"type A = `${'a' | 'b'}-${number}`;"}));
 
 struct ErrorCase {
   const char* source;
   const char* messages;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.source; }
 
 class TypeScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -133,6 +168,11 @@ TEST_P(TypeScriptErrors, ReportsTheExpectedMessages) {
 INSTANTIATE_TEST_SUITE_P(
     All, TypeScriptErrors,
     ::testing::Values(
+        ErrorCase{"a<b>>=c;", "Cannot assign to this expression\n"},
+        ErrorCase{"class C { public private x; }", "Accessibility modifier already seen.\n"},
+        ErrorCase{"class C { public public x; }", "Accessibility modifier already seen.\n"},
+        ErrorCase{"class C { static {} static static; }", ""},
+        ErrorCase{"class C { get\n x() { return 1; } }", ""},
         ErrorCase{"let a: new (this: Window) => X;",
                   "A constructor cannot have a `this` parameter.\n"},
         ErrorCase{"let a: readonly string;",
@@ -196,13 +236,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TypeScriptTree, AbstractEnumHelpNamesTheAllowedModifiers) {
   ParseRun run("abstract enum E {}", kTs);
   ASSERT_EQ(run.output.errors.size(), 1u);
-  EXPECT_EQ(std::string_view(*run.output.errors[0].help()), "Allowed modifiers are: declare, const");
+  EXPECT_EQ(std::string_view(*run.output.errors[0].help()),
+            "Allowed modifiers are: declare, const");
 }
 
 TEST(TypeScriptTree, TypeMemberModifierHelp) {
   ParseRun run("interface I { public x: T }", kTs);
   ASSERT_EQ(run.output.errors.size(), 1u);
-  EXPECT_EQ(std::string_view(*run.output.errors[0].help()), "Only 'readonly' modifier is allowed here.");
+  EXPECT_EQ(std::string_view(*run.output.errors[0].help()),
+            "Only 'readonly' modifier is allowed here.");
 }
 
 TEST(TypeScriptTree, TypeArgumentsOrComparison) {
@@ -222,6 +264,16 @@ TEST(TypeScriptTree, TypeArgumentsOrComparison) {
     ASSERT_EQ(run.messages(), "");
     EXPECT_TRUE(run.first_expression().is_binary_expression());
   }
+}
+
+TEST(TypeScriptTree, InstantiationBeforeInDependsOnTheInFlag) {
+  ParseRun run("f<T> in o;", kTs);
+  ASSERT_EQ(run.messages(), "");
+  ASSERT_TRUE(run.first_expression().is_binary_expression());
+  EXPECT_TRUE(run.first_expression().as_binary_expression()->left.is_ts_instantiation_expression());
+  // In a `for` head `in` is no operator, so `<` there compares.
+  ParseRun head("for (var x = f<T> in o;;) {}", kTs);
+  EXPECT_NE(head.messages(), "");
 }
 
 TEST(TypeScriptTree, GenericArrowInTsIsAnArrow) {
@@ -316,6 +368,24 @@ TEST(TypeScriptNesting, DeepTypesStopWithTheNestingError) {
   for (int i = 0; i < 100000; ++i) keys += "keyof ";
   ParseRun run_keys(keys, kTs);
   EXPECT_NE(run_keys.messages(), "");
+}
+
+TEST(TypeScriptNesting, DeepNamespaceNamesStopWithTheNestingError) {
+  String names = "namespace a";
+  for (int i = 0; i < 100000; ++i) names += ".a";
+  names += " {}";
+  ParseRun run(names, kTs);
+  EXPECT_EQ(run.output.errors.size(), 1u);
+}
+
+// Every `<` of a comparison chain is first tried as type arguments; each failed attempt is rolled
+// back without a trace, and ends at the nesting bound at the latest.
+TEST(TypeScriptNesting, LongComparisonChainParses) {
+  String chain = "x = a";
+  for (int i = 0; i < 1000; ++i) chain += " < a";
+  chain += ";";
+  ParseRun run(chain, kTs);
+  EXPECT_EQ(run.messages(), "");
 }
 
 TEST(TypeScriptNesting, LongFlatTypesParse) {
@@ -604,9 +674,10 @@ TEST(TypeScriptDeclarations, EnumMemberNames) {
 }
 
 TEST(TypeScriptDeclarations, AmbientForms) {
-  ParseRun run("declare const x: number; declare function f(): void; declare module 'm';\n"
-               "declare global {}",
-               kTs);
+  ParseRun run(
+      "declare const x: number; declare function f(): void; declare module 'm';\n"
+      "declare global {}",
+      kTs);
   ASSERT_EQ(run.messages(), "");
   const Program& program = run.program();
   EXPECT_TRUE(program.body[0].as_variable_declaration()->declare);

@@ -26,8 +26,14 @@ TEST(Vlq, EncodesSignedDifferences) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "A"},     {1, "C"},      {-1, "D"},       {15, "e"},
-      {16, "gB"},   {-16, "hB"},   {1000, "w+B"},   {4294967295ll, "+/////H"},
+      {0, "A"},
+      {1, "C"},
+      {-1, "D"},
+      {15, "e"},
+      {16, "gB"},
+      {-16, "hB"},
+      {1000, "w+B"},
+      {4294967295ll, "+/////H"},
       {-4294967295ll, "//////H"},
   };
   for (const Case& c : cases) EXPECT_EQ(vlq(c.value), c.text) << c.value;
@@ -137,8 +143,12 @@ TEST(LineTables, SplitAtEveryTerminator) {
       {"a\rb", {0, 2}},
       {"a\n", {0, 2}},
       {"\n\n", {0, 1, 2}},
-      {"a\xE2\x80\xA8" "b", {0, 4}},
-      {"a\xE2\x80\xA9" "b\xC3\xA9\r\nc", {0, 4, 9}},
+      {"a\xE2\x80\xA8"
+       "b",
+       {0, 4}},
+      {"a\xE2\x80\xA9"
+       "b\xC3\xA9\r\nc",
+       {0, 4, 9}},
       {"\xC3\xA9\r\r\n", {0, 3, 5}},
   };
   for (const Case& c : cases) {
@@ -151,12 +161,15 @@ TEST(LineTables, SplitAtEveryTerminator) {
 
 TEST(LineTables, ColumnsCountUtf16Units) {
   // "é" is two bytes and one unit; U+1F600 is four bytes and two units.
-  std::string_view text = "ab\xC3\xA9" "c\xF0\x9F\x98\x80" "d\nxy";
+  std::string_view text =
+      "ab\xC3\xA9"
+      "c\xF0\x9F\x98\x80"
+      "d\nxy";
   MappingRecorder r("a.js", text);
   struct Case {
     std::uint32_t offset, line, column;
   };
-  const Case cases[] = {{0, 0, 0}, {2, 0, 2}, {4, 0, 3}, {5, 0, 4},
+  const Case cases[] = {{0, 0, 0}, {2, 0, 2},  {4, 0, 3},  {5, 0, 4},
                         {9, 0, 6}, {11, 1, 0}, {12, 1, 1}, {13, 1, 2}};
   for (const Case& c : cases) {
     auto [line, column] = r.source_position(c.offset);
@@ -203,8 +216,8 @@ TEST(MappingRecorder, TracksTheGeneratedPositionIncrementally) {
   r.add_source_mapping(out, 0);
   out += "x";
   r.add_source_mapping(out, 2);
-  EXPECT_EQ(segments(r), (std::vector<DecodedSegment>{at(0, 3, 1, 0), at(1, 0, 0, 0),
-                                                      at(1, 1, 1, 0)}));
+  EXPECT_EQ(segments(r),
+            (std::vector<DecodedSegment>{at(0, 3, 1, 0), at(1, 0, 0, 0), at(1, 1, 1, 0)}));
 }
 
 TEST(MappingRecorder, SourceColumnsAfterMultiByteText) {
@@ -224,7 +237,10 @@ TEST(MappingRecorder, SourceColumnsAfterMultiByteText) {
 
 TEST(MappingRecorder, EveryTerminatorEndsALineOnBothSides) {
   // Source lines: "a" CRLF "b" CR "c" U+2028 "d" U+2029 "e" LF "f".
-  std::string_view source = "a\r\nb\rc\xE2\x80\xA8" "d\xE2\x80\xA9" "e\nf";
+  std::string_view source =
+      "a\r\nb\rc\xE2\x80\xA8"
+      "d\xE2\x80\xA9"
+      "e\nf";
   MappingRecorder r("a.js", source);
   std::string out;
   const std::uint32_t offsets[] = {0, 3, 5, 9, 13, 15};
@@ -260,11 +276,11 @@ TEST(MappingRecorder, OneTokenPerRunOfTheSameSourceOffset) {
 TEST(MappingRecorder, NamesOnlyWhenThePrintedTextDiffers) {
   std::string_view source = "foo \\u0061 b\xC3\xA9";
   MappingRecorder r("a.js", source);
-  r.add_source_mapping_for_name("", Span(0, 3), "a");           // renamed: name "foo"
-  r.add_source_mapping_for_name("a ", Span(4, 10), "a");        // written with an escape
+  r.add_source_mapping_for_name("", Span(0, 3), "a");                // renamed: name "foo"
+  r.add_source_mapping_for_name("a ", Span(4, 10), "a");             // written with an escape
   r.add_source_mapping_for_name("a a ", Span(11, 14), "b\xC3\xA9");  // unchanged: no name
-  r.add_source_mapping_for_name("a a b", Span(13, 14), "x");    // off a character boundary
-  r.add_source_mapping_for_name("a a bx", Span(3, 2), "x");     // reversed span
+  r.add_source_mapping_for_name("a a b", Span(13, 14), "x");         // off a character boundary
+  r.add_source_mapping_for_name("a a bx", Span(3, 2), "x");          // reversed span
   SourceMap map = r.finish();
   ASSERT_EQ(map.names.size(), 2u);
   EXPECT_EQ(map.names[0].view(), "foo");

@@ -38,7 +38,8 @@ StringLiteral string_literal_at(ParserState& p) {
 }
 
 TSEnumMemberName placeholder_enum_member_name(ParserState& p) {
-  return TSEnumMemberName(p.arena().make<IdentifierName>(IdentifierName{Span(), ArenaStringView()}));
+  return TSEnumMemberName(
+      p.arena().make<IdentifierName>(IdentifierName{Span(), ArenaStringView()}));
 }
 
 TSEnumMemberName parse_enum_member_name(ParserState& p) {
@@ -78,7 +79,8 @@ TSEnumMemberName parse_enum_member_name(ParserState& p) {
     p.report_unexpected();
     return placeholder_enum_member_name(p);
   }
-  IdentifierName* name = p.arena().make<IdentifierName>(IdentifierName{p.token_span(), p.token_value()});
+  IdentifierName* name =
+      p.arena().make<IdentifierName>(IdentifierName{p.token_span(), p.token_value()});
   p.advance_name();
   return TSEnumMemberName(name);
 }
@@ -336,12 +338,10 @@ Declaration parse_declaration(ParserState& p, std::uint32_t start, const Modifie
     default:
       break;
   }
-  const bool function_follows =
-      p.at(TokenKind::Function) ||
-      (p.at(TokenKind::Async) && [&] {
-        LexToken next = p.peek_token();
-        return next.kind == TokenKind::Function && !next.is_on_new_line;
-      }());
+  const bool function_follows = p.at(TokenKind::Function) || (p.at(TokenKind::Async) && [&] {
+                                  LexToken next = p.peek_token();
+                                  return next.kind == TokenKind::Function && !next.is_on_new_line;
+                                }());
   if (!function_follows) {
     p.report_unexpected();
     return placeholder_declaration(p.arena());
@@ -507,8 +507,8 @@ TSModuleDeclaration* parse_namespace_declaration(ParserState& p, std::uint32_t s
   if (p.at(TokenKind::Dot)) {
     p.bump();
     const std::uint32_t inner_start = p.token_start();
-    node->body = TSModuleDeclarationBody(
-        parse_namespace_declaration(p, inner_start, kind, no_modifiers()));
+    node->body =
+        TSModuleDeclarationBody(parse_namespace_declaration(p, inner_start, kind, no_modifiers()));
   } else {
     node->body = TSModuleDeclarationBody(parse_module_block(p));
   }

@@ -23,7 +23,8 @@ TSTypeAnnotation* parse_signature_return_type(ParserState& p) {
   p.context &= static_cast<ContextFlags>(~context::DISALLOW_CONDITIONAL_TYPES);
   TSType type = parse_return_type(p);
   p.context = saved;
-  return p.arena().make<TSTypeAnnotation>(TSTypeAnnotation{Span(start, p.previous_token_end), type});
+  return p.arena().make<TSTypeAnnotation>(
+      TSTypeAnnotation{Span(start, p.previous_token_end), type});
 }
 
 FormalParametersResult parse_signature_parameters(ParserState& p) {

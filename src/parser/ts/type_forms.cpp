@@ -20,7 +20,8 @@ T* make_span_node(ParserState& p, Span span) {
 bool is_name(TokenKind kind) { return is_identifier_or_keyword(kind); }
 
 IdentifierName* name_node(ParserState& p) {
-  IdentifierName* node = p.arena().make<IdentifierName>(IdentifierName{p.token_span(), p.token_value()});
+  IdentifierName* node =
+      p.arena().make<IdentifierName>(IdentifierName{p.token_span(), p.token_value()});
   p.advance_name();
   return node;
 }
@@ -119,7 +120,8 @@ TSTupleElement parse_tuple_element(ParserState& p) {
     element = type;
   }
   if (!rest) return TSTupleElement(element);
-  if (named_optional) p.push_error(optional_and_rest_tuple_member(Span(start, p.previous_token_end)));
+  if (named_optional)
+    p.push_error(optional_and_rest_tuple_member(Span(start, p.previous_token_end)));
   TSRestType* node = make_span_node<TSRestType>(p, Span(start, p.previous_token_end));
   node->type_annotation = element;
   return TSTupleElement(node);
@@ -284,8 +286,8 @@ TSImportType* parse_import_type(ParserState& p) {
     while (p.at(TokenKind::Dot)) {
       p.bump();
       IdentifierName* right = required_name(p);
-      TSImportTypeQualifiedName* name = make_span_node<TSImportTypeQualifiedName>(
-          p, Span(qualifier_start, p.previous_token_end));
+      TSImportTypeQualifiedName* name =
+          make_span_node<TSImportTypeQualifiedName>(p, Span(qualifier_start, p.previous_token_end));
       name->left = qualifier;
       name->right = *right;
       qualifier = TSImportTypeQualifier(name);

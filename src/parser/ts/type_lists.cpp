@@ -20,6 +20,16 @@ void report_angle_separator(ParserState& p, Span opening) {
       expect_closing_or_separator(">", ",", kind_text(p.kind()), p.token_span(), opening));
 }
 
+// `expect(RAngle)`, without building the diagnostic that a pending fatal error would discard:
+// a failed speculation unwinds through one such list per nesting level.
+void expect_right_angle(ParserState& p) {
+  if (p.has_fatal_error()) {
+    p.bump();
+    return;
+  }
+  p.expect(TokenKind::RAngle);
+}
+
 TSTypeParameter parse_type_parameter(ParserState& p) {
   const std::uint32_t start = p.token_start();
   Modifiers modifiers = parse_modifiers(p, true, false);
@@ -226,7 +236,7 @@ TSTypeParameterInstantiation* parse_type_arguments(ParserState& p) {
   const Span opening = p.token_span();
   p.bump();
   TypeArgumentList list = parse_type_argument_list(p, opening);
-  p.expect(TokenKind::RAngle);
+  expect_right_angle(p);
   return finish_type_arguments(p, start, list.params);
 }
 

@@ -60,8 +60,8 @@ bool function_type_follows_paren(ParserState& p) {
     const std::uint64_t errors = p.errors.size();
     const std::uint64_t lexer_errors = p.lexer.errors.size();
     parse_binding_pattern_kind(p);
-    if (p.errors.size() != errors || p.lexer.errors.size() != lexer_errors ||
-        p.has_fatal_error() || p.at(TokenKind::Eof) || p.at(TokenKind::Undetermined)) {
+    if (p.errors.size() != errors || p.lexer.errors.size() != lexer_errors || p.has_fatal_error() ||
+        p.at(TokenKind::Eof) || p.at(TokenKind::Undetermined)) {
       return false;
     }
     return after_parameter_start_is_function_type(p);
@@ -156,8 +156,7 @@ TSType parse_conditional_rest(ParserState& p, std::uint32_t start, TSType check_
   }
   p.advance();
   TSType false_type = with_conditional_types(p, false, [&] { return parse_type(p); });
-  TSConditionalType* node =
-      make_span_node<TSConditionalType>(p, Span(start, p.previous_token_end));
+  TSConditionalType* node = make_span_node<TSConditionalType>(p, Span(start, p.previous_token_end));
   node->check_type = check_type;
   node->extends_type = extends_type;
   node->true_type = true_type;

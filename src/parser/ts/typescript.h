@@ -76,8 +76,7 @@ ArenaVector<TSSignature> parse_type_members(ParserState& p);
 TSSignature parse_signature_member(ParserState& p, bool construct);
 TSSignature parse_accessor_signature(ParserState& p, std::uint32_t start,
                                      TSMethodSignatureKind kind);
-TSIndexSignature* parse_index_signature(ParserState& p, std::uint32_t start,
-                                        ModifierSet modifiers);
+TSIndexSignature* parse_index_signature(ParserState& p, std::uint32_t start, ModifierSet modifiers);
 bool is_index_signature_start(ParserState& p);
 
 // ---- Declarations ---------------------------------------------------------------------------

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Builds the fuzz configuration (clang, libFuzzer, ASan+UBSan) and runs every fuzz target for a
+# fixed number of executions from a fixed seed, so that a run repeats exactly what ran before.
+# Exits non-zero on the first finding; the input that caused it is left in build/fuzz/artifacts/.
+#
+#   scripts/fuzz.sh                 every target, the CI budget
+#   scripts/fuzz.sh parse           one target (parse, round_trip, pipeline)
+#   FUZZ_RUNS=0 FUZZ_TIME=600 scripts/fuzz.sh round_trip
+#                                   ten minutes, random seed, keeping the grown corpus
+#
+# FUZZ_RUNS overrides the number of executions of each target; FUZZ_TIME (seconds) runs each
+# target for that long instead, with a random seed, and keeps the corpus it grows in
+# build/fuzz/corpus/<target>/grown for the next long run. FUZZ_JOBS runs that many fuzzing
+# processes side by side in a long run.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/fuzz"
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(parse round_trip pipeline)
+
+# Executions per target for about a minute each on the development machine.
+declare -A default_runs=([parse]=60000 [round_trip]=60000 [pipeline]=60000)
+
+# -O1 keeps the sanitizers' reports exact and runs several times faster than -O0.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELK_FUZZ=ON -DVELK_SANITIZE=ON \
+  -DVELK_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+fuzzers=()
+for target in "${targets[@]}"; do fuzzers+=("velk_${target}_fuzzer"); done
+cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-6}"
+
+# Seed corpora, made afresh each time from files nobody here wrote: a fixed sample of the test262
+# parser corpus and the heads of the TypeScript library declarations.
+seed_corpus() {
+  local target="$1" dir="$2"
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  local pass="$root/node_modules/test262-parser-tests/pass"
+  local lib="$root/node_modules/typescript/lib"
+  local i=0 file name selector
+  if [ -d "$pass" ]; then
+    for file in $(ls "$pass" | sort | awk 'NR % 5 == 0'); do
+      case "$file" in *.module.js) selector=1 ;; *) selector=0 ;; esac
+      write_seed "$target" "$dir/t262-$file" "$selector" "$pass/$file"
+    done
+  fi
+  if [ -d "$lib" ]; then
+    for file in $(ls "$lib" | grep '^lib\..*\.d\.ts$' | sort); do
+      write_seed "$target" "$dir/lib-$file" 7 "$lib/$file"
+    done
+  fi
+}
+
+# One seed: the target's header, then at most 4000 bytes of the file.
+write_seed() {
+  local target="$1" out="$2" selector="$3" file="$4"
+  case "$target" in
+    # The pipeline's file name picks the language: 0 "input.js", 1 "input.mjs", 8 "input.d.ts";
+    # the eight option bytes stay zero (every option absent).
+    pipeline)
+      case "$selector" in 0) name=0 ;; 1) name=1 ;; *) name=8 ;; esac
+      { printf "\\x$(printf %02x "$name")"; head -c 8 /dev/zero; head -c 4000 "$file"; } >"$out" ;;
+    *) { printf "\\x$(printf %02x "$selector")"; head -c 4000 "$file"; } >"$out" ;;
+  esac
+}
+
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  artifacts="$build/artifacts/$target"
+  mkdir -p "$artifacts"
+  seed_corpus "$target" "$corpus/seed"
+  flags=(-max_len=4096 -timeout=25 -rss_limit_mb=4096 -dict="$root/tests/fuzz/js.dict"
+         -artifact_prefix="$artifacts/" -print_final_stats=1)
+  if [ -n "${FUZZ_TIME:-}" ]; then
+    # A long run: new inputs accumulate in grown/ and seed the next long run.
+    mkdir -p "$corpus/grown"
+    flags+=(-max_total_time="$FUZZ_TIME")
+    [ -n "${FUZZ_JOBS:-}" ] && flags+=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
+    run_dirs=("$corpus/grown" "$corpus/seed")
+  else
+    # The CI run: a fixed seed and a fixed number of executions from the same seeds every time.
+    rm -rf "$corpus/run"
+    mkdir -p "$corpus/run"
+    flags+=(-seed=1 -runs="${FUZZ_RUNS:-${default_runs[$target]}}")
+    run_dirs=("$corpus/run" "$corpus/seed")
+  fi
+  echo "== $target: ${flags[*]}"
+  if ! (cd "$artifacts" && "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}"); then
+    echo "== $target: FINDING (input in $artifacts)" >&2
+    status=1
+  fi
+done
+exit $status

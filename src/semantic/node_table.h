@@ -1,0 +1,122 @@
+#pragma once
+
+// The node table (every node the semantic walk entered, with its parent, its scope and a flags
+// byte) and the class table (per class its members and the uses of its private names).
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "allocator/allocator.h"
+#include "allocator/heap.h"
+#include "semantic/node_kind.h"
+#include "span/id.h"
+#include "span/span.h"
+
+namespace velk {
+
+using NodeFlags = std::uint8_t;
+inline constexpr NodeFlags NODE_FLAG_CLASS = 0x2;
+inline constexpr NodeFlags NODE_FLAG_HAS_YIELD = 0x4;
+inline constexpr NodeFlags NODE_FLAG_EXPORT_SPECIFIER = 0x8;
+
+struct NodeTableEntry {
+  NodeKind kind = NodeKind::Program;
+  const void* node = nullptr;
+  NodeId id;
+  ScopeId scope_id;
+};
+
+struct ParentKind {
+  NodeKind kind;
+  const void* node;
+};
+
+class NodeTable {
+ public:
+  NodeId add_program_node(NodeKind kind, const void* program, ScopeId scope, NodeFlags flags);
+  NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags flags) {
+    NodeId id = parent_ids.push(parent);
+    entries.push(NodeTableEntry{kind, node, id, scope});
+    flags_.push(flags);
+    return id;
+  }
+  void reserve(std::uint64_t additional) {
+    entries.reserve(entries.size() + additional);
+    parent_ids.reserve(parent_ids.size() + additional);
+    flags_.reserve(flags_.size() + additional);
+  }
+
+  std::uint32_t size() const { return static_cast<std::uint32_t>(entries.size()); }
+  const NodeTableEntry& entry(NodeId id) const { return entries[id]; }
+  NodeKind kind(NodeId id) const { return entries[id].kind; }
+  const void* node(NodeId id) const { return entries[id].node; }
+  NodeId parent_id(NodeId id) const { return parent_ids[id]; }
+  ParentKind parent_kind(NodeId id) const {
+    const NodeTableEntry& parent = entries[parent_ids[id]];
+    return ParentKind{parent.kind, parent.node};
+  }
+  NodeFlags flags(NodeId id) const { return flags_[id]; }
+  NodeFlags& flags_mut(NodeId id) { return flags_[id]; }
+
+  IndexVector<NodeId, NodeTableEntry> entries;
+  IndexVector<NodeId, NodeId> parent_ids;
+
+ private:
+  IndexVector<NodeId, NodeFlags> flags_;
+};
+
+// Climbing from a node: produces the parent, the grandparent, ... up to and including the
+// program node, then ends.
+struct AncestorIteration {
+  const IndexVector<NodeId, NodeId>* parent_ids;
+  NodeId current;
+};
+std::optional<NodeId> ancestor_step(AncestorIteration& iteration);
+
+// The member-kind bits of the class table (the syntax tree already uses the plain name for the
+// tag of `ClassElement`).
+using ClassElementKindBits = std::uint8_t;
+inline constexpr ClassElementKindBits ELEMENT_ACCESSOR = 0x1;
+inline constexpr ClassElementKindBits ELEMENT_METHOD = 0x2;
+inline constexpr ClassElementKindBits ELEMENT_PROPERTY = 0x4;
+inline constexpr ClassElementKindBits ELEMENT_SETTER = 0x8;
+inline constexpr ClassElementKindBits ELEMENT_GETTER = 0x10;
+
+struct ClassTableElement {
+  ArenaStringView name;  // a private name without its "#"
+  Span span;
+  std::uint8_t is_private = 0;
+  std::uint8_t is_static = 0;
+  ClassElementKindBits kind = 0;
+};
+
+struct PrivateIdentifierReference {
+  Vec<std::uint32_t> element_ids;
+  ArenaStringView name;
+  Span span;
+  NodeId node_id;
+};
+
+class ClassTable {
+ public:
+  ClassId declare_class(std::optional<ClassId> parent, NodeId node);
+  // At most two indexes: a getter and setter pair, or the one field or accessor of that name.
+  Vec<std::uint32_t> find_private_elements(ClassId class_id, std::string_view name,
+                                           bool is_private) const;
+  std::uint32_t size() const { return static_cast<std::uint32_t>(class_declarations.size()); }
+  std::optional<ClassId> parent_of(ClassId class_id) const {
+    auto it = class_parent_ids.find(class_id);
+    if (it == class_parent_ids.end()) return std::nullopt;
+    return it->second;
+  }
+
+  IndexVector<ClassId, NodeId> class_declarations;
+  IndexVector<ClassId, Vec<ClassTableElement>> class_elements;
+  IndexVector<ClassId, Vec<PrivateIdentifierReference>> private_identifier_references;
+  FlatHashMap<ClassId, ClassId> class_parent_ids;
+  // Holds the member names that had to be formatted (numeric keys).
+  Allocator names;
+};
+
+}  // namespace velk

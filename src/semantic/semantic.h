@@ -1,0 +1,264 @@
+#pragma once
+
+// Semantic analysis: one walk over a parsed program that records every node in the node table,
+// declares every binding, files every identifier reference and resolves it when its scope
+// closes, and registers classes with their members and private-name uses.
+
+#include <absl/container/inlined_vector.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "allocator/heap.h"
+#include "ast/ast.h"
+#include "diagnostics/diagnostic.h"
+#include "semantic/node_kind.h"
+#include "semantic/node_table.h"
+#include "semantic/scoping.h"
+#include "span/id.h"
+#include "span/source_type.h"
+
+namespace velk {
+
+// Table sizes, from the counting walk or from an earlier build of the same program.
+struct NodeCounter {
+  std::uint32_t nodes = 0;
+  std::uint32_t scopes = 0;
+  std::uint32_t symbols = 0;
+  std::uint32_t references = 0;
+  friend bool operator==(const NodeCounter&, const NodeCounter&) = default;
+};
+
+struct LabelEntry {
+  std::string_view name;
+  NodeId labeled_node_id;
+  bool used = false;
+};
+
+enum class NamespaceContent : std::uint8_t { TypeOnly = 0, Values = 1, ConstEnumsOnly = 2 };
+
+class SemanticResult {
+ public:
+  NodeTable nodes;
+  Scoping scoping;
+  ClassTable classes;
+  Vec<NodeId> unreferenced_labels;
+  std::string_view source_text;
+  const ArenaVector<Comment>* comments = nullptr;  // the program's, borrowed
+  SourceType source_type;
+  Vec<VelkDiagnostic> errors;
+
+  // The lengths of the node table and of the scope, symbol and reference tables: what a second
+  // build of the same program presets.
+  NodeCounter counts() const {
+    return NodeCounter{nodes.size(), scoping.scopes_len(), scoping.symbols_len(),
+                       scoping.references_len()};
+  }
+  static Scoping take_scoping(SemanticResult&& result) { return std::move(result.scoping); }
+};
+
+// The references of one scope level that are still looking for their binding, by name.
+using ReferenceIdList = absl::InlinedVector<ReferenceId, 4, HeapAllocator<ReferenceId>>;
+struct HashedNameHash {
+  std::size_t operator()(const HashedName& name) const { return name.hash; }
+};
+using UnresolvedLevel =
+    FlatHashMap<HashedName, ReferenceIdList, HashedNameHash, std::equal_to<HashedName>>;
+
+struct UnresolvedReferenceStack {
+  Vec<UnresolvedLevel> levels;
+  std::uint64_t current_scope_depth = 1;
+};
+
+class SemanticBuilder {
+ public:
+  static SemanticBuilder create();
+  SemanticBuilder(SemanticBuilder&&) noexcept = default;
+  SemanticBuilder& operator=(SemanticBuilder&&) noexcept = default;
+
+  // Settings before `build`.
+  std::optional<NodeCounter> preset_counts;
+  // Runs the early-error checks when nodes are left; the minifier's builds keep it off.
+  bool early_errors_enabled = false;
+  double reserve_margin = 0.0;
+  Scoping& scoping() { return scoping_; }
+
+  SemanticResult build(const Program& program) &&;
+
+  // The counting walk: what one build of `program` will put into each table. Reads the tree
+  // only.
+  static NodeCounter count(const Program& program);
+
+ private:
+  SemanticBuilder() = default;
+
+  // ---- Frame ----
+  void enter_node(NodeKind kind, const void* node);
+  void leave_node(NodeKind kind, const void* node);
+  // Records a node like `enter_node` without the kind's own work.
+  void append_node(NodeKind kind, const void* node);
+  void pop_node();
+  void enter_leaf(NodeKind kind, const void* node) {
+    enter_node(kind, node);
+    leave_node(kind, node);
+  }
+  void enter_kind_work(NodeKind kind, const void* node);
+  void run_early_error_checks(NodeKind kind, const void* node);
+
+  // ---- Scopes and references ----
+  void enter_scope(ScopeFlags flags);
+  void leave_scope();
+  void resolve_scope_references();
+  ScopeFlags inherited_strict() const;
+  void create_reference(const IdentifierReference& identifier);
+
+  // ---- Binder ----
+  SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
+                          SymbolFlags excludes);
+  SymbolId check_redeclaration(ScopeId scope, Span span, std::string_view name,
+                               SymbolFlags excludes);
+  void bind_function_name(const Function& function);
+  void bind_class_name(const Class& klass);
+  void bind_variable_declarator(const VariableDeclarator& declarator);
+  void declare_hoisted_var(const BindingIdentifier& identifier, SymbolFlags includes);
+  void bind_formal_parameter(const FormalParameter& parameter);
+  void bind_rest_parameter(const BindingRestElement& rest);
+  void bind_catch_parameter(const CatchParameter& parameter);
+  void bind_type_parameter(const TSTypeParameter& parameter);
+  void bind_namespace_declaration(const TSModuleDeclaration& declaration);
+  void bind_import_local(const BindingIdentifier& local, bool type_only);
+  void declare_pattern_bindings(const BindingPattern& pattern, SymbolFlags includes,
+                                SymbolFlags excludes);
+  void declare_binding_identifier(const BindingIdentifier& identifier, SymbolFlags includes,
+                                  SymbolFlags excludes);
+  bool is_sloppy_if_statement_function(const Function& function) const;
+  void pin_annex_b_bindings();
+  void pin_with_references();
+
+  // ---- Namespaces ----
+  NamespaceContent namespace_content(const TSModuleDeclaration& declaration, NodeId context,
+                                     Vec<Statement>& candidates);
+  NamespaceContent statement_namespace_content(Statement statement, NodeId context,
+                                               Vec<Statement>& candidates);
+  NamespaceContent export_specifier_content(const ExportSpecifier& specifier, NodeId context,
+                                            Vec<Statement>& candidates);
+
+  // ---- Classes ----
+  void register_class_body(const ClassBody& body);
+  void record_private_identifier(const PrivateIdentifier& identifier);
+
+  // ---- Walk: program, functions, classes ----
+  void visit_program(const Program& program);
+  void visit_directives(const ArenaVector<Directive>& directives);
+  void visit_function(const Function& function, ScopeFlags extra);
+  void visit_arrow_function(const ArrowFunctionExpression& arrow);
+  void visit_function_body(const FunctionBody& body);
+  void visit_class(const Class& klass);
+  void visit_class_element(const ClassElement& element);
+  void visit_decorators(const ArenaVector<Decorator>& decorators);
+  void visit_ts_type_parameter(const TSTypeParameter& parameter);
+  void visit_ts_type_parameter_declaration(const TSTypeParameterDeclaration* declaration);
+  void visit_ts_type_parameter_instantiation(const TSTypeParameterInstantiation* instantiation);
+  void visit_ts_this_parameter(const TSThisParameter* parameter);
+
+  // ---- Walk: statements, declarations, bindings ----
+  void visit_statement(Statement statement);
+  void visit_statements(const ArenaVector<Statement>& statements);
+  void visit_declaration(Declaration declaration);
+  void visit_block_statement(const BlockStatement& block);
+  void visit_variable_declaration(const VariableDeclaration& declaration);
+  void visit_for_statement_left(ForStatementLeft left);
+  void visit_labeled_statement(const LabeledStatement& statement);
+  void visit_try_statement(const TryStatement& statement);
+  void visit_ts_module_declaration(const TSModuleDeclaration& declaration);
+  void visit_ts_enum_declaration(const TSEnumDeclaration& declaration);
+  void visit_ts_interface_declaration(const TSInterfaceDeclaration& declaration);
+  void visit_module_declaration(Statement statement);
+  void visit_export_named_declaration(const ExportNamedDeclaration& declaration);
+  void visit_module_export_name(const ModuleExportName& name);
+  void visit_with_clause(const WithClause* clause);
+  void visit_binding_pattern(const BindingPattern& pattern);
+  void visit_formal_parameters(const FormalParameters& parameters);
+  void mark_label_used(const LabelIdentifier& label);
+
+  // ---- Walk: expressions, targets, keys ----
+  void visit_expression(Expression expression);
+  // Long chains (a + b + c, a.b.c(), (((a)))) are walked down their left spine with a loop: the
+  // records on the way are entered and parked on `expression_spine_`, then finished bottom-up.
+  bool descend_expression_spine(Expression expression, Expression& next);
+  void finish_expression_spine(Expression expression);
+  void visit_expression_leaf(Expression expression);
+  void visit_arguments(const ArenaVector<Argument>& arguments);
+  void visit_template_literal(const TemplateLiteral& literal);
+  void visit_assignment_target(AssignmentTarget target);
+  void visit_assignment_target_maybe_default(AssignmentTargetMaybeDefault target);
+  void visit_simple_assignment_target(SimpleAssignmentTarget target);
+  void visit_array_assignment_target(const ArrayAssignmentTarget& target);
+  void visit_object_assignment_target(const ObjectAssignmentTarget& target);
+  void visit_property_key(PropertyKey key);
+  void visit_identifier_reference(const IdentifierReference& identifier);
+  void visit_identifier_name(const IdentifierName& name);
+  void visit_string_literal(const StringLiteral& literal);
+
+  // ---- Walk: JSX ----
+  void visit_jsx_element(const JSXElement& element);
+  void visit_jsx_fragment(const JSXFragment& fragment);
+  void visit_jsx_child(const JSXChild& child);
+  void visit_jsx_element_name(JSXElementName name);
+  void visit_jsx_member_expression(const JSXMemberExpression& member);
+  void visit_jsx_expression_container(const JSXExpressionContainer& container);
+
+  // ---- Walk: TypeScript types ----
+  void visit_ts_type(TSType type);
+  void visit_ts_type_annotation(const TSTypeAnnotation* annotation);
+  void visit_ts_type_name(TSTypeName name);
+  void visit_ts_tuple_element(TSTupleElement element);
+  void visit_ts_signature(TSSignature signature);
+  void visit_ts_import_type(const TSImportType& type);
+  void visit_ts_import_type_qualifier(TSImportTypeQualifier qualifier);
+  void visit_ts_literal(TSLiteral literal);
+
+  // ---- Output under construction ----
+  NodeTable nodes_;
+  Scoping scoping_;
+  ClassTable classes_;
+  std::optional<ClassId> current_class_id_;
+  Vec<LabelEntry> label_stack_;
+  Vec<NodeId> unreferenced_labels_;
+  Vec<VelkDiagnostic> errors_;
+
+  // ---- Working state ----
+  UnresolvedReferenceStack unresolved_;
+  FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId>> hoisted_var_scopes_;
+  FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
+  NodeId current_node_id_ = NodeId::from_index(0);
+  ScopeId current_scope_id_ = ScopeId::from_index(0);
+  NodeId current_function_node_id_ = NodeId::from_index(0);
+  NodeFlags current_node_flags_ = 0;
+  ReferenceFlags current_reference_flags_ = 0;
+  // How many `with` bodies enclose the walk, and the references made inside one.
+  std::uint32_t with_depth_ = 0;
+  Vec<ReferenceId> with_references_;
+  // Functions declared in a block of sloppy code: (the block's scope, the function's symbol).
+  Vec<std::pair<ScopeId, SymbolId>> annex_b_functions_;
+  Vec<Expression> expression_spine_;
+  Vec<TSType> type_spine_;
+
+  // ---- Inputs ----
+  std::string_view source_text_;
+  SourceType source_type_ = SourceType::js_module();
+
+  // The counting walk runs the same visits with every table update switched off.
+  bool counting_ = false;
+  NodeCounter counter_;
+};
+
+// The redeclaration diagnostic: the name, where it was first declared, where again.
+VelkDiagnostic redeclaration_error(std::string_view name, Span first, Span second);
+
+// Whether some binding identifier of the pattern has that name.
+bool pattern_binds_name(const BindingPattern& pattern, std::string_view name);
+
+}  // namespace velk

@@ -1,0 +1,82 @@
+// Which declaration every identifier reference resolves to, for small programs.
+
+#include <gtest/gtest.h>
+
+#include "semantic_run.h"
+
+namespace velk::testing {
+namespace {
+
+struct ResolutionCase {
+  const char* source;
+  const char* symbols;     // name:flags@scope, in declaration order
+  const char* references;  // name[:flags]=symbol index, or =g for a global
+  SourceType type = SourceType::js_script();
+};
+
+class ResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
+
+TEST_P(ResolutionTest, ResolvesEveryReference) {
+  const ResolutionCase& c = GetParam();
+  SemanticRun run(c.source, c.type);
+  ASSERT_EQ(std::string_view(run.parse_errors()), "") << c.source;
+  EXPECT_EQ(std::string_view(run.symbols()), c.symbols) << c.source;
+  EXPECT_EQ(std::string_view(run.references()), c.references) << c.source;
+  EXPECT_TRUE(run.resolution_is_consistent()) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ResolutionTest,
+    ::testing::Values(
+        // Resolution waits for the end of the scope, so a later declaration still captures.
+        ResolutionCase{"x; let x;", "x:2@0", "x=0"},
+        ResolutionCase{"let x; { x; }", "x:2@0", "x=0"},
+        ResolutionCase{"let x; function f() { let x; x; } x;", "x:2@0 f:20@0 x:2@1", "x=2 x=0"},
+        // Parameter defaults see the parameters only, never the body's declarations.
+        ResolutionCase{"function f(a = b) { var b; }", "f:20@0 a:1@1 b:1@1", "b=g"},
+        ResolutionCase{"function f() { return g; }", "f:20@0", "g=g"},
+        ResolutionCase{"function f() { return arguments; }", "f:20@0", "arguments=g"},
+        // Function names: a declaration's in the enclosing scope, an expression's in its own.
+        ResolutionCase{"function f() {} f;", "f:20@0", "f=0"},
+        ResolutionCase{"(function f() { f; });", "f:20@1", "f=0"},
+        ResolutionCase{"var g = function g() { var g; };", "g:1@0 g:20@1 g:1@1", ""},
+        // Class names likewise.
+        ResolutionCase{"class C extends D { m() { C; } }", "C:8@0", "D=g C=0"},
+        ResolutionCase{"(class C { m() { C; } });", "C:8@1", "C=0"},
+        // `var` hoists out of blocks to the function scope.
+        ResolutionCase{"function f() { { var v; } v; }", "f:20@0 v:1@1", "v=1"},
+        ResolutionCase{"for (let i = 0; i < n; i++) { let j; }", "i:2@1 j:2@2", "i=0 n=g i:3=0"},
+        ResolutionCase{"switch (x) { case 1: let a; }", "a:2@1", "x=g"},
+        // The catch parameter ends up in the body block's scope.
+        ResolutionCase{"try {} catch (e) { e; }", "e:11@3", "e=0"},
+        ResolutionCase{"try {} catch ({ a = b }) { a; }", "a:12@3", "b=g a=0"},
+        ResolutionCase{"try {} catch (e) { var e = 1; } e;", "e:11@0", "e=0"},
+        // Reads, writes and read-writes.
+        ResolutionCase{"let a; a = 1; a += 1; a ||= 2; a++; a.b = 1; a.b++; a[a] = 1;", "a:2@0",
+                       "a:2=0 a:3=0 a:3=0 a:3=0 a=0 a=0 a=0 a=0"},
+        ResolutionCase{"[a, b = c] = d; ({ x: a, b = c } = d); for (a of b);", "",
+                       "a:2=g b:2=g c=g d=g a:2=g b:2=g c=g d=g a:2=g b=g"},
+        // Labels and property names are no references.
+        ResolutionCase{"a: for (;;) { break a; } o.p; ({ p: 1 });", "", "o=g"},
+        ResolutionCase{"import a from 'm'; import { b as c } from 'm'; export { a, c as d };",
+                       "a:40@0 c:40@0", "a=0 c=1", SourceType::js_module()},
+        ResolutionCase{"export default a;", "", "a:5=g", SourceType::js_module()},
+        ResolutionCase{"let v; export default v;", "v:2@0", "v=0", SourceType::js_module()},
+        ResolutionCase{"`${x}${y}`; f(...a, b);", "", "x=g y=g f=g a=g b=g"}));
+
+}  // namespace
+}  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+// A string local without `from` is an error the parser reports; its export flags must not
+// reach the next identifier.
+TEST(ResolutionTest, ExportFlagsDoNotLeakPastAStringLocal) {
+  SemanticRun run("export { 'a' as b }; c;", SourceType::js_module());
+  EXPECT_NE(std::string_view(run.parse_errors()), "");
+  EXPECT_EQ(std::string_view(run.references()), "c=g");
+}
+
+}  // namespace
+}  // namespace velk::testing
