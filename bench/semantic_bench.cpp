@@ -1,8 +1,8 @@
 // Semantic analysis against parsing on the TypeScript compiler's typescript.js (from the npm dev
-// dependencies, read as data only). `BM_SemanticBaselineParseTypeScriptJs` parses it; `BM_SemanticTypeScriptJs`
-// builds the tables for one parse again and again (with the counting walk, as the first build of
-// a `minify` call does); `BM_SemanticPresetTypeScriptJs` builds with the counts of an earlier
-// build, as the second build does.
+// dependencies, read as data only). `BM_SemanticBaselineParseTypeScriptJs` parses it;
+// `BM_SemanticTypeScriptJs` builds the tables for one parse again and again (with the counting
+// walk, as the first build of a `minify` call does); `BM_SemanticPresetTypeScriptJs` builds with
+// the counts of an earlier build, as the second build does.
 
 #include <benchmark/benchmark.h>
 

@@ -1,26 +1,41 @@
 #!/usr/bin/env node
 'use strict';
-// velk <file> [--no-compress] [--no-mangle] [--sourcemap]: minifies a file and prints the code.
+// velk <file> [--out FILE] [--sourcemap] [--no-compress] [--no-mangle] [--keep-whitespace]
 const fs = require('fs');
 const velk = require('..');
 
+const usage = `usage: velk <file> [options]
+  --out FILE          write the code to FILE instead of standard output
+  --sourcemap         also build a source map (written to FILE.map with --out, else to stderr)
+  --no-compress       pass compress: false
+  --no-mangle         pass mangle: false
+  --keep-whitespace   pass codegen: false (keep optional whitespace)`;
+
 const args = process.argv.slice(2);
-const file = args.find((a) => !a.startsWith('--'));
-if (!file) {
-  console.error('usage: velk <file> [--no-compress] [--no-mangle] [--sourcemap]');
-  process.exit(2);
+if (args.includes('--help') || args.includes('-h')) {
+  console.log(usage);
+  process.exit(0);
 }
-if (typeof velk.minify !== 'function') {
-  console.error('velk: the native module is built, but this build has no minify yet.');
-  console.error('velk: exports: ' + Object.keys(velk).join(', '));
-  process.exit(1);
+const outIndex = args.indexOf('--out');
+const out = outIndex >= 0 ? args[outIndex + 1] : undefined;
+const file = args.find((a, i) => !a.startsWith('--') && i !== outIndex + 1);
+if (!file || (outIndex >= 0 && !out)) {
+  console.error(usage);
+  process.exit(2);
 }
 const options = {
   compress: !args.includes('--no-compress'),
   mangle: !args.includes('--no-mangle'),
   sourcemap: args.includes('--sourcemap'),
+  codegen: !args.includes('--keep-whitespace'),
 };
 const result = velk.minify(file, fs.readFileSync(file, 'utf8'), options);
 for (const error of result.errors) console.error(error.codeframe || error.message);
-process.stdout.write(result.code + '\n');
+if (out) {
+  fs.writeFileSync(out, result.code + '\n');
+  if (result.map) fs.writeFileSync(out + '.map', JSON.stringify(result.map));
+} else {
+  process.stdout.write(result.code + '\n');
+  if (result.map) console.error(JSON.stringify(result.map));
+}
 process.exitCode = result.errors.length ? 1 : 0;

@@ -19,14 +19,17 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(parse round_trip pipeline)
 
 # Executions per target for about a minute each on the development machine.
-declare -A default_runs=([parse]=60000 [round_trip]=60000 [pipeline]=60000)
+declare -A default_runs=([parse]=100000 [round_trip]=50000 [pipeline]=35000)
 
-# -O1 keeps the sanitizers' reports exact and runs several times faster than -O0.
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELK_FUZZ=ON -DVELK_SANITIZE=ON \
-  -DVELK_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
-fuzzers=()
-for target in "${targets[@]}"; do fuzzers+=("velk_${target}_fuzzer"); done
-cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-6}"
+# -O1 keeps the sanitizers' reports exact and runs several times faster than -O0. FUZZ_NO_BUILD=1
+# skips the build, for several long runs started side by side from one build.
+if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELK_FUZZ=ON -DVELK_SANITIZE=ON \
+    -DVELK_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+  fuzzers=()
+  for target in "${targets[@]}"; do fuzzers+=("velk_${target}_fuzzer"); done
+  cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-6}"
+fi
 
 # Seed corpora, made afresh each time from files nobody here wrote: a fixed sample of the test262
 # parser corpus and the heads of the TypeScript library declarations.

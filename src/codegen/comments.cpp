@@ -263,6 +263,33 @@ bool Codegen::print_arguments_with_comments(Span span, const ArenaVector<Argumen
   return true;
 }
 
+bool Codegen::print_import_arguments_with_comments(const ImportExpression& expression) {
+  if (comments_.empty() || !options_.annotation_comments) return false;
+  const std::uint32_t close = expression.span.end > 0 ? expression.span.end - 1 : 0;
+  const std::uint32_t source = expression.source.span().start;
+  const bool has_options = !expression.options.is_absent();
+  if (!comments_.contains(close) && !comments_.contains(source) &&
+      !(has_options && comments_.contains(expression.options.span().start))) {
+    return false;
+  }
+  print_byte('(');
+  if (!options_.minify) ++indent_;
+  if (!print_comments_before_close(source)) print_soft_newline();
+  print_indent();
+  print_expression(expression.source, Precedence::Comma, 0);
+  if (has_options) {
+    print_byte(',');
+    if (!print_comments_before_close(expression.options.span().start)) print_soft_newline();
+    print_indent();
+    print_expression(expression.options, Precedence::Comma, 0);
+  }
+  if (!print_comments_before_close(close)) print_soft_newline();
+  if (!options_.minify) --indent_;
+  print_indent();
+  print_byte(')');
+  return true;
+}
+
 Vec<Comment> Codegen::print_legal_comments(const Program& program) {
   Vec<Comment> gathered;
   const LegalCommentKind mode = options_.legal_comments.kind;

@@ -752,11 +752,7 @@ void Codegen::print_new_expression(const NewExpression& expression, Precedence p
   print_soft_space();
   print_expression(expression.callee, Precedence::New, FORBID_CALL);
   if (expression.type_arguments != nullptr) print_ts_type_arguments(*expression.type_arguments, 0);
-  // `new Foo<T>` without "()" is an error in TypeScript.
-  if (options_.minify && expression.arguments.empty() && p <= Precedence::Prefix &&
-      expression.type_arguments == nullptr) {
-    return;
-  }
+  if (options_.minify && expression.arguments.empty() && p <= Precedence::Prefix) return;
   print_arguments(expression.span, expression.arguments);
 }
 

@@ -287,6 +287,10 @@ void Codegen::print_import_expression(const ImportExpression& expression, Preced
     print_byte('.');
     print_str(as_text(expression.phase));
   }
+  if (print_import_arguments_with_comments(expression)) {
+    if (wrap) print_byte(')');
+    return;
+  }
   print_byte('(');
   print_expression(expression.source, Precedence::Comma, 0);
   if (!expression.options.is_absent()) {

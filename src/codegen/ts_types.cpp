@@ -371,7 +371,7 @@ void Codegen::print_ts_import_type(const TSImportType& type, PrintContext ctx) {
   }
   if (type.options != nullptr) {
     print_str(", ");
-    print_object_expression(*type.options);
+    print_ts_import_type_options(*type.options);
   }
   print_byte(')');
   if (!type.qualifier.is_absent()) {
@@ -379,6 +379,40 @@ void Codegen::print_ts_import_type(const TSImportType& type, PrintContext ctx) {
     print_ts_import_type_qualifier(type.qualifier);
   }
   if (type.type_arguments != nullptr) print_ts_type_arguments(*type.type_arguments, ctx);
+}
+
+// `{ with: { "resolution-mode": "import" } }`: an object literal whose attribute values
+// TypeScript reads only from quoted strings, so no string in it takes the backtick.
+void Codegen::print_ts_import_type_options(const ObjectExpression& object) {
+  add_source_mapping(object.span);
+  print_byte('{');
+  bool first = true;
+  for (const ObjectPropertyKind& item : object.properties) {
+    if (!first) print_byte(',');
+    first = false;
+    print_soft_space();
+    if (item.is_spread_property()) {
+      print_str("...");
+      print_expression(item.as_spread_property()->argument, Precedence::Comma, 0);
+      continue;
+    }
+    const ObjectProperty& property = *item.as_object_property();
+    if (property.computed) print_byte('[');
+    print_property_key(property.key);
+    if (property.computed) print_byte(']');
+    print_byte(':');
+    print_soft_space();
+    const Expression& value = property.value;
+    if (value.is_string_literal()) {
+      print_string_literal(*value.as_string_literal(), false);
+    } else if (value.is_object_expression()) {
+      print_ts_import_type_options(*value.as_object_expression());
+    } else {
+      print_expression(value, Precedence::Comma, 0);
+    }
+  }
+  if (!object.properties.empty()) print_soft_space();
+  print_byte('}');
 }
 
 void Codegen::print_ts_import_type_qualifier(const TSImportTypeQualifier& qualifier) {
@@ -481,8 +515,8 @@ void Codegen::print_ts_tuple_element(const TSTupleElement& element, PrintContext
   switch (element.tag) {
     case TSTupleElement::Kind::TSOptionalType:
       // `[A | B?]` would make only B optional.
-      print_ts_type_at(element.as_ts_optional_type()->type_annotation,
-                       TypeLevel::Postfix, ctx | TYPESCRIPT);
+      print_ts_type_at(element.as_ts_optional_type()->type_annotation, TypeLevel::Postfix,
+                       ctx | TYPESCRIPT);
       print_byte('?');
       return;
     case TSTupleElement::Kind::TSRestType:
@@ -535,8 +569,7 @@ void Codegen::print_ts_type_parameter(const TSTypeParameter& parameter, PrintCon
   }
 }
 
-void Codegen::print_ts_type_parameters(const TSTypeParameterDeclaration& params,
-                                       PrintContext ctx) {
+void Codegen::print_ts_type_parameters(const TSTypeParameterDeclaration& params, PrintContext ctx) {
   // `<<T>` would read as a shift operator.
   if (code_.last_byte() == '<') print_hard_space();
   print_byte('<');
@@ -566,8 +599,7 @@ void Codegen::print_ts_type_parameters(const TSTypeParameterDeclaration& params,
   print_byte('>');
 }
 
-void Codegen::print_ts_type_arguments(const TSTypeParameterInstantiation& args,
-                                      PrintContext ctx) {
+void Codegen::print_ts_type_arguments(const TSTypeParameterInstantiation& args, PrintContext ctx) {
   if (code_.last_byte() == '<') print_hard_space();
   print_byte('<');
   bool first = true;

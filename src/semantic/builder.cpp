@@ -75,30 +75,7 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
 
 // ---- Frame ----------------------------------------------------------------------------------
 
-void SemanticBuilder::append_node(NodeKind kind, const void* node) {
-  if (counting_) {
-    ++counter_.nodes;
-    if (kind == NodeKind::IdentifierReference) ++counter_.references;
-    if (kind == NodeKind::BindingIdentifier) ++counter_.symbols;
-    return;
-  }
-  current_node_id_ =
-      nodes_.add_node(kind, node, current_node_id_, current_scope_id_, current_node_flags_);
-}
-
-void SemanticBuilder::enter_node(NodeKind kind, const void* node) {
-  append_node(kind, node);
-  if (counting_) return;
-  enter_kind_work(kind, node);
-}
-
-void SemanticBuilder::pop_node() {
-  if (counting_) return;
-  current_node_id_ = nodes_.parent_id(current_node_id_);
-}
-
-void SemanticBuilder::leave_node(NodeKind kind, const void* node) {
-  if (counting_) return;
+void SemanticBuilder::leave_kind_work(NodeKind kind, const void* node) {
   if (early_errors_enabled) run_early_error_checks(kind, node);
   if (kind == NodeKind::TSPropertySignature || kind == NodeKind::TSTypeQuery) {
     current_reference_flags_ = 0;
@@ -106,7 +83,6 @@ void SemanticBuilder::leave_node(NodeKind kind, const void* node) {
     // Defaults and computed keys of the parameter see only the parameter itself.
     resolve_scope_references();
   }
-  pop_node();
 }
 
 // The early-error checkers hook in here; none runs in the minifier's builds.

@@ -95,11 +95,36 @@ class SemanticBuilder {
   SemanticBuilder() = default;
 
   // ---- Frame ----
-  void enter_node(NodeKind kind, const void* node);
-  void leave_node(NodeKind kind, const void* node);
+  // Called for every node: kept inline so that each visit pays no call for the bookkeeping.
+  void enter_node(NodeKind kind, const void* node) {
+    append_node(kind, node);
+    if (counting_) return;
+    enter_kind_work(kind, node);
+  }
+  void leave_node(NodeKind kind, const void* node) {
+    if (counting_) return;
+    if (early_errors_enabled || kind == NodeKind::TSPropertySignature ||
+        kind == NodeKind::TSTypeQuery || kind == NodeKind::CatchParameter) {
+      leave_kind_work(kind, node);
+    }
+    pop_node();
+  }
   // Records a node like `enter_node` without the kind's own work.
-  void append_node(NodeKind kind, const void* node);
-  void pop_node();
+  void append_node(NodeKind kind, const void* node) {
+    if (counting_) {
+      ++counter_.nodes;
+      counter_.references += kind == NodeKind::IdentifierReference;
+      counter_.symbols += kind == NodeKind::BindingIdentifier;
+      return;
+    }
+    current_node_id_ =
+        nodes_.add_node(kind, node, current_node_id_, current_scope_id_, current_node_flags_);
+  }
+  void pop_node() {
+    if (counting_) return;
+    current_node_id_ = nodes_.parent_id(current_node_id_);
+  }
+  void leave_kind_work(NodeKind kind, const void* node);
   void enter_leaf(NodeKind kind, const void* node) {
     enter_node(kind, node);
     leave_node(kind, node);

@@ -147,10 +147,13 @@ TEST(Comments, LegalCommentsGatheredAtTheEnd) {
 TEST(Comments, AnnotationsFollowTheirFlags) {
   CodegenSettings settings = with_comments();
   EXPECT_EQ(print("/* @__PURE__ */ f();", settings).code, "/* @__PURE__ */ f();\n");
-  EXPECT_EQ(print("x = /* #__PURE__ */ new A();", settings).code,
-            "x = /* @__PURE__ */ new A();\n");
+  EXPECT_EQ(print("x = /* #__PURE__ */ new A();", settings).code, "x = /* @__PURE__ */ new A();\n");
+  EXPECT_EQ(print("import(/* webpackChunkName: \"a\" */ \"./a\");", settings).code,
+            "import(\n\t/* webpackChunkName: \"a\" */\n\t\"./a\"\n);\n");
   settings.annotation_comments = false;
   EXPECT_EQ(print("/* @__PURE__ */ f();", settings).code, "f();\n");
+  EXPECT_EQ(print("import(/* webpackChunkName: \"a\" */ \"./a\");", settings).code,
+            "import(\"./a\");\n");
 }
 
 TEST(Comments, NothingWithTheBindingSettings) {

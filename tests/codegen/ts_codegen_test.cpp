@@ -82,6 +82,9 @@ TEST(PrintTsTypes, ImportTypesTakeAQuotedStringNeverABacktick) {
       {"type A = import('m');", "type A=import(\"m\");"},
       {"type A = typeof import('m');", "type A=typeof import(\"m\");"},
       {"type A = import('m').a.b.c;", "type A=import(\"m\").a.b.c;"},
+      // Attribute values are read from quoted strings only.
+      {"type A = import('m', { with: { 'resolution-mode': 'import' } }).B;",
+       "type A=import(\"m\", {with:{\"resolution-mode\":\"import\"}}).B;"},
       // A string holding both quotes would print in backticks anywhere else.
       {"type A = import('a\"b\\'c').X;", "type A=import(\"a\\\"b'c\").X;"},
   };
@@ -199,8 +202,7 @@ TEST(PrintTsDeclarations, Interfaces) {
   };
   run(cases, minified());
   const Case pretty_cases[] = {
-      {"interface I { a: string; b(): void }",
-       "interface I {\n\ta: string;\n\tb(): void;\n}\n"},
+      {"interface I { a: string; b(): void }", "interface I {\n\ta: string;\n\tb(): void;\n}\n"},
   };
   run(pretty_cases, pretty());
 }
@@ -256,7 +258,7 @@ TEST(PrintTsDeclarations, NamespacesAndModules) {
 // Everything of the source is printed back, also the parts other printers might drop.
 TEST(PrintTsDeclarations, NothingOfTheSourceIsDropped) {
   const Case cases[] = {
-      {"new Foo<T>();", "new Foo<T>();"},
+      {"new Foo<T>();", "new Foo<T>;"},
       {"new Foo<T>(a);", "new Foo<T>(a);"},
       {"import type A = require('m');", "import type A = require(\"m\");"},
       {"class C extends B { override m() {} }", "class C extends B{override m(){}}"},

@@ -127,9 +127,10 @@ bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 // Whether the source may hold a construct that the printer writes in another form of the same
 // meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
 // (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
-// `1 / 0`. A textual over-approximation: such inputs only skip the tree comparison, the other
+// `1 / 0`, and in TypeScript a union or intersection type with a leading `|` or `&` whose single
+// member prints alone. A textual over-approximation: such inputs only skip the tree comparison, the other
 // round-trip checks still apply to them.
-bool may_print_reshaped(std::string_view source) {
+bool may_print_reshaped(std::string_view source, bool typescript) {
   const std::size_t n = source.size();
   auto skip_space = [&](std::size_t i) {
     while (i < n && is_space_byte(source[i])) ++i;
@@ -156,6 +157,14 @@ bool may_print_reshaped(std::string_view source) {
       if (k < n && source[k] == '=') ++k;
       k = skip_space(k);
       if (k < n && source[k] == '(') return true;
+    }
+    if (typescript && (c == '|' || c == '&')) {
+      std::size_t before = i;
+      while (before > 0 && is_space_byte(source[before - 1])) --before;
+      if (before == 0 || std::string_view(":=<([,>|&?{}").find(source[before - 1]) !=
+                             std::string_view::npos) {
+        return true;
+      }
     }
     if (c == ':') {
       std::size_t end = i;
@@ -397,22 +406,35 @@ String check_round_trip(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return String();
   SourceType type = source_type_from_byte(data[0]);
   String text = to_valid_utf8(as_text(data + 1, size - 1));
+  // The printer writes the parentheses of types only where the tree keeps them, as the minify
+  // call's parse does; grouping is compared on trees without them, where it lies in the shape.
+  ParseOptions kept;
+  kept.keep_parentheses = true;
   Allocator arena;
-  ParseOutput first = parse(arena, text, ParseOptions{}, type);
+  ParseOutput first = parse(arena, text, kept, type);
   if (has_error(first.errors)) return String();
+  ParseOutput first_shape = parse(arena, text, ParseOptions{}, type);
+  if (has_error(first_shape.errors)) {
+    return format_text("the text parses only when parentheses are kept ({}): \"{}\"",
+                       source_type_name(type), first_message(first_shape.errors));
+  }
+  bool compare_trees = !may_print_reshaped(text, type.is_typescript());
   for (bool minify : {true, false}) {
     std::string_view form = minify ? "compact" : "readable";
     String printed = print(first.program, minify);
-    ParseOutput second = parse(arena, printed, ParseOptions{}, type);
+    ParseOutput second = parse(arena, printed, kept, type);
     if (has_error(second.errors)) {
       return format_text("{} text does not parse as {} (\"{}\"): {}", form, source_type_name(type),
                          first_message(second.errors), printed);
     }
     // Compact text may write a string in backticks, which reads back as a template: only the
     // readable form must give the same tree.
-    if (!minify && !may_print_reshaped(text) && !same_program(first.program, second.program)) {
-      return format_text("{} text reads back as another tree ({}): {}", form,
-                         source_type_name(type), printed);
+    if (!minify && compare_trees) {
+      ParseOutput second_shape = parse(arena, printed, ParseOptions{}, type);
+      if (!same_program(first_shape.program, second_shape.program)) {
+        return format_text("{} text reads back as another tree ({}): {}", form,
+                           source_type_name(type), printed);
+      }
     }
     String again = print(second.program, minify);
     if (again != printed) {

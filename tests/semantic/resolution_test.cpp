@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"import a from 'm'; import { b as c } from 'm'; export { a, c as d };",
                        "a:40@0 c:40@0", "a=0 c=1", SourceType::js_module()},
         ResolutionCase{"export default a;", "", "a:5=g", SourceType::js_module()},
+        ResolutionCase{"export default a + 1;", "", "a=g", SourceType::js_module()},
+        ResolutionCase{"export { a } from 'm'; export * as b from 'm';", "", "",
+                       SourceType::js_module()},
         ResolutionCase{"let v; export default v;", "v:2@0", "v=0", SourceType::js_module()},
         ResolutionCase{"`${x}${y}`; f(...a, b);", "", "x=g y=g f=g a=g b=g"}));
 

@@ -48,6 +48,21 @@ TEST(ClassTableTest, NestedClassesReturnToTheirParent) {
   EXPECT_FALSE(classes.parent_of(ClassId::from_index(2)).has_value());
 }
 
+TEST(ClassTableTest, PrivateNamesInHeritageAndInTestsBelongToTheEnclosingClass) {
+  SemanticRun run("class A { #p; m(o) { #p in o; class B extends (this.#p, Object) { #q; } } }");
+  ASSERT_EQ(std::string_view(run.parse_errors()), "");
+  const ClassTable& classes = run.result->classes;
+  ASSERT_EQ(classes.size(), 2u);
+  const auto& uses = classes.private_identifier_references[ClassId::from_index(0)];
+  ASSERT_EQ(uses.size(), 2u);
+  EXPECT_EQ(uses[0].element_ids, (Vec<std::uint32_t>{0}));
+  EXPECT_EQ(uses[1].element_ids, (Vec<std::uint32_t>{0}));
+  EXPECT_TRUE(classes.private_identifier_references[ClassId::from_index(1)].empty());
+  // A private name outside every class is not recorded.
+  SemanticRun outside("this.#x;");
+  EXPECT_EQ(outside.result->classes.size(), 0u);
+}
+
 TEST(ClassTableTest, FindsAtMostTwoElements) {
   ClassTable classes;
   ClassId id = classes.declare_class(std::nullopt, NodeId::from_index(1));

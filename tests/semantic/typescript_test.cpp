@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypeScriptCase{"import type { A } from 'm'; import { type B, C } from 'm'; let v: A;",
                        "A:80@0 B:80@0 C:40@0 v:2@0", "A:4=0"},
         TypeScriptCase{"import x = require('m'); import y = x.z;", "x:40@0 y:40@0", "x=0"},
-        TypeScriptCase{"export = a;", "", "a:5=g"},
+        TypeScriptCase{"export = a;", "", "a:5=g"}, TypeScriptCase{"export = a.b;", "", "a=g"},
         TypeScriptCase{"enum E { A = 1, B = A }", "E:400@0 A:1000@1 B:1000@1", "A=1"},
         // Namespaces: values make a value namespace, types only a type namespace.
         TypeScriptCase{"namespace N { export const x = 1; }", "N:8000@0 x:6@1", ""},
