@@ -19,7 +19,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(parse round_trip pipeline)
 
 # Executions per target for about a minute each on the development machine.
-declare -A default_runs=([parse]=100000 [round_trip]=50000 [pipeline]=35000)
+declare -A default_runs=([parse]=200000 [round_trip]=50000 [pipeline]=60000)
 
 # -O1 keeps the sanitizers' reports exact and runs several times faster than -O0. FUZZ_NO_BUILD=1
 # skips the build, for several long runs started side by side from one build.
@@ -71,7 +71,9 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
   artifacts="$build/artifacts/$target"
   mkdir -p "$artifacts"
-  seed_corpus "$target" "$corpus/seed"
+  # A long run has a seed folder of its own, so that a CI run can go on beside it.
+  seeds="$corpus/seed${FUZZ_TIME:+-long}"
+  seed_corpus "$target" "$seeds"
   flags=(-max_len=4096 -timeout=25 -rss_limit_mb=4096 -dict="$root/tests/fuzz/js.dict"
          -artifact_prefix="$artifacts/" -print_final_stats=1)
   if [ -n "${FUZZ_TIME:-}" ]; then
@@ -79,13 +81,13 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus/grown"
     flags+=(-max_total_time="$FUZZ_TIME")
     [ -n "${FUZZ_JOBS:-}" ] && flags+=(-jobs="$FUZZ_JOBS" -workers="$FUZZ_JOBS")
-    run_dirs=("$corpus/grown" "$corpus/seed")
+    run_dirs=("$corpus/grown" "$seeds")
   else
     # The CI run: a fixed seed and a fixed number of executions from the same seeds every time.
     rm -rf "$corpus/run"
     mkdir -p "$corpus/run"
     flags+=(-seed=1 -runs="${FUZZ_RUNS:-${default_runs[$target]}}")
-    run_dirs=("$corpus/run" "$corpus/seed")
+    run_dirs=("$corpus/run" "$seeds")
   fi
   echo "== $target: ${flags[*]}"
   if ! (cd "$artifacts" && "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}"); then

@@ -86,7 +86,8 @@ void Codegen::print_jsx_child(const JSXChild& child) {
 void Codegen::print_jsx_expression_container(const JSXExpressionContainer& container) {
   print_byte('{');
   if (container.expression.is_empty_expression()) {
-    print_leading_comments(container.expression.as_empty_expression().end);
+    // `{/* note */}`: the comment and the brace stay on one line.
+    print_closing_comments(take_comments_at(container.expression.as_empty_expression().end));
   } else {
     print_expression(container.expression.as_expression(), Precedence::Lowest, 0);
   }

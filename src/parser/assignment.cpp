@@ -371,7 +371,7 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
       return annotate_arrow(parse_arrow_body(p, head, allow_return_type), no_side_effects);
     }
     if (guess == ArrowGuess::Maybe) {
-      const std::uint64_t key = p.arrow_attempt_key();
+      const std::uint64_t key = p.attempt_key();
       if (!p.failed_arrow_starts.contains(key)) {
         ParserCheckpoint attempt = p.full_checkpoint();
         ArrowHead head = parse_arrow_head(p);

@@ -167,7 +167,8 @@ Class* parse_class(ParserState& p, std::uint32_t start, ClassType type, const Mo
                    ArenaVector<Decorator> decorators);
 
 // ============================================================================================
-// TypeScript and JSX (not yet built: JavaScript sources never reach these)
+// TypeScript and JSX (src/parser/ts/, src/parser/jsx/; the rest of the TypeScript grammar is in
+// ts/typescript.h)
 // ============================================================================================
 
 TSType parse_type(ParserState& p);

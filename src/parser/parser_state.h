@@ -101,12 +101,21 @@ class ParserState {
 
   // ---- Side tables ------------------------------------------------------------------------
 
-  // Start offsets (combined with the context byte, see `arrow_attempt_key`) where a speculative
-  // arrow-function parse failed; never tried again there. Only grows: an attempt's outcome
-  // depends on nothing but the text from its start and the context it runs in, so a failure
-  // recorded inside an outer attempt that was rolled back still holds, and keeping it is what
-  // stops nested attempts from repeating exponentially.
+  // Outcomes of speculative readings, keyed by `attempt_key` (start offset and context byte).
+  // They only grow: an attempt's outcome depends on nothing but the text from its start and the
+  // context it runs in, so an outcome recorded inside an outer attempt that was rolled back still
+  // holds, and keeping it is what stops nested attempts from repeating exponentially. A failure
+  // caused by the nesting limit is kept as well, although an attempt starting shallower might
+  // get further: that matters only for text nested about as deep as the limit, and forgetting it
+  // would re-read the text below that start once per enclosing level.
+  //
+  // Starts where a speculative arrow-function parse failed; never tried again there.
   FlatHashSet<std::uint64_t> failed_arrow_starts;
+  // Starts of `<` where a TypeScript type argument list failed, tried after an expression or
+  // read inside a type.
+  FlatHashSet<std::uint64_t> failed_type_argument_starts;
+  // At a `(` in a type: whether a function type starts there.
+  FlatHashMap<std::uint64_t, bool> function_type_starts;
   // Shorthand properties written `name = value`, keyed by the property's start. Change only
   // through the functions below, which keep the undo log that checkpoints roll back.
   FlatHashMap<std::uint32_t, AssignmentExpression*> cover_initialized_names;
@@ -243,8 +252,8 @@ class ParserState {
   void insert_trailing_comma(std::uint32_t literal_start, Span comma);
   std::optional<Span> find_trailing_comma(std::uint32_t literal_start) const;
 
-  // The key under which a failed arrow attempt at the current token is remembered.
-  std::uint64_t arrow_attempt_key() const {
+  // The key under which the outcome of an attempt at the current token is remembered.
+  std::uint64_t attempt_key() const {
     return (static_cast<std::uint64_t>(token.start) << 8) | context;
   }
 

@@ -149,12 +149,16 @@ ArenaVector<Argument> parse_call_arguments(ParserState& p, ContextFlags clear) {
   return Expression(node);
 }
 
-// In TypeScript, type arguments after an expression, tried under a checkpoint.
+// In TypeScript, type arguments after an expression, tried under a checkpoint. A failed attempt
+// is remembered: the attempt at a `<` reads the arguments of every `<` nested in it.
 [[gnu::noinline]] TSTypeParameterInstantiation* try_type_arguments(ParserState& p) {
+  const std::uint64_t key = p.attempt_key();
+  if (p.failed_type_argument_starts.contains(key)) return nullptr;
   ParserCheckpoint saved = p.full_checkpoint();
   TSTypeParameterInstantiation* type_arguments = try_parse_type_arguments(p);
   if (p.has_fatal_error()) {
     p.restore_parser(std::move(saved));
+    p.failed_type_argument_starts.insert(key);
     return nullptr;
   }
   p.destroy_parser_checkpoint(std::move(saved));

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "semantic/checker/checker.h"
 #include "semantic/semantic.h"
 
 namespace velk {
@@ -86,7 +87,11 @@ void SemanticBuilder::leave_kind_work(NodeKind kind, const void* node) {
 }
 
 // The early-error checkers hook in here; none runs in the minifier's builds.
-void SemanticBuilder::run_early_error_checks(NodeKind, const void*) {}
+void SemanticBuilder::run_early_error_checks(NodeKind kind, const void* node) {
+  check_node(EarlyErrorContext{nodes_, scoping_, classes_, current_class_id_, current_scope_id_,
+                               current_node_id_, source_type_, source_text_, errors_},
+             kind, node);
+}
 
 void SemanticBuilder::enter_kind_work(NodeKind kind, const void* node) {
   switch (kind) {

@@ -100,6 +100,16 @@ TEST(Comments, TypeScriptMembers) {
             "interface I {\n\t// a\n\ta: string;\n}\n");
 }
 
+TEST(Comments, JsxEmptyExpressionKeepsItsComment) {
+  constexpr SourceType kJsx{Language::JavaScript, ModuleKind::Module, LanguageVariant::Jsx};
+  EXPECT_EQ(print("<a>{/* c */}</a>;", with_comments(), kJsx).code, "<a>{/* c */}</a>;\n");
+  EXPECT_EQ(print("<a>{/* c */}</a>;", pretty(), kJsx).code, "<a>{}</a>;\n");
+  // A comment that does not start a line takes the current indentation before it; the statement
+  // after it is indented as usual.
+  EXPECT_EQ(print("{\n  <a>{/* c */}</a>;\n  b;\n}", with_comments(), kJsx).code,
+            "{\n\t<a>{\t/* c */}</a>;\n\tb;\n}\n");
+}
+
 TEST(Comments, EachSettingSelectsItsKind) {
   const std::string_view source = "/** doc */\nfunction f() {}\n// plain\nx;\n/*! MIT */\ny;";
   CodegenSettings jsdoc_only = with_comments();

@@ -315,3 +315,21 @@ TEST(PrintTsTypes, LongPostfixChainsAndQualifiedNames) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+// Trees a rewrite may leave behind: a union or intersection without members prints nothing.
+TEST(PrintTsTypes, EmptyUnionAndIntersectionPrintNothing) {
+  TSUnionType empty_union;
+  TSIntersectionType empty_intersection;
+  for (TSType type : {TSType(&empty_union), TSType(&empty_intersection)}) {
+    Codegen codegen = Codegen::create();
+    codegen.with_options(minified());
+    codegen.print_ts_type(type, 0);
+    EXPECT_EQ(codegen.code().view(), "");
+  }
+}
+
+}  // namespace
+}  // namespace velk

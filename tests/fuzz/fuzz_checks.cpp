@@ -128,7 +128,9 @@ bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 // meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
 // (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
 // `1 / 0`, and in TypeScript a union or intersection type with a leading `|` or `&` whose single
-// member prints alone. A textual over-approximation: such inputs only skip the tree comparison, the other
+// member prints alone. A function expression that begins a statement inside wider parentheses,
+// `(function(){}())`, prints in parentheses of its own, which read back with its `parenthesized`
+// flag set. A textual over-approximation: such inputs only skip the tree comparison, the other
 // round-trip checks still apply to them.
 bool may_print_reshaped(std::string_view source, bool typescript) {
   const std::size_t n = source.size();
@@ -141,7 +143,9 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
     char c = source[i];
     digits = is_name_byte(c) ? digits + 1 : 0;
     if (digits >= 250) return true;  // a literal of hundreds of digits may exceed a double
-    if ((c == 'e' || c == 'E') && i > 0 && source[i - 1] >= '0' && source[i - 1] <= '9') {
+    if ((c == 'e' || c == 'E') && i > 0 &&
+        ((source[i - 1] >= '0' && source[i - 1] <= '9') || source[i - 1] == '.' ||
+         source[i - 1] == '_')) {
       std::size_t k = i + 1;
       if (k < n && (source[k] == '+' || source[k] == '_')) ++k;
       std::size_t exponent_digits = 0;
@@ -157,6 +161,11 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
       if (k < n && source[k] == '=') ++k;
       k = skip_space(k);
       if (k < n && source[k] == '(') return true;
+    }
+    if (c == '(') {
+      std::size_t k = skip_space(i + 1);
+      if (source.substr(k, 5) == "async") k = skip_space(k + 5);
+      if (source.substr(k, 8) == "function") return true;
     }
     if (typescript && (c == '|' || c == '&')) {
       std::size_t before = i;

@@ -234,8 +234,14 @@ TSTypeParameterInstantiation* parse_type_arguments(ParserState& p) {
   if (!p.at(TokenKind::LAngle)) return nullptr;
   const std::uint32_t start = p.token_start();
   const Span opening = p.token_span();
+  const std::uint64_t key = p.attempt_key();
+  const bool failed_before = p.has_fatal_error();
   p.bump();
   TypeArgumentList list = parse_type_argument_list(p, opening);
+  // A list that fails inside fails the same way when an expression tries it as type arguments:
+  // in `a < a < a ...` the attempt at the first `<` reads every later list, and each one
+  // remembered spares the attempt at its own `<`.
+  if (!failed_before && p.has_fatal_error()) p.failed_type_argument_starts.insert(key);
   expect_right_angle(p);
   return finish_type_arguments(p, start, list.params);
 }

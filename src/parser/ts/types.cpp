@@ -69,11 +69,18 @@ bool function_type_follows_paren(ParserState& p) {
   return false;
 }
 
-// With `(` current: is this the parameter list of a function type? Consumes nothing.
+// With `(` current: is this the parameter list of a function type? Consumes nothing. The answer
+// may read a whole parameter pattern, whose defaults hold types with their own `(`; remembering
+// it keeps nested patterns from being read again once per enclosing level.
 bool is_start_of_function_type(ParserState& p) {
+  const std::uint64_t key = p.attempt_key();
+  if (auto known = p.function_type_starts.find(key); known != p.function_type_starts.end()) {
+    return known->second;
+  }
   ParserCheckpoint saved = p.full_checkpoint();
   bool answer = function_type_follows_paren(p);
   p.restore_parser(std::move(saved));
+  p.function_type_starts.insert({key, answer});
   return answer;
 }
 

@@ -230,8 +230,6 @@ void Checker::check_undefined_exports(const Program& program) {
   for (Statement statement : program.body) {
     if (statement.tag != StatementKind::ExportNamedDeclaration) continue;
     const ExportNamedDeclaration& declaration = *statement.as_export_named_declaration();
-    // A re-export names the other module's bindings, not this one's.
-    if (!declaration.source.is_absent()) continue;
     for (const ExportSpecifier& specifier : declaration.specifiers) {
       if (specifier.local.tag != ModuleExportNameKind::IdentifierReference) continue;
       const IdentifierReference& local = specifier.local.as_identifier_reference();
@@ -266,8 +264,22 @@ bool Checker::check_strict_assignment(const IdentifierReference& identifier) {
   if (name != "eval" && name != "arguments") return false;
   if (!strict()) return false;
   bool assigned = false;
-  walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId) {
+  walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId child) {
     switch (kind_of(ancestor)) {
+      // A default value or a computed key inside a destructuring target is only read.
+      case NodeKind::AssignmentTargetWithDefault:
+        return static_cast<const AssignmentTargetWithDefault*>(node_of(ancestor))->init.ptr !=
+               node_of(child);
+      case NodeKind::AssignmentTargetPropertyProperty:
+        return static_cast<const AssignmentTargetPropertyProperty*>(node_of(ancestor))
+                   ->name.ptr != node_of(child);
+      case NodeKind::AssignmentTargetPropertyIdentifier: {
+        const auto& property =
+            *static_cast<const AssignmentTargetPropertyIdentifier*>(node_of(ancestor));
+        if (!property.init.is_absent() && property.init.ptr == node_of(child)) return false;
+        assigned = true;
+        return false;
+      }
       case NodeKind::ComputedMemberExpression:
       case NodeKind::StaticMemberExpression:
       case NodeKind::PrivateFieldExpression:
@@ -275,7 +287,6 @@ bool Checker::check_strict_assignment(const IdentifierReference& identifier) {
       case NodeKind::UpdateExpression:
       case NodeKind::ArrayAssignmentTarget:
       case NodeKind::ObjectAssignmentTarget:
-      case NodeKind::AssignmentTargetPropertyIdentifier:
         assigned = true;
         return false;
       case NodeKind::AssignmentExpression: {
@@ -422,6 +433,8 @@ void Checker::check_numeric_literal(const NumericLiteral& literal) {
 
 void Checker::check_string_literal(const StringLiteral& literal) {
   if (!strict()) return;
+  // A JSX attribute's text has character references, not escapes: its backslashes are text.
+  if (kind_of(parent_of(cx_.current_node_id)) == NodeKind::JSXAttribute) return;
   std::string_view text = span_text(literal.span, cx_.source_text);
   // Every escape is longer than what it stands for: a text as long as its value and its two
   // quotes holds none.

@@ -94,7 +94,7 @@ class Checker {
     }
   }
   // Where an `await` or `yield` stands inside a parameter list of its function.
-  bool is_inside_formal_parameter() const;
+  bool is_inside_formal_parameter(Span span) const;
   void report_function_redeclarations(const BindingPattern& pattern, Span span);
 
   const EarlyErrorContext& cx_;

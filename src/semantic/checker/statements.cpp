@@ -128,6 +128,27 @@ void Checker::check_meta_property(const MetaProperty& meta) {
         return;
       }
     }
+    // A field initialiser runs like a method of the class: `new.target` is allowed there.
+    bool in_initializer = false;
+    walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId child) {
+      switch (kind_of(ancestor)) {
+        case NodeKind::Function:
+          return false;
+        case NodeKind::PropertyDefinition: {
+          const auto& field = *static_cast<const PropertyDefinition*>(node_of(ancestor));
+          in_initializer = !field.value.is_absent() && field.value.ptr == node_of(child);
+          return false;
+        }
+        case NodeKind::AccessorProperty: {
+          const auto& field = *static_cast<const AccessorProperty*>(node_of(ancestor));
+          in_initializer = !field.value.is_absent() && field.value.ptr == node_of(child);
+          return false;
+        }
+        default:
+          return true;
+      }
+    });
+    if (in_initializer) return;
     report(VelkDiagnostic::error("Unexpected new.target expression")
                .with_help("new.target is only allowed in constructors and functions invoked using "
                           "the `new` operator")
@@ -313,26 +334,33 @@ void Checker::check_super(const Super& node) {
   }
 }
 
-bool Checker::is_inside_formal_parameter() const {
-  bool inside = false;
-  walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId) {
-    switch (kind_of(ancestor)) {
-      case NodeKind::Program:
-      case NodeKind::Function:
-      case NodeKind::ArrowFunctionExpression:
-        return false;
-      case NodeKind::FormalParameter:
-        inside = true;
-        return false;
-      default:
-        return true;
+bool Checker::is_inside_formal_parameter(Span span) const {
+  // The nearest enclosing function is the one whose scope is nearest; parameters are walked in
+  // that scope. Comparing spans instead of climbing the ancestors keeps a long operator chain of
+  // `await`s linear.
+  for (ScopeId scope = cx_.current_scope_id; scope.is_some();
+       scope = cx_.scoping.scope_parent_ids[scope]) {
+    const NodeId owner = cx_.scoping.scope_node_ids[scope];
+    const FormalParameters* params = nullptr;
+    if (kind_of(owner) == NodeKind::Function) {
+      params = static_cast<const Function*>(node_of(owner))->params;
+    } else if (kind_of(owner) == NodeKind::ArrowFunctionExpression) {
+      params = static_cast<const ArrowFunctionExpression*>(node_of(owner))->params;
+    } else if (owner.index() == 0) {
+      return false;
+    } else {
+      continue;
     }
-  });
-  return inside;
+    for (const FormalParameter& parameter : params->items) {
+      if (parameter.span.contains(span)) return true;
+    }
+    return false;
+  }
+  return false;
 }
 
 void Checker::check_await(const AwaitExpression& expression) {
-  if (is_inside_formal_parameter()) {
+  if (is_inside_formal_parameter(expression.span)) {
     constexpr const char* kMessage = "await expression not allowed in formal parameter";
     report(VelkDiagnostic::error(DiagText::constant(kMessage))
                .with_labels(Vec<LabeledSpan>{LabeledSpan::labeled(expression.span, kMessage)}));
@@ -347,7 +375,7 @@ void Checker::check_await(const AwaitExpression& expression) {
 }
 
 void Checker::check_yield(const YieldExpression& expression) {
-  if (!is_inside_formal_parameter()) return;
+  if (!is_inside_formal_parameter(expression.span)) return;
   constexpr const char* kMessage = "yield expression not allowed in formal parameter";
   report(VelkDiagnostic::error(DiagText::constant(kMessage))
              .with_labels(Vec<LabeledSpan>{LabeledSpan::labeled(expression.span, kMessage)}));
