@@ -19,7 +19,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(parse round_trip pipeline)
 
 # Executions per target for about a minute each on the development machine.
-declare -A default_runs=([parse]=200000 [round_trip]=50000 [pipeline]=60000)
+declare -A default_runs=([parse]=250000 [round_trip]=120000 [pipeline]=55000)
 
 # -O1 keeps the sanitizers' reports exact and runs several times faster than -O0. FUZZ_NO_BUILD=1
 # skips the build, for several long runs started side by side from one build.
@@ -66,6 +66,13 @@ write_seed() {
   esac
 }
 
+# Hash maps seed themselves from addresses: without address randomization the CI run takes the
+# same paths, and so grows the same corpus, every time.
+norandom=()
+if [ -z "${FUZZ_TIME:-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+
 status=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"
@@ -84,13 +91,14 @@ for target in "${targets[@]}"; do
     run_dirs=("$corpus/grown" "$seeds")
   else
     # The CI run: a fixed seed and a fixed number of executions from the same seeds every time.
+    # Rereading the corpus folder happens on a clock, so it is off.
     rm -rf "$corpus/run"
     mkdir -p "$corpus/run"
-    flags+=(-seed=1 -runs="${FUZZ_RUNS:-${default_runs[$target]}}")
+    flags+=(-seed=1 -reload=0 -runs="${FUZZ_RUNS:-${default_runs[$target]}}")
     run_dirs=("$corpus/run" "$seeds")
   fi
   echo "== $target: ${flags[*]}"
-  if ! (cd "$artifacts" && "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}"); then
+  if ! (cd "$artifacts" && ${norandom[@]+"${norandom[@]}"} "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}"); then
     echo "== $target: FINDING (input in $artifacts)" >&2
     status=1
   fi

@@ -5,7 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # Generated sources are committed; a schema change without regeneration fails here.
 python3 "$root/tools/generate_ast.py" --check
 bash "$root/scripts/build.sh" release
-if [ ! -d "$root/node_modules/test262-parser-tests" ]; then
+# Dev dependencies (corpora, an independent source-map consumer): installed when any is missing.
+if ! node -e 'const p=require(process.argv[1]);for(const d of Object.keys(p.devDependencies||{}))require.resolve(d+"/package.json",{paths:[process.argv[2]]})' "$root/package.json" "$root" 2>/dev/null; then
   (cd "$root" && npm install --no-audit --no-fund)
 fi
 ctest --test-dir "$root/build/release" --output-on-failure --timeout 600 -j"$(nproc)"

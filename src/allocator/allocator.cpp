@@ -12,6 +12,10 @@ ArenaChunk empty_chunk = {
 namespace {
 
 constexpr std::size_t kFirstChunkBytes = 16 * 1024;
+// Chunks stop doubling here. Blocks of this size stay in the heap's own caches when an arena
+// releases them, so the next call's arena reuses pages already mapped instead of faulting in
+// fresh ones; doubling on would reach blocks the heap hands straight back to the system.
+constexpr std::size_t kLargestGrownChunk = 4u << 20;
 constexpr std::size_t kChunkBlockAlignment = 16;
 
 std::size_t round_up(std::size_t value, std::size_t multiple) {
@@ -34,10 +38,12 @@ void Allocator::release() noexcept {
 
 void* Allocator::take_chunk(std::size_t alignment, std::size_t size) {
   ArenaChunk* old = current_chunk_;
-  // Chunks grow geometrically: each new one is at least twice the size of the one before.
+  // Chunks grow geometrically, each twice the size of the one before, up to `kLargestGrownChunk`;
+  // a request larger than that gets a chunk of its own size.
   std::size_t needed = round_up(size, 8) + alignment + sizeof(ArenaChunk);
   if (needed < size) fatal_error("out of memory");
   std::size_t block_size = old == &empty_chunk ? kFirstChunkBytes : 2 * old->size;
+  if (block_size > kLargestGrownChunk) block_size = kLargestGrownChunk;
   if (block_size < needed) block_size = round_up(needed, 4096);
   auto* block = static_cast<std::uint8_t*>(heap_alloc_aligned(block_size, kChunkBlockAlignment));
   if (block == nullptr) fatal_error("out of memory");
@@ -51,7 +57,8 @@ void* Allocator::take_chunk(std::size_t alignment, std::size_t size) {
   chunk->alignment = kChunkBlockAlignment;
   chunk->size = block_size;
   chunk->previous = old;
-  chunk->allocated_bytes = old->allocated_bytes + (record_address - reinterpret_cast<std::uintptr_t>(block));
+  chunk->allocated_bytes =
+      old->allocated_bytes + (record_address - reinterpret_cast<std::uintptr_t>(block));
 
   std::uintptr_t address = (record_address - size) & ~static_cast<std::uintptr_t>(alignment - 1);
   chunk->bump = reinterpret_cast<std::uint8_t*>(address);

@@ -202,7 +202,7 @@ FormalParametersResult parse_formal_parameters(ParserState& p, FunctionKind func
         TSThisParameter{Span(this_span.start, p.previous_token_end), this_span, annotation});
     if (p.at(TokenKind::Comma)) p.bump();
   }
-  ArenaVector<FormalParameter> items(p.arena());
+  ScratchList<FormalParameter> items(p);
   BindingRestElement* rest = nullptr;
   bool first = true;
   while (!p.at(TokenKind::Eof) && !p.at(TokenKind::Undetermined) && !p.at(TokenKind::RParen) &&
@@ -236,7 +236,7 @@ FormalParametersResult parse_formal_parameters(ParserState& p, FunctionKind func
   }
   p.expect(TokenKind::RParen);
   result.params = p.arena().make<FormalParameters>(
-      FormalParameters{Span(start, p.previous_token_end), items, rest, kind});
+      FormalParameters{Span(start, p.previous_token_end), items.finish(p.arena()), rest, kind});
   return result;
 }
 

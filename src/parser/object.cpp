@@ -122,7 +122,7 @@ ObjectExpression* parse_object_expression(ParserState& p) {
   p.expect(TokenKind::LCurly);
   const ContextFlags saved = p.context;
   p.context |= context::IN;
-  ArenaVector<ObjectPropertyKind> properties(p.arena());
+  ScratchList<ObjectPropertyKind> properties(p);
   if (!at_list_end(p, TokenKind::RCurly)) {
     properties.push(parse_object_property(p));
     while (!at_list_end(p, TokenKind::RCurly)) {
@@ -143,7 +143,7 @@ ObjectExpression* parse_object_expression(ParserState& p) {
   p.expect(TokenKind::RCurly);
   ObjectExpression* object = p.arena().make<ObjectExpression>();
   object->span = Span(start, p.previous_token_end);
-  object->properties = properties;
+  object->properties = properties.finish(p.arena());
   return object;
 }
 
@@ -185,7 +185,8 @@ SpreadElement* parse_spread_element(ParserState& p) {
 ArgumentList parse_arguments(ParserState& p, Span opening) {
   ArgumentList list{ArenaVector<Argument>(p.arena()), std::nullopt};
   if (at_list_end(p, TokenKind::RParen)) return list;
-  list.arguments.push(parse_spread_or_assignment(p));
+  ScratchList<Argument> arguments(p);
+  arguments.push(parse_spread_or_assignment(p));
   while (!at_list_end(p, TokenKind::RParen)) {
     if (!p.at(TokenKind::Comma)) {
       p.set_fatal_error(
@@ -198,8 +199,9 @@ ArgumentList parse_arguments(ParserState& p, Span opening) {
       list.trailing_comma = comma;
       break;
     }
-    list.arguments.push(parse_spread_or_assignment(p));
+    arguments.push(parse_spread_or_assignment(p));
   }
+  list.arguments = arguments.finish(p.arena());
   return list;
 }
 

@@ -29,9 +29,12 @@
 // operators, types) holds a `NestingGuard` for its duration; beyond `kMaxNestingDepth` levels the
 // guard raises one fatal error and the production returns its placeholder.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
@@ -122,6 +125,8 @@ class ParserState {
   // The span of the trailing comma of an array or object literal, keyed by the literal's start.
   FlatHashMap<std::uint32_t, Span> trailing_commas;
   ModuleRecordBuilder module_record_builder;
+  // The elements of the lists being read, innermost last (see `ScratchList`).
+  Vec<std::uint64_t> list_scratch;
 
   // ---- Cursor and errors ------------------------------------------------------------------
 
@@ -288,6 +293,43 @@ class ParserState {
   };
   Vec<CoverLogEntry> cover_log_;
   Vec<TrailingLogEntry> trailing_log_;
+};
+
+// The elements of one list while it is read. They go onto the parser's scratch stack, above
+// those of the enclosing lists, and `finish` copies them into the arena in one block of the exact
+// size: growing an arena vector element by element would leave every outgrown buffer behind.
+// Nested lists finish before their enclosing list takes its next element, so each list's
+// elements stay contiguous; a list given up without `finish` is dropped on destruction.
+template <class T>
+class ScratchList {
+  static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= 8 && sizeof(T) % 8 == 0,
+                "list elements are copied as whole words");
+  static constexpr std::size_t kWords = sizeof(T) / 8;
+
+ public:
+  explicit ScratchList(ParserState& p) : stack_(p.list_scratch), base_(stack_.size()) {}
+  ~ScratchList() { stack_.resize(base_); }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+
+  void push(const T& element) {
+    const std::size_t at = stack_.size();
+    stack_.resize(at + kWords);
+    std::memcpy(stack_.data() + at, &element, sizeof(T));
+  }
+  ArenaVector<T> finish(Allocator& arena) {
+    const std::size_t count = (stack_.size() - base_) / kWords;
+    if (count == 0) return ArenaVector<T>(arena);
+    ArenaVector<T> list = ArenaVector<T>::with_capacity(count, arena);
+    list.splice(0, 0, reinterpret_cast<const T*>(stack_.data() + base_),
+                static_cast<std::uint32_t>(count));
+    stack_.resize(base_);
+    return list;
+  }
+
+ private:
+  Vec<std::uint64_t>& stack_;
+  std::size_t base_;
 };
 
 // Holds one nesting level for a scope. Test `too_deep()` right after construction and return the

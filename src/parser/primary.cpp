@@ -387,7 +387,7 @@ Expression parse_array_expression(ParserState& p) {
   p.bump();
   ContextFlags saved = p.context;
   p.context |= context::IN;
-  ArenaVector<ArrayExpressionElement> elements(p.arena());
+  ScratchList<ArrayExpressionElement> elements(p);
   if (!p.at(TokenKind::Eof) && !p.at(TokenKind::Undetermined) && !p.at(TokenKind::RBrack)) {
     while (true) {
       elements.push(parse_array_element(p));
@@ -411,7 +411,7 @@ Expression parse_array_expression(ParserState& p) {
   p.expect(TokenKind::RBrack);
   ArrayExpression* node = make<ArrayExpression>(p);
   node->span = Span(start, p.previous_token_end);
-  node->elements = elements;
+  node->elements = elements.finish(p.arena());
   return Expression(node);
 }
 

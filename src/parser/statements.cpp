@@ -413,6 +413,7 @@ Statement parse_statement_by_kind(ParserState& p, StatementContext context) {
 DirectivesAndStatements parse_directives_and_statements(ParserState& p, bool top_level) {
   DirectivesAndStatements result{ArenaVector<Directive>(p.arena()),
                                  ArenaVector<Statement>(p.arena())};
+  ScratchList<Statement> statements(p);
   StatementContext context =
       top_level ? StatementContext::TopLevelStatementList : StatementContext::StatementList;
   bool in_prologue = true;
@@ -427,8 +428,9 @@ DirectivesAndStatements parse_directives_and_statements(ParserState& p, bool top
       }
       in_prologue = false;
     }
-    result.statements.push(statement);
+    statements.push(statement);
   }
+  result.statements = statements.finish(p.arena());
   return result;
 }
 
@@ -466,14 +468,14 @@ BlockStatement* parse_block_statement(ParserState& p) {
   std::uint32_t start = p.token_start();
   Span opening = p.token_span();
   p.expect(TokenKind::LCurly);
-  ArenaVector<Statement> body(p.arena());
+  ScratchList<Statement> body(p);
   while (!at_block_end(p)) {
     body.push(parse_statement_item(p, StatementContext::StatementList));
   }
   p.expect_closing(TokenKind::RCurly, opening);
   BlockStatement* block = p.arena().make<BlockStatement>();
   block->span = Span(start, p.previous_token_end);
-  block->body = body;
+  block->body = body.finish(p.arena());
   return block;
 }
 

@@ -55,7 +55,8 @@ std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
 }
 
 std::string_view as_text(const std::uint8_t* data, std::size_t size) {
-  return size == 0 ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), size);
+  return size == 0 ? std::string_view()
+                   : std::string_view(reinterpret_cast<const char*>(data), size);
 }
 
 bool has_error(const Diagnostics& diagnostics) {
@@ -67,7 +68,8 @@ bool has_error(const Diagnostics& diagnostics) {
 
 String first_message(const Diagnostics& diagnostics) {
   for (const VelkDiagnostic& diagnostic : diagnostics) {
-    if (diagnostic.stored_severity() == Severity::Error) return to_heap_string(diagnostic.message());
+    if (diagnostic.stored_severity() == Severity::Error)
+      return to_heap_string(diagnostic.message());
   }
   return String();
 }
@@ -124,13 +126,36 @@ bool is_name_byte(char c) {
 }
 bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// After the `if` keyword at `at`: whether the test is followed by an unbraced consequent that
+// may end in an `if` without `else` (an `if`, a loop, `with` or a label).
+bool consequent_may_get_braces(std::string_view source, std::size_t at) {
+  const std::size_t n = source.size();
+  while (at < n && is_space_byte(source[at])) ++at;
+  if (at >= n || source[at] != '(') return false;
+  std::size_t depth = 0;
+  for (; at < n; ++at) {
+    if (source[at] == '(') ++depth;
+    if (source[at] == ')' && --depth == 0) break;
+  }
+  if (at >= n) return false;
+  ++at;
+  while (at < n && is_space_byte(source[at])) ++at;
+  std::size_t word_end = at;
+  while (word_end < n && is_name_byte(source[word_end])) ++word_end;
+  std::string_view word = source.substr(at, word_end - at);
+  if (word == "if" || word == "for" || word == "while" || word == "with") return true;
+  while (word_end < n && is_space_byte(source[word_end])) ++word_end;
+  return !word.empty() && word_end < n && source[word_end] == ':';
+}
+
 // Whether the source may hold a construct that the printer writes in another form of the same
 // meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
 // (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
 // `1 / 0`, and in TypeScript a union or intersection type with a leading `|` or `&` whose single
 // member prints alone. A function expression that begins a statement inside wider parentheses,
 // `(function(){}())`, prints in parentheses of its own, which read back with its `parenthesized`
-// flag set. A textual over-approximation: such inputs only skip the tree comparison, the other
+// flag set. An `if` whose consequent ends in an `if` without `else` gets braces around that
+// consequent. A textual over-approximation: such inputs only skip the tree comparison, the other
 // round-trip checks still apply to them.
 bool may_print_reshaped(std::string_view source, bool typescript) {
   const std::size_t n = source.size();
@@ -162,6 +187,10 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
       k = skip_space(k);
       if (k < n && source[k] == '(') return true;
     }
+    if (c == 'i' && source.substr(i, 2) == "if" && (i == 0 || !is_name_byte(source[i - 1])) &&
+        (i + 2 >= n || !is_name_byte(source[i + 2])) && consequent_may_get_braces(source, i + 2)) {
+      return true;
+    }
     if (c == '(') {
       std::size_t k = skip_space(i + 1);
       if (source.substr(k, 5) == "async") k = skip_space(k + 5);
@@ -170,8 +199,8 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
     if (typescript && (c == '|' || c == '&')) {
       std::size_t before = i;
       while (before > 0 && is_space_byte(source[before - 1])) --before;
-      if (before == 0 || std::string_view(":=<([,>|&?{}").find(source[before - 1]) !=
-                             std::string_view::npos) {
+      if (before == 0 ||
+          std::string_view(":=<([,>|&?{}").find(source[before - 1]) != std::string_view::npos) {
         return true;
       }
     }
@@ -232,8 +261,9 @@ class ChoiceReader {
 
 // Texts for the string-valued options: valid values, near misses and lists.
 constexpr std::array<std::string_view, 16> kOptionTexts = {
-    "esnext", "es2015", "es5",      "chrome58", "node10,firefox60", "",        "es2099", "ES2020",
-    "keep_assign", "always", "console", "foo.bar", "safari16.4", "ie11",   "x",      "\xEF\xBF\xBD",
+    "esnext",     "es2015", "es5",         "chrome58",     "node10,firefox60", "",
+    "es2099",     "ES2020", "keep_assign", "always",       "console",          "foo.bar",
+    "safari16.4", "ie11",   "x",           "\xEF\xBF\xBD",
 };
 
 String option_text(ChoiceReader& reader) { return to_heap_string(kOptionTexts[reader.bits(4)]); }
@@ -353,8 +383,8 @@ MinifyOptions minify_options(ChoiceReader& reader) {
 }
 
 constexpr std::array<std::string_view, 16> kFileNames = {
-    "input.js", "input.mjs", "input.cjs", "input.jsx",  "input.ts",   "input.mts",
-    "input.cts", "input.tsx", "input.d.ts", "input.d.mts", "input",     "dir/input.css.ts",
+    "input.js",  "input.mjs", "input.cjs",  "input.jsx",   "input.ts", "input.mts",
+    "input.cts", "input.tsx", "input.d.ts", "input.d.mts", "input",    "dir/input.css.ts",
     "",          ".ts",       "a/../",      "input.JS",
 };
 

@@ -42,7 +42,8 @@ TEST(FuzzRegressions, Parse) { expect_all_pass("parse", check_parse); }
 TEST(FuzzRegressions, RoundTrip) { expect_all_pass("round_trip", check_round_trip); }
 TEST(FuzzRegressions, Pipeline) { expect_all_pass("pipeline", check_pipeline); }
 
-// The harness itself: invalid UTF-8 must never reach the lexer, whose fast paths assume it is valid.
+// The harness itself: invalid UTF-8 must never reach the lexer, whose fast paths assume it is
+// valid.
 TEST(FuzzHarness, InvalidUtf8BecomesReplacementCharacters) {
   struct Case {
     std::string_view bytes;
@@ -50,14 +51,14 @@ TEST(FuzzHarness, InvalidUtf8BecomesReplacementCharacters) {
   };
   const Case cases[] = {
       {"plain", "plain"},
-      {"\xC3\xA9", "\xC3\xA9"},                      // two-byte form kept
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},      // four-byte form kept
-      {"a\x80z", "a\xEF\xBF\xBDz"},                  // stray continuation byte
-      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong two-byte form
+      {"\xC3\xA9", "\xC3\xA9"},                                  // two-byte form kept
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},                  // four-byte form kept
+      {"a\x80z", "a\xEF\xBF\xBDz"},                              // stray continuation byte
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong two-byte form
       {"\xE0\x80\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong three-byte form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // encoded surrogate
       {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // above U+10FFFF
-      {"x\xE2\x82", "x\xEF\xBF\xBD\xEF\xBF\xBD"},    // truncated at the end
+      {"x\xE2\x82", "x\xEF\xBF\xBD\xEF\xBF\xBD"},  // truncated at the end
       {std::string_view("\0a", 2), std::string_view("\0a", 2)},
   };
   for (const Case& c : cases) {

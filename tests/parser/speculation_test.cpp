@@ -60,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
         NestedCase{"FunctionTypeObjectPatternDefaults",
                    "type T = " + nested("({a = (b: ", "void", ") => 1}) => void", 40) + ";", true,
                    ""},
-        NestedCase{"ParenthesizedTupleTypes", "type T = " + nested("([", "a", "])", 40) + ";",
-                   true, ""},
+        NestedCase{"ParenthesizedTupleTypes", "type T = " + nested("([", "a", "])", 40) + ";", true,
+                   ""},
         NestedCase{"ArrowDefaults", nested("(a = ", "0", ") => 1", 40) + ";", false, ""},
         NestedCase{"TypedArrowDefaults", nested("(a: number = ", "0", "): number => 1", 40) + ";",
                    true, ""},
-        NestedCase{"ArrowTypedParameters", nested("(a: (b = ", "0", ") => 1) => 1", 40) + ";",
-                   true, ""},
+        NestedCase{"ArrowTypedParameters", nested("(a: (b = ", "0", ") => 1) => 1", 40) + ";", true,
+                   ""},
         NestedCase{"ParenthesizedAssignments", nested("(a = ", "0", ")", 40) + ";", false, ""},
         NestedCase{"ArrowInsideParenthesizedSequence", nested("(a = (b = ", "0", ") => 1, 1)", 40),
                    false, ""},
@@ -76,8 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Read as type arguments, this chain nests far beyond the limit.
         NestedCase{"LongComparisonChain", "x = " + repeated("a < ", 3000) + "a;", true, ""},
         NestedCase{"CallsWithTypeArguments", nested("f<T>(", "0", ")", 40) + ";", true, ""},
-        NestedCase{"ComparisonWithArrowOperand", nested("a < (b = ", "0", ") => 1", 40) + ";",
-                   true, "Expected `,` or `)` but found `=>`\n"}),
+        NestedCase{"ComparisonWithArrowOperand", nested("a < (b = ", "0", ") => 1", 40) + ";", true,
+                   "Expected `,` or `)` but found `=>`\n"}),
     [](const ::testing::TestParamInfo<NestedCase>& info) { return std::string(info.param.name); });
 
 // The nested function type is read as written: each level's default holds an arrow whose
@@ -101,6 +101,31 @@ TEST(NestedSpeculation, FunctionTypeTreeFollowsTheText) {
   }
   EXPECT_EQ(levels, kDepth);
   EXPECT_TRUE(type.is_ts_void_keyword());
+}
+
+// Lists are gathered on one scratch stack shared by every nesting level: the elements read by
+// an attempt that was rolled back, and those of the lists nested in an element, must end up in
+// their own lists only.
+TEST(NestedSpeculation, ListsKeepTheirOwnElementsAcrossAttempts) {
+  const char* const cases[][2] = {
+      {"f(a, (b, c) => [b, c], (d, [e, f]), {g: [h, i]}, ...j);",
+       "a|(b, c) => [b, c]|(d, [e, f])|{g: [h, i]}|...j|"},
+      {"f((a = [1, 2], b = {c}) => 0, (a = [1, 2], b));",
+       "(a = [1, 2], b = {c}) => 0|(a = [1, 2], b)|"},
+      // `a < b, c > (d, [e])` is one call with type arguments.
+      {"f(g<T>(x, [y]), a < b, c > (d, [e]));", "g<T>(x, [y])|a < b, c > (d, [e])|"},
+  };
+  for (const auto& c : cases) {
+    ParseRun run(c[0], kTypeScript, testing::keep_parentheses());
+    ASSERT_EQ(run.messages(), "") << c[0];
+    std::string arguments;
+    for (const Argument& argument : run.first_expression().as_call_expression()->arguments) {
+      const Span span = argument.span();
+      arguments += std::string_view(run.text).substr(span.start, span.end - span.start);
+      arguments += '|';
+    }
+    EXPECT_EQ(arguments, c[1]) << c[0];
+  }
 }
 
 // Beyond the nesting limit the same shapes stop with one error instead of running for ever.

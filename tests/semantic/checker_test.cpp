@@ -61,7 +61,8 @@ TEST(CheckerTest, JumpTargets) {
       {kScript, "while (x) { () => { break; }; }", break_at.c_str()},
       {kScript, "class A { static { while (x) { break; } break; } }", break_at.c_str()},
       {kScript, "while (x) { break; } switch (x) { case 1: break; } do break; while (x);", ""},
-      {kScript, "a: function f() { break a; }", "Jump target cannot cross function boundary. @`a`\n"},
+      {kScript, "a: function f() { break a; }",
+       "Jump target cannot cross function boundary. @`a`\n"},
       {kScript, "break b;", "Use of undefined label @`b`\n"},
       {kScript, "a: { break a; } b: c: { break b; }", ""},
       {kScript, "while (x) { a: if (x) continue a; }",
@@ -166,7 +167,8 @@ TEST(CheckerTest, Expressions) {
       {kScript, "function f() { new.target; () => new.target; }", ""},
       {kScript, "class A { static { new.target } }", ""},
       // A field initialiser runs like a method: new.target is allowed there.
-      {kScript, "class A { x = new.target; accessor y = new.target; }", ""},
+      {kScript, "class A { x = new.target; accessor y = new.target; z = () => new.target; }", ""},
+      {kScript, "class A { [new.target] = 1; }", kNewTarget},
       {kScript, "import.meta",
        "Unexpected import.meta expression (help: import.meta is only allowed in module code) "
        "@`import.meta`\n"},
@@ -189,6 +191,31 @@ TEST(CheckerTest, Expressions) {
       {kScript, "function* g() { yield; function* h(b = function* () { yield; }) {} }", ""},
   };
   run_cases(cases);
+}
+
+// The parser refuses `[a] += 1` itself, so the tree of a plain destructuring assignment is given
+// a compound operator to reach the check.
+TEST(CheckerTest, CompoundAssignmentToAPattern) {
+  Allocator arena;
+  std::string_view text = "[a] = 1; ({ b } = 2); c = 3;";
+  ParseOutput output = parse(arena, text, ParseOptions{}, kScript);
+  ASSERT_TRUE(output.errors.empty());
+  for (Statement statement : output.program.body) {
+    Expression expression = statement.as_expression_statement()->expression;
+    while (expression.tag == ExpressionKind::ParenthesizedExpression) {
+      expression = expression.as_parenthesized_expression()->expression;
+    }
+    expression.as_assignment_expression()->op = AssignmentOperator::AddAssign;
+  }
+  SemanticBuilder builder = SemanticBuilder::create();
+  builder.early_errors_enabled = true;
+  SemanticResult result = std::move(builder).build(output.program);
+  ASSERT_EQ(result.errors.size(), 2u);
+  for (const VelkDiagnostic& diagnostic : result.errors) {
+    EXPECT_EQ(diagnostic.message(), "Invalid left-hand side in assignment");
+  }
+  EXPECT_EQ((*result.errors[0].label_list())[0].span, SourceSpan(0, 3));   // [a]
+  EXPECT_EQ((*result.errors[1].label_list())[0].span, SourceSpan(10, 5));  // { b }
 }
 
 TEST(CheckerTest, SuperPlacement) {
@@ -215,6 +242,7 @@ TEST(CheckerTest, SuperPlacement) {
       {kScript, "class A extends B { static { super(); } }", kCall},
       {kScript, "class A extends B { [super.x] = 1; }", kMember},
       {kScript, "({ m() { class A { [super.x] = 1; } } })", ""},
+      {kScript, "class A extends B { x = class C extends super.y { [super.z] = 1; }; }", ""},
   };
   run_cases(cases);
 }
@@ -231,6 +259,13 @@ TEST(CheckerTest, IdentifiersAndStrictNames) {
       {kScript, "\"use strict\"; [x = eval] = y; ({ [arguments]: x } = y); ({ x = eval } = y);",
        ""},
       {kScript, "eval = 1; arguments++;", ""},
+      // Only the assigned name is reported, not the reads around it.
+      {kScript, "\"use strict\"; eval = eval; eval = function () { eval; };",
+       "Cannot assign to 'eval' in strict mode @`eval`\n"
+       "Cannot assign to 'eval' in strict mode @`eval`\n"},
+      {kScript, "\"use strict\"; [...eval] = x; ({ a: (eval) } = x);",
+       "Cannot assign to 'eval' in strict mode @`eval`\n"
+       "Cannot assign to 'eval' in strict mode @`eval`\n"},
       {kScript, "\"use strict\"; arguments = 1;",
        "Cannot assign to 'arguments' in strict mode @`arguments`\n"},
       {kScript, "class A { x = arguments; }",
@@ -243,6 +278,9 @@ TEST(CheckerTest, IdentifiersAndStrictNames) {
        "'arguments' is not allowed in static initialization block (help: Assign the 'arguments' "
        "variable to a temporary variable outside) @`arguments`\n"},
       {kScript, "class A { x = function () { arguments; }; [arguments] = 1; }", ""},
+      {kScript, "class A { x = class { [arguments] = 1; }; }",
+       "'arguments' is not allowed in class field initializer (help: Assign the 'arguments' "
+       "variable to a temporary variable outside) @`arguments`\n"},
       {kScript, "\"use strict\"; function f(eval) {} var arguments;",
        "Cannot assign to 'eval' in strict mode @`eval`\n"
        "Cannot assign to 'arguments' in strict mode @`arguments`\n"},
@@ -257,6 +295,7 @@ TEST(CheckerTest, IdentifiersAndStrictNames) {
        "The keyword 'yield' is reserved @`yield`\nThe keyword 'implements' is reserved "
        "@`implements`\n"},
       {kScript, "var yield, static, implements;", ""},
+      {kScript, "\"use strict\"; package: ;", "The keyword 'package' is reserved @`package`\n"},
       {kTs, "namespace N { var static; }", ""},
       {kScript, "function f(a = 1) { \"use strict\"; }",
        "Illegal 'use strict' directive in function with non-simple parameter list (help: Wrap "
@@ -329,6 +368,9 @@ TEST(CheckerTest, ModuleDeclarations) {
       {kModule, "export { x, y as z }; let x; function y() {}", ""},
       {kModule, "export { x } from 'm'; export * as y from 'n';", ""},
       {kTs, "export { T }; type T = 1;", ""},
+      // JavaScript only: TypeScript sources leave these to the type checker.
+      {kTs, "export { x }; namespace N { export { y }; }", ""},
+      {kTs, "if (x) { import 'm'; }", ""},
   };
   run_cases(cases);
 }
@@ -393,7 +435,8 @@ TEST(CheckerTest, TypeScriptClassesAndMethods) {
       {kTs, "declare class C { m(): void; }", ""},
       {kDts, "class C { m(): void; }", ""},
       {kTs, "namespace N { class C { m(): void; } }", ""},
-      {kTs, "class C { constructor(); }", "Constructor implementation is missing. @`constructor`\n"},
+      {kTs, "class C { constructor(); }",
+       "Constructor implementation is missing. @`constructor`\n"},
       {kTs, "class C { constructor(); constructor() {} }", ""},
       {kTs, "class C { abstract constructor() {} }",
        "'abstract' modifier can only appear on a class, method, or property declaration. "
@@ -417,7 +460,8 @@ TEST(CheckerTest, TypeScriptDeclarationsAndTypes) {
       {kTs, "interface string {}", "Interface name cannot be 'string' [TS(2414)] @`string`\n"},
       {kTs, "type number = 1;", "Type alias name cannot be 'number' [TS(2414)] @`number`\n"},
       {kTs, "class any {}", "Class name cannot be 'any' [TS(2414)] @`any`\n"},
-      {kTs, "function f<never>() {}", "Type parameter name cannot be 'never' [TS(2414)] @`never`\n"},
+      {kTs, "function f<never>() {}",
+       "Type parameter name cannot be 'never' [TS(2414)] @`never`\n"},
       {kTs, "type Any = 1; interface Strings {}", ""},
       {kTs, "function f(a?: number, b: number) {}",
        "A required parameter cannot follow an optional parameter. @`b: number`\n"},

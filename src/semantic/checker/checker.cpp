@@ -83,8 +83,7 @@ void check_node(const EarlyErrorContext& context, NodeKind kind, const void* nod
       checker.check_delete(*static_cast<const UnaryExpression*>(node));
       return;
     case NodeKind::AssignmentExpression:
-      checker.check_compound_assignment_to_pattern(
-          *static_cast<const AssignmentExpression*>(node));
+      checker.check_compound_assignment_to_pattern(*static_cast<const AssignmentExpression*>(node));
       return;
     case NodeKind::Super:
       checker.check_super(*static_cast<const Super*>(node));
@@ -115,8 +114,8 @@ void check_node(const EarlyErrorContext& context, NodeKind kind, const void* nod
           static_cast<const WhileStatement*>(node)->body, kind);
       return;
     case NodeKind::ForStatement:
-      checker.check_function_declaration_in_statement(
-          static_cast<const ForStatement*>(node)->body, kind);
+      checker.check_function_declaration_in_statement(static_cast<const ForStatement*>(node)->body,
+                                                      kind);
       return;
     case NodeKind::ForInStatement: {
       const auto& statement = *static_cast<const ForInStatement*>(node);
@@ -208,9 +207,9 @@ namespace early_errors {
 namespace {
 
 bool is_strict_reserved_word(std::string_view name) {
-  static constexpr std::string_view kWords[] = {"private",    "public", "protected",
-                                                "interface",  "package", "implements",
-                                                "let",        "yield",  "static"};
+  static constexpr std::string_view kWords[] = {"private",   "public",  "protected",
+                                                "interface", "package", "implements",
+                                                "let",       "yield",   "static"};
   for (std::string_view word : kWords) {
     if (name == word) return true;
   }
@@ -218,7 +217,8 @@ bool is_strict_reserved_word(std::string_view name) {
 }
 
 VelkDiagnostic octal_literal_error(Span span) {
-  return VelkDiagnostic::error("'0'-prefixed octal literals and octal escape sequences are deprecated")
+  return VelkDiagnostic::error(
+             "'0'-prefixed octal literals and octal escape sequences are deprecated")
       .with_help("for octal literals use the '0o' prefix instead")
       .with_label(span);
 }
@@ -235,9 +235,9 @@ void Checker::check_undefined_exports(const Program& program) {
       const IdentifierReference& local = specifier.local.as_identifier_reference();
       if (local.reference_id.is_none()) continue;
       if (cx_.scoping.reference_symbol(local.reference_id).is_some()) continue;
-      report(VelkDiagnostic::error(
-                 DiagText::format("Export '{}' is not defined", local.name.view()))
-                 .with_label(local.span));
+      report(
+          VelkDiagnostic::error(DiagText::format("Export '{}' is not defined", local.name.view()))
+              .with_label(local.span));
     }
   }
 }
@@ -263,27 +263,32 @@ bool Checker::check_strict_assignment(const IdentifierReference& identifier) {
   std::string_view name = identifier.name;
   if (name != "eval" && name != "arguments") return false;
   if (!strict()) return false;
+  // Climb only through what an assignment target is made of: any other ancestor means the name
+  // is read, and stopping there keeps the climb short in long operator chains.
   bool assigned = false;
   walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId child) {
+    const void* through = node_of(child);
     switch (kind_of(ancestor)) {
+      case NodeKind::ParenthesizedExpression:
+      case NodeKind::TSAsExpression:
+      case NodeKind::TSSatisfiesExpression:
+      case NodeKind::TSNonNullExpression:
+      case NodeKind::TSTypeAssertion:
+      case NodeKind::AssignmentTargetRest:
+        return true;
       // A default value or a computed key inside a destructuring target is only read.
       case NodeKind::AssignmentTargetWithDefault:
         return static_cast<const AssignmentTargetWithDefault*>(node_of(ancestor))->init.ptr !=
-               node_of(child);
+               through;
       case NodeKind::AssignmentTargetPropertyProperty:
-        return static_cast<const AssignmentTargetPropertyProperty*>(node_of(ancestor))
-                   ->name.ptr != node_of(child);
+        return static_cast<const AssignmentTargetPropertyProperty*>(node_of(ancestor))->name.ptr !=
+               through;
       case NodeKind::AssignmentTargetPropertyIdentifier: {
         const auto& property =
             *static_cast<const AssignmentTargetPropertyIdentifier*>(node_of(ancestor));
-        if (!property.init.is_absent() && property.init.ptr == node_of(child)) return false;
-        assigned = true;
+        assigned = property.init.is_absent() || property.init.ptr != through;
         return false;
       }
-      case NodeKind::ComputedMemberExpression:
-      case NodeKind::StaticMemberExpression:
-      case NodeKind::PrivateFieldExpression:
-        return false;
       case NodeKind::UpdateExpression:
       case NodeKind::ArrayAssignmentTarget:
       case NodeKind::ObjectAssignmentTarget:
@@ -291,15 +296,13 @@ bool Checker::check_strict_assignment(const IdentifierReference& identifier) {
         return false;
       case NodeKind::AssignmentExpression: {
         const auto& assignment = *static_cast<const AssignmentExpression*>(node_of(ancestor));
-        if (assignment.left.tag == AssignmentTargetKind::AssignmentTargetIdentifier &&
-            assignment.left.as_assignment_target_identifier()->name.view() == name) {
-          assigned = true;
-          return false;
-        }
-        return true;
+        assigned = assignment.left.tag == AssignmentTargetKind::AssignmentTargetIdentifier &&
+                   assignment.left.ptr == through &&
+                   assignment.left.as_assignment_target_identifier()->name.view() == name;
+        return false;
       }
       default:
-        return true;
+        return false;
     }
   });
   if (!assigned) return false;
@@ -310,26 +313,23 @@ bool Checker::check_strict_assignment(const IdentifierReference& identifier) {
 
 void Checker::check_arguments_in_class_initializer(const IdentifierReference& identifier) {
   if (identifier.name.view() != "arguments") return;
+  // The scopes answer what the ancestors would: the nearest function ends the search, a static
+  // block or a class whose field initialiser holds the name reports.
   const char* place = nullptr;
-  walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId child) {
-    switch (kind_of(ancestor)) {
-      case NodeKind::Function:
-        return false;
-      case NodeKind::PropertyDefinition: {
-        const auto& property = *static_cast<const PropertyDefinition*>(node_of(ancestor));
-        if (!property.value.is_absent() && property.value.ptr == node_of(child)) {
-          place = "class field initializer";
-          return false;
-        }
-        return true;
+  for (ScopeId scope = cx_.current_scope_id; scope.is_some() && place == nullptr;
+       scope = cx_.scoping.scope_parent_ids[scope]) {
+    const NodeId owner = cx_.scoping.scope_node_ids[scope];
+    const NodeKind kind = kind_of(owner);
+    if (kind == NodeKind::Function) return;
+    if (kind == NodeKind::StaticBlock) {
+      place = "static initialization block";
+    } else if (kind == NodeKind::Class) {
+      MemberPart part = member_part_at(*static_cast<const Class*>(node_of(owner)), identifier.span);
+      if (part.in_initializer && part.element->tag == ClassElementKind::PropertyDefinition) {
+        place = "class field initializer";
       }
-      case NodeKind::StaticBlock:
-        place = "static initialization block";
-        return false;
-      default:
-        return true;
     }
-  });
+  }
   if (place == nullptr) return;
   report(VelkDiagnostic::error(DiagText::format("'arguments' is not allowed in {}", place))
              .with_help("Assign the 'arguments' variable to a temporary variable outside")
@@ -412,9 +412,9 @@ void Checker::check_use_strict_directive(const Directive& directive) {
 
 void Checker::check_private_identifier_outside_class(const PrivateIdentifier& identifier) {
   if (cx_.current_class_id) return;
-  report(VelkDiagnostic::error(DiagText::format(
-                                   "Private identifier '#{}' is not allowed outside class bodies",
-                                   identifier.name.view()))
+  report(VelkDiagnostic::error(
+             DiagText::format("Private identifier '#{}' is not allowed outside class bodies",
+                              identifier.name.view()))
              .with_label(identifier.span));
 }
 

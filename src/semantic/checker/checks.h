@@ -93,6 +93,14 @@ class Checker {
       child = ancestor;
     }
   }
+  // Which member of a class a range lies in, and whether in that member's initialiser (a field's
+  // or accessor's value, an index signature's type). Members are in source order: a binary
+  // search keeps this cheap for every use in a long chain.
+  struct MemberPart {
+    const ClassElement* element = nullptr;  // none: the range is in no member
+    bool in_initializer = false;
+  };
+  static MemberPart member_part_at(const Class& klass, Span span);
   // Where an `await` or `yield` stands inside a parameter list of its function.
   bool is_inside_formal_parameter(Span span) const;
   void report_function_redeclarations(const BindingPattern& pattern, Span span);

@@ -54,6 +54,42 @@ Span constructor_label_span(const MethodDefinition& method) {
 
 }  // namespace
 
+Checker::MemberPart Checker::member_part_at(const Class& klass, Span span) {
+  const ArenaVector<ClassElement>& elements = klass.body->body;
+  std::size_t low = 0;
+  std::size_t high = elements.size();
+  while (low < high) {
+    std::size_t middle = low + (high - low) / 2;
+    if (elements[middle].span().end <= span.start) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  MemberPart part;
+  if (low == elements.size() || !elements[low].span().contains(span)) return part;
+  const ClassElement& element = elements[low];
+  part.element = &element;
+  switch (element.tag) {
+    case ClassElementKind::PropertyDefinition: {
+      Expression value = element.as_property_definition()->value;
+      part.in_initializer = !value.is_absent() && value.span().contains(span);
+      break;
+    }
+    case ClassElementKind::AccessorProperty: {
+      Expression value = element.as_accessor_property()->value;
+      part.in_initializer = !value.is_absent() && value.span().contains(span);
+      break;
+    }
+    case ClassElementKind::TSIndexSignature:
+      part.in_initializer = element.as_ts_index_signature()->type_annotation->span.contains(span);
+      break;
+    default:
+      break;
+  }
+  return part;
+}
+
 void Checker::report_function_redeclarations(const BindingPattern& pattern, Span span) {
   Vec<const BindingIdentifier*> identifiers = binding_pattern_identifiers(pattern);
   for (const BindingIdentifier* identifier : identifiers) {
@@ -127,28 +163,13 @@ void Checker::check_meta_property(const MetaProperty& meta) {
           (flags & SCOPE_ARROW) == 0) {
         return;
       }
-    }
-    // A field initialiser runs like a method of the class: `new.target` is allowed there.
-    bool in_initializer = false;
-    walk_ancestors(cx_.current_node_id, [&](NodeId ancestor, NodeId child) {
-      switch (kind_of(ancestor)) {
-        case NodeKind::Function:
-          return false;
-        case NodeKind::PropertyDefinition: {
-          const auto& field = *static_cast<const PropertyDefinition*>(node_of(ancestor));
-          in_initializer = !field.value.is_absent() && field.value.ptr == node_of(child);
-          return false;
-        }
-        case NodeKind::AccessorProperty: {
-          const auto& field = *static_cast<const AccessorProperty*>(node_of(ancestor));
-          in_initializer = !field.value.is_absent() && field.value.ptr == node_of(child);
-          return false;
-        }
-        default:
-          return true;
+      // A field initialiser runs like a method of the class: `new.target` is allowed there.
+      const NodeId owner = cx_.scoping.scope_node_ids[scope];
+      if (kind_of(owner) == NodeKind::Class &&
+          member_part_at(*static_cast<const Class*>(node_of(owner)), meta.span).in_initializer) {
+        return;
       }
-    });
-    if (in_initializer) return;
+    }
     report(VelkDiagnostic::error("Unexpected new.target expression")
                .with_help("new.target is only allowed in constructors and functions invoked using "
                           "the `new` operator")
@@ -244,41 +265,11 @@ void Checker::check_super(const Super& node) {
     if (class_id && class_record(*class_id).scope_id == scope) {
       // `super` in the class body itself: an initialiser belongs to this class, a key, a
       // decorator or a parameter list to the enclosing one.
-      const NodeId start = last_passed.is_some() ? cx_.scoping.scope_node_ids[last_passed] : super_id;
-      enum class Outcome { Continue, Initializer, Enclosing } outcome = Outcome::Continue;
-      walk_ancestors(start, [&](NodeId ancestor, NodeId child) {
-        const void* record = node_of(ancestor);
-        const void* through = node_of(child);
-        switch (kind_of(ancestor)) {
-          case NodeKind::PropertyDefinition: {
-            const auto& property = *static_cast<const PropertyDefinition*>(record);
-            outcome = !property.value.is_absent() && property.value.ptr == through
-                          ? Outcome::Initializer
-                          : Outcome::Enclosing;
-            return false;
-          }
-          case NodeKind::AccessorProperty: {
-            const auto& property = *static_cast<const AccessorProperty*>(record);
-            outcome = !property.value.is_absent() && property.value.ptr == through
-                          ? Outcome::Initializer
-                          : Outcome::Enclosing;
-            return false;
-          }
-          case NodeKind::TSIndexSignature: {
-            const auto& signature = *static_cast<const TSIndexSignature*>(record);
-            outcome =
-                signature.type_annotation == through ? Outcome::Initializer : Outcome::Enclosing;
-            return false;
-          }
-          case NodeKind::MethodDefinition:
-          case NodeKind::Class:
-            outcome = Outcome::Enclosing;
-            return false;
-          default:
-            return true;
-        }
-      });
-      if (outcome == Outcome::Initializer) {
+      const Span at =
+          last_passed.is_some()
+              ? *static_cast<const Span*>(node_of(cx_.scoping.scope_node_ids[last_passed]))
+              : node.span;
+      if (member_part_at(class_record(*class_id), at).in_initializer) {
         if (is_call) report_call();
         return;
       }
@@ -312,8 +303,8 @@ void Checker::check_super(const Super& node) {
           Vec<LabeledSpan> labels;
           labels.push_back(LabeledSpan::at(node.span));
           if (class_id) {
-            labels.push_back(
-                LabeledSpan::labeled(class_record(*class_id).span, "class does not have `extends`"));
+            labels.push_back(LabeledSpan::labeled(class_record(*class_id).span,
+                                                  "class does not have `extends`"));
           }
           report(VelkDiagnostic::error("'super' can only be referenced in a derived class.")
                      .with_help("either remove this super, or extend the class")
@@ -366,9 +357,9 @@ void Checker::check_await(const AwaitExpression& expression) {
                .with_labels(Vec<LabeledSpan>{LabeledSpan::labeled(expression.span, kMessage)}));
   }
   if (current_scope_has(SCOPE_CLASS_STATIC_BLOCK)) {
-    Span keyword(expression.span.start,
-                 expression.span.start + 5 <= expression.span.end ? expression.span.start + 5
-                                                                  : expression.span.end);
+    Span keyword(expression.span.start, expression.span.start + 5 <= expression.span.end
+                                            ? expression.span.start + 5
+                                            : expression.span.end);
     report(VelkDiagnostic::error("Cannot use await in class static initialization block")
                .with_label(keyword));
   }
@@ -546,13 +537,13 @@ void Checker::check_duplicate_label(const LabeledStatement& statement) {
     if (kind != NodeKind::LabeledStatement) return true;
     const auto& outer = *static_cast<const LabeledStatement*>(node_of(ancestor));
     if (outer.label.name.view() != name) return true;
-    report(VelkDiagnostic::error(DiagText::format("Label `{}` has already been declared", name))
-               .with_two_labels(LabeledSpan::labeled(outer.label.span,
-                                                     fmt::format("`{}` has already been declared "
-                                                                 "here",
-                                                                 name)),
-                                LabeledSpan::labeled(statement.label.span,
-                                                     "It can not be redeclared here")));
+    report(
+        VelkDiagnostic::error(DiagText::format("Label `{}` has already been declared", name))
+            .with_two_labels(
+                LabeledSpan::labeled(outer.label.span, fmt::format("`{}` has already been declared "
+                                                                   "here",
+                                                                   name)),
+                LabeledSpan::labeled(statement.label.span, "It can not be redeclared here")));
     return false;
   });
 }
@@ -604,9 +595,9 @@ void Checker::check_class(const Class& klass) {
         declared = !cx_.classes.find_private_elements(*outer, use.name, true).empty();
       }
       if (declared) continue;
-      report(VelkDiagnostic::error(DiagText::format(
-                                       "Private field '{}' must be declared in an enclosing class",
-                                       use.name.view()))
+      report(VelkDiagnostic::error(
+                 DiagText::format("Private field '{}' must be declared in an enclosing class",
+                                  use.name.view()))
                  .with_label(use.span));
     }
   }

@@ -12,8 +12,8 @@ namespace velk::early_errors {
 namespace {
 
 bool is_reserved_type_name(std::string_view name) {
-  static constexpr std::string_view kNames[] = {"any",    "void",   "never",   "number",
-                                                "bigint", "string", "symbol",  "object",
+  static constexpr std::string_view kNames[] = {"any",     "void",    "never",    "number",
+                                                "bigint",  "string",  "symbol",   "object",
                                                 "unknown", "boolean", "undefined"};
   for (std::string_view reserved : kNames) {
     if (name == reserved) return true;
@@ -237,9 +237,9 @@ void Checker::check_jsdoc_type(const TSTypeAnnotation& annotation) {
   const Span span = type.span();
   std::string_view text = span_text(span, cx_.source_text);
   if (!text.empty()) text = postfix ? text.substr(0, text.size() - 1) : text.substr(1);
-  report(VelkDiagnostic::error(DiagText::format(
-                                   "'{}' at the {} of a type is not valid TypeScript syntax.",
-                                   nullable ? "?" : "!", postfix ? "end" : "start"))
+  report(VelkDiagnostic::error(
+             DiagText::format("'{}' at the {} of a type is not valid TypeScript syntax.",
+                              nullable ? "?" : "!", postfix ? "end" : "start"))
              .with_code("TS", postfix ? "17019" : "17020")
              .with_help(DiagText::format("Did you mean to write '{}{}'?", text,
                                          nullable ? " | null | undefined" : ""))
