@@ -24,11 +24,12 @@ declare -A default_runs=([parse]=250000 [round_trip]=120000 [pipeline]=55000)
 # -O1 keeps the sanitizers' reports exact and runs several times faster than -O0. FUZZ_NO_BUILD=1
 # skips the build, for several long runs started side by side from one build.
 if [ -z "${FUZZ_NO_BUILD:-}" ]; then
+  VELK_WITH_FUZZ=1 bash "$root/scripts/install-deps.sh"
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DVELK_FUZZ=ON -DVELK_SANITIZE=ON \
     -DVELK_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
   fuzzers=()
   for target in "${targets[@]}"; do fuzzers+=("velk_${target}_fuzzer"); done
-  cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-6}"
+  cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-$(nproc)}"
 fi
 
 # Seed corpora, made afresh each time from files nobody here wrote: a fixed sample of the test262

@@ -41,7 +41,7 @@ TEST(PrintExpressions, PrecedenceAndParentheses) {
       {"(await x) ** 2;", "(await x)**2;"},
       {"a && (b || c);", "a&&(b||c);"},
       {"(a || b) ?? c;", "(a||b)??c;"},
-      {"a ?? (b && c);", "a??(b&&c);"},
+      {"a ?? (b && c);", "a?\?(b&&c);"},
       {"(a ?? b) || c;", "(a??b)||c;"},
       {"a || (b ?? c);", "a||(b??c);"},
       {"f((a, b));", "f((a,b));"},

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "support/corpus_files.h"
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
 #include "parser/parser.h"
@@ -17,36 +18,9 @@
 namespace velk {
 namespace {
 
-// The repository root, from this file's path (tests/parser/test262_test.cpp).
-String repository_root() {
-  std::string_view file = __FILE__;
-  std::size_t cut = file.rfind("/tests/parser/");
-  return String(file.substr(0, cut));
-}
-
-bool read_file(const String& path, String& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[1 << 16];
-  std::size_t n;
-  out.clear();
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return true;
-}
-
-Vec<String> list_directory(const String& path) {
-  Vec<String> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string_view name = entry->d_name;
-      if (name.ends_with(".js")) names.emplace_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using corpus::list_directory;
+using corpus::read_file;
+using corpus::repository_root;
 
 // "dir/file.js" -> reason, from the expectation file (lines "dir/file.js  reason"; # comments).
 FlatHashMap<String, String> known_failures(const String& root) {

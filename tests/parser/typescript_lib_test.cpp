@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "support/corpus_files.h"
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
 #include "parser/parser.h"
@@ -15,21 +16,8 @@
 namespace velk {
 namespace {
 
-String repository_root() {
-  std::string_view file = __FILE__;
-  return String(file.substr(0, file.rfind("/tests/parser/")));
-}
-
-bool read_whole_file(const String& path, String& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[1 << 16];
-  std::size_t n;
-  out.clear();
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return true;
-}
+using corpus::read_file;
+using corpus::repository_root;
 
 // Every `.d.ts` file below `directory`, sorted, as paths relative to it.
 void collect_declaration_files(const String& directory, const String& prefix, Vec<String>& out) {
@@ -54,7 +42,7 @@ std::uint64_t expect_files_parse(const String& directory, const Vec<String>& nam
   std::uint64_t statements = 0;
   for (const String& name : names) {
     String text;
-    EXPECT_TRUE(read_whole_file(directory + "/" + name, text)) << name;
+    EXPECT_TRUE(read_file(directory + "/" + name, text)) << name;
     Allocator arena;
     ParseOutput output = parse(arena, text, ParseOptions{}, type);
     statements += output.program.body.size();

@@ -9,39 +9,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "support/corpus_files.h"
 #include "checker_run.h"
 
 namespace velk::testing {
 namespace {
 
-String repository_root() {
-  std::string_view file = __FILE__;
-  return String(file.substr(0, file.rfind("/tests/semantic/")));
-}
-
-bool read_file(const String& path, String& out) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char buffer[1 << 16];
-  std::size_t n;
-  out.clear();
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  std::fclose(f);
-  return true;
-}
-
-Vec<String> list_directory(const String& path) {
-  Vec<String> names;
-  if (DIR* dir = opendir(path.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      std::string_view name = entry->d_name;
-      if (name.ends_with(".js")) names.emplace_back(name);
-    }
-    closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using corpus::list_directory;
+using corpus::read_file;
+using corpus::repository_root;
 
 // "early/<file>" or "pass/<file>" -> reason.
 FlatHashMap<String, String> read_expectations() {
