@@ -16,6 +16,7 @@
 #include "ast/ast.h"
 #include "codegen/codegen_core.h"
 #include "codegen/settings.h"
+#include "semantic/scoping.h"
 
 namespace velk {
 
@@ -27,6 +28,9 @@ class Codegen : public CodegenCore {
  public:
   static Codegen create();
   Codegen& with_options(CodegenSettings settings);
+  // Names come from this table's symbols when one is installed (a renamed or mangled program);
+  // without one every identifier prints as the tree holds it. The table must outlive build().
+  Codegen& with_scoping(const Scoping* scoping);
   CodegenOutput build(const Program& program) &&;
 
   // ---- Statements (statements.cpp) ---------------------------------------------------------------
@@ -38,7 +42,7 @@ class Codegen : public CodegenCore {
   // ---- Expressions (expressions.cpp) -----------------------------------------------------------
   void print_expression(const Expression& expression, Precedence precedence, PrintContext ctx);
 
-  // ---- Names (names.cpp): the one place where a mangled Scoping will supply names ---------------
+  // ---- Names (names.cpp): the one place where an installed Scoping supplies names --------------
   std::string_view printed_name_of_binding(const BindingIdentifier& id) const;
   std::string_view printed_name_of_reference(const IdentifierReference& id) const;
   void print_binding_identifier(const BindingIdentifier& id);
@@ -182,8 +186,6 @@ class Codegen : public CodegenCore {
   void print_binding_rest_element(const BindingRestElement& rest, PrintContext ctx);
   void print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx);
 
-  void print_source_text(Span span);
-
   // ---- TypeScript, JSX and comments: members declared in their own file --------------------------
 #include "codegen/ts_jsx_comment_printers.inc"
 
@@ -204,6 +206,7 @@ class Codegen : public CodegenCore {
   // Output position of a for-in/for-of left side or for-statement initialiser, where a leading
   // identifier `let` would be read as a declaration.
   std::size_t start_of_for_head_ = static_cast<std::size_t>(-1);
+  const Scoping* scoping_ = nullptr;
 };
 
 }  // namespace velk

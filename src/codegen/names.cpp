@@ -2,14 +2,23 @@
 
 namespace velk {
 
-// Without a mangled Scoping every name prints as the tree holds it. These two functions are the
-// only place that will consult one.
+Codegen& Codegen::with_scoping(const Scoping* scoping) {
+  scoping_ = scoping;
+  return *this;
+}
+
+// These two functions are the only place that consults the installed Scoping: a binding with a
+// symbol and a reference resolved to one print under the symbol's current name. Without a
+// Scoping, and for unresolved (global) references, a name prints as the tree holds it. Property
+// names, labels and private names never come through here.
 std::string_view Codegen::printed_name_of_binding(const BindingIdentifier& id) const {
-  return id.name;
+  if (scoping_ == nullptr) return id.name;
+  return scoped_binding_name(id, *scoping_);
 }
 
 std::string_view Codegen::printed_name_of_reference(const IdentifierReference& id) const {
-  return id.name;
+  if (scoping_ == nullptr) return id.name;
+  return scoped_reference_name(id, *scoping_);
 }
 
 void Codegen::print_binding_identifier(const BindingIdentifier& id) {

@@ -42,6 +42,10 @@ void Codegen::print_ts_type_at(const TSType& type, TypeLevel required, PrintCont
   if (wrap) print_byte(')');
 }
 
+void Codegen::print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx) {
+  print_ts_type(annotation.type_annotation, ctx);
+}
+
 void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
   ctx |= TYPESCRIPT;
   constexpr TypeLevel kIntersection = TypeLevel::Intersection;

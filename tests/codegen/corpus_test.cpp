@@ -97,24 +97,33 @@ TEST(Corpus, Test262ParserPassFilesRoundTrip) {
 }
 
 TEST(Corpus, LargeBundlesRoundTrip) {
-  std::filesystem::path lib =
-      std::filesystem::path(VELK_SOURCE_DIR) / "node_modules/typescript/lib";
-  const char* names[] = {"typescript.js", "_tsc.js", "_tsserver.js", "_typingsInstaller.js"};
+  struct Bundle {
+    const char* path;  // under node_modules
+    SourceType type;
+  };
+  const Bundle bundles[] = {
+      {"typescript/lib/typescript.js", SourceType::js_script()},
+      {"typescript/lib/_tsc.js", SourceType::js_script()},
+      {"typescript/lib/_tsserver.js", SourceType::js_script()},
+      {"typescript/lib/_typingsInstaller.js", SourceType::js_script()},
+      {"lodash/lodash.js", SourceType::js_script()},
+      {"three/build/three.core.js", SourceType::js_module()},
+  };
+  const std::filesystem::path modules = std::filesystem::path(VELK_SOURCE_DIR) / "node_modules";
   int checked = 0;
-  for (const char* name : names) {
-    std::filesystem::path path = lib / name;
+  for (const Bundle& bundle : bundles) {
+    std::filesystem::path path = modules / bundle.path;
     if (!std::filesystem::exists(path)) continue;
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(bundle.path);
     bool skipped = false;
     bool tree_changed = false;
-    std::string failure =
-        round_trip_failure(read_file(path), SourceType::js_script(), &skipped, &tree_changed);
-    EXPECT_FALSE(skipped) << "the parser does not accept " << name;
+    std::string failure = round_trip_failure(read_file(path), bundle.type, &skipped, &tree_changed);
+    EXPECT_FALSE(skipped) << "the parser does not accept " << bundle.path;
     EXPECT_EQ(failure, "");
-    if (tree_changed) std::cout << name << " reads back as another tree\n";
+    if (tree_changed) std::cout << bundle.path << " reads back as another tree\n";
     ++checked;
   }
-  if (checked == 0) GTEST_SKIP() << "typescript not installed";
+  if (checked == 0) GTEST_SKIP() << "none of the bundles is installed";
 }
 
 }  // namespace
