@@ -175,6 +175,8 @@ class Codegen : public CodegenCore {
   void print_method_definition(const MethodDefinition& method, PrintContext ctx);
   void print_property_definition(const PropertyDefinition& property, PrintContext ctx);
   void print_accessor_property(const AccessorProperty& property, PrintContext ctx);
+  void print_field_annotation_and_value(const TSTypeAnnotation* type_annotation,
+                                        const Expression& value, PrintContext ctx);
   void print_index_signature(const TSIndexSignature& signature, PrintContext ctx);
   void print_modifier(std::string_view keyword);
   void print_binding_pattern(const BindingPattern& pattern, PrintContext ctx);

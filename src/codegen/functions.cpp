@@ -322,16 +322,22 @@ void Codegen::print_property_definition(const PropertyDefinition& property, Prin
   if (property.computed) print_byte(']');
   if (property.optional) print_byte('?');
   if (property.definite) print_byte('!');
-  if (property.type_annotation != nullptr) {
+  print_field_annotation_and_value(property.type_annotation, property.value, ctx);
+}
+
+// The `: T = value` end that class fields and accessor properties share.
+void Codegen::print_field_annotation_and_value(const TSTypeAnnotation* type_annotation,
+                                               const Expression& value, PrintContext ctx) {
+  if (type_annotation != nullptr) {
     print_byte(':');
     print_soft_space();
-    print_type_annotation(*property.type_annotation, ctx);
+    print_type_annotation(*type_annotation, ctx);
   }
-  if (!property.value.is_absent()) {
+  if (!value.is_absent()) {
     print_soft_space();
     print_byte('=');
     print_soft_space();
-    print_expression(property.value, Precedence::Comma, 0);
+    print_expression(value, Precedence::Comma, 0);
   }
 }
 
@@ -358,17 +364,7 @@ void Codegen::print_accessor_property(const AccessorProperty& property, PrintCon
     print_property_key(property.key);
   }
   if (property.definite) print_byte('!');
-  if (property.type_annotation != nullptr) {
-    print_byte(':');
-    print_soft_space();
-    print_type_annotation(*property.type_annotation, ctx);
-  }
-  if (!property.value.is_absent()) {
-    print_soft_space();
-    print_byte('=');
-    print_soft_space();
-    print_expression(property.value, Precedence::Comma, 0);
-  }
+  print_field_annotation_and_value(property.type_annotation, property.value, ctx);
 }
 
 void Codegen::print_index_signature(const TSIndexSignature& signature, PrintContext ctx) {
