@@ -97,6 +97,7 @@ class Codegen : public CodegenCore {
   // modules.cpp
   void print_import_declaration(const ImportDeclaration& declaration);
   void print_with_clause(const WithClause& clause);
+  void print_from_clause(const StringLiteral& source, const WithClause* with_clause);
   void print_export_all_declaration(const ExportAllDeclaration& declaration);
   void print_export_named_declaration(const ExportNamedDeclaration& declaration, PrintContext ctx);
   void print_export_default_declaration(const ExportDefaultDeclaration& declaration,

@@ -11,6 +11,17 @@ std::string_view Codegen::module_export_name_text(const ModuleExportName& name) 
   return name.as_string_literal().value;
 }
 
+// `from "m"` with its optional `with {...}`, shared by imports and re-exports.
+void Codegen::print_from_clause(const StringLiteral& source, const WithClause* with_clause) {
+  print_str("from");
+  print_soft_space();
+  print_string_literal(source, false);
+  if (with_clause != nullptr) {
+    print_hard_space();
+    print_with_clause(*with_clause);
+  }
+}
+
 void Codegen::print_module_export_name(const ModuleExportName& name) {
   if (name.is_identifier_name()) {
     print_identifier_name(name.as_identifier_name().span, name.as_identifier_name().name);
@@ -36,13 +47,7 @@ void Codegen::print_import_declaration(const ImportDeclaration& declaration) {
     print_soft_space();
     print_str("{}");
     print_soft_space();
-    print_str("from");
-    print_soft_space();
-    print_string_literal(declaration.source, false);
-    if (declaration.with_clause != nullptr) {
-      print_hard_space();
-      print_with_clause(*declaration.with_clause);
-    }
+    print_from_clause(declaration.source, declaration.with_clause);
     print_semicolon_after_statement();
     return;
   } else {
@@ -141,13 +146,7 @@ void Codegen::print_export_all_declaration(const ExportAllDeclaration& declarati
     print_module_export_name(declaration.exported);
     print_hard_space();
   }
-  print_str("from");
-  print_soft_space();
-  print_string_literal(declaration.source, false);
-  if (declaration.with_clause != nullptr) {
-    print_hard_space();
-    print_with_clause(*declaration.with_clause);
-  }
+  print_from_clause(declaration.source, declaration.with_clause);
   print_semicolon_after_statement();
 }
 
@@ -211,13 +210,7 @@ void Codegen::print_export_named_declaration(const ExportNamedDeclaration& decla
   print_byte('}');
   if (!declaration.source.is_absent()) {
     print_soft_space();
-    print_str("from");
-    print_soft_space();
-    print_string_literal(declaration.source, false);
-    if (declaration.with_clause != nullptr) {
-      print_hard_space();
-      print_with_clause(*declaration.with_clause);
-    }
+    print_from_clause(declaration.source, declaration.with_clause);
   }
   print_semicolon_after_statement();
 }
