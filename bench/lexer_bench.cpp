@@ -64,7 +64,8 @@ struct LexCounts {
   std::uint64_t errors = 0;
 };
 
-LexCounts lex_like_a_parser(std::string_view text) {
+// Kept out of line so that profiles can single out one pass.
+[[gnu::noinline]] LexCounts lex_like_a_parser(std::string_view text) {
   Allocator arena;
   Lexer lexer(arena, text, SourceType::js_script());
   lexer.read_hashbang();

@@ -55,13 +55,20 @@ TEST(Identifiers, KindsValuesAndEscapes) {
       {"\\u002D", TokenKind::Ident, "", true, "Invalid Character `-`@6-6"},
   };
   for (const IdentifierCase& c : cases) {
-    LexRun run(c.text);
-    ASSERT_EQ(run.tokens.size(), 2u) << c.text;
-    EXPECT_EQ(run.tokens[0].kind, c.kind) << c.text;
-    EXPECT_EQ(run.tokens[0].end, c.text.size()) << c.text;
-    EXPECT_EQ(run.value(0), c.value) << c.text;
-    EXPECT_EQ(run.tokens[0].escaped, c.escaped) << c.text;
-    EXPECT_EQ(run.errors(), c.errors) << c.text;
+    // Alone, and followed by enough white space to be read by the path that reads ahead of the
+    // identifier instead of the one near the end of the text (unless the text ends in a lone
+    // backslash, whose escape would take the white space).
+    String padded(c.text);
+    if (!c.text.ends_with('\\')) padded.append(40, ' ');
+    for (std::string_view text : {c.text, std::string_view(padded)}) {
+      LexRun run(text);
+      ASSERT_EQ(run.tokens.size(), 2u) << c.text;
+      EXPECT_EQ(run.tokens[0].kind, c.kind) << c.text;
+      EXPECT_EQ(run.tokens[0].end, c.text.size()) << c.text;
+      EXPECT_EQ(run.value(0), c.value) << c.text;
+      EXPECT_EQ(run.tokens[0].escaped, c.escaped) << c.text;
+      EXPECT_EQ(run.errors(), c.errors) << c.text;
+    }
   }
 }
 
@@ -93,6 +100,42 @@ TEST(Identifiers, EveryKeywordLexesAsItsKind) {
     String longer(kind_text(kind));
     longer += "x";
     EXPECT_EQ(LexRun(longer).tokens[0].kind, TokenKind::Ident) << longer;
+  }
+}
+
+// Keywords are looked up by hash where 16 bytes can be read at the identifier's start, and by
+// first letter near the end of the text: both must agree with `keyword_kind` on every keyword and
+// on the identifiers closest to one.
+TEST(Identifiers, KeywordLookupAgreesWithKeywordKindOnNearMisses) {
+  for (int n = kind_number(TokenKind::Await); n <= kind_number(TokenKind::Null); ++n) {
+    std::string_view keyword = kind_text(static_cast<TokenKind>(n));
+    Vec<String> variants;
+    variants.emplace_back(keyword);
+    variants.emplace_back(keyword.substr(0, keyword.size() - 1));
+    variants.push_back(String(keyword) + "s");
+    variants.push_back("_" + String(keyword.substr(1)));
+    String changed_last(keyword);
+    changed_last.back() =
+        changed_last.back() == 'z' ? 'a' : static_cast<char>(changed_last.back() + 1);
+    variants.push_back(changed_last);
+    String capitalized(keyword);
+    capitalized[0] = static_cast<char>(capitalized[0] - 'a' + 'A');
+    variants.push_back(capitalized);
+    // Around the length of the compared prefix (12 bytes) and of one read (16 bytes).
+    for (std::size_t length : {12u, 13u, 16u, 17u}) {
+      String padded(keyword);
+      if (padded.size() < length) padded.append(length - padded.size(), 'x');
+      variants.push_back(padded);
+    }
+    for (const String& variant : variants) {
+      TokenKind expected = keyword_kind(variant);
+      String followed = variant + " ;" + String(40, ' ');
+      for (std::string_view text : {std::string_view(variant), std::string_view(followed)}) {
+        LexRun run(text);
+        EXPECT_EQ(run.tokens[0].kind, expected) << text;
+        EXPECT_EQ(run.tokens[0].end, variant.size()) << text;
+      }
+    }
   }
 }
 

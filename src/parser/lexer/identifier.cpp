@@ -110,21 +110,6 @@ ArenaStringView read_escaped_identifier(Lexer& lexer, StringBuilder builder, boo
   return text;
 }
 
-template <TokenKind (*Match)(const char*, std::size_t)>
-TokenKind identifier_or_keyword(Lexer& lexer) {
-  Source& source = lexer.source;
-  const std::uint8_t* start = source.position;
-  const std::uint8_t* p = scan_identifier_tail(source, start + 1);
-  if (p < source.end && (*p >= 0x80 || *p == '\\')) {
-    source.position = p;
-    ArenaStringView text = read_identifier_tail(lexer, start);
-    if (lexer.token.escaped) return keyword_kind(text);
-    return Match(text.data + 1, text.size() - 1);
-  }
-  source.position = p;
-  return Match(reinterpret_cast<const char*>(start + 1), static_cast<std::size_t>(p - start - 1));
-}
-
 }  // namespace
 
 bool is_unicode_identifier_start(std::uint32_t cp) {
@@ -158,36 +143,11 @@ TokenKind handle_identifier(Lexer& lexer) {
   const std::uint8_t* start = source.position;
   const std::uint8_t* p = scan_identifier_tail(source, start + 1);
   source.position = p;
-  if (p < source.end && (*p >= 0x80 || *p == '\\')) read_identifier_tail(lexer, start);
-  return TokenKind::Ident;
-}
-
-#define VELK_KEYWORD_LETTER_HANDLER(letter)                      \
-  TokenKind handle_identifier_##letter(Lexer& lexer) {           \
-    return identifier_or_keyword<match_keyword_##letter>(lexer); \
+  if (p < source.end && (*p >= 0x80 || *p == '\\')) [[unlikely]] {
+    return keyword_kind(read_identifier_tail(lexer, start));
   }
-VELK_KEYWORD_LETTER_HANDLER(a)
-VELK_KEYWORD_LETTER_HANDLER(b)
-VELK_KEYWORD_LETTER_HANDLER(c)
-VELK_KEYWORD_LETTER_HANDLER(d)
-VELK_KEYWORD_LETTER_HANDLER(e)
-VELK_KEYWORD_LETTER_HANDLER(f)
-VELK_KEYWORD_LETTER_HANDLER(g)
-VELK_KEYWORD_LETTER_HANDLER(i)
-VELK_KEYWORD_LETTER_HANDLER(k)
-VELK_KEYWORD_LETTER_HANDLER(l)
-VELK_KEYWORD_LETTER_HANDLER(m)
-VELK_KEYWORD_LETTER_HANDLER(n)
-VELK_KEYWORD_LETTER_HANDLER(o)
-VELK_KEYWORD_LETTER_HANDLER(p)
-VELK_KEYWORD_LETTER_HANDLER(r)
-VELK_KEYWORD_LETTER_HANDLER(s)
-VELK_KEYWORD_LETTER_HANDLER(t)
-VELK_KEYWORD_LETTER_HANDLER(u)
-VELK_KEYWORD_LETTER_HANDLER(v)
-VELK_KEYWORD_LETTER_HANDLER(w)
-VELK_KEYWORD_LETTER_HANDLER(y)
-#undef VELK_KEYWORD_LETTER_HANDLER
+  return identifier_kind(start, static_cast<std::size_t>(p - start), source.end);
+}
 
 TokenKind handle_escaped_identifier_start(Lexer& lexer) {
   ArenaStringView text = read_escaped_identifier(lexer, builder_with_prefix(*lexer.allocator, {}),

@@ -1,10 +1,20 @@
 #pragma once
 
-// Keyword recognition by first letter. Each identifier handler of a keyword letter already knows
-// that letter, so it compares only the bytes after it, by length, against that letter's keywords.
+// Keyword recognition. `identifier_kind`, used by the lexer's identifier path, looks keywords up
+// in a perfect hash table where 16 bytes can be read at the identifier's start. `keyword_kind`
+// and the text near the end go by first letter: the bytes after it are compared, by length,
+// against that letter's keywords.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
+
+// The table lookup reads 16 bytes with SSE2; elsewhere the lookup by first letter serves.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define VELK_KEYWORD_TABLE_SSE2 1
+#include <emmintrin.h>
+#endif
 
 #include "parser/lexer/token_kind.h"
 
@@ -20,7 +30,7 @@ inline bool same(const char* rest, const char (&word)[N + 1]) {
 
 }  // namespace keyword_detail
 
-// Inline so that each letter's identifier handler compares in place.
+// Inline so that `keyword_kind` compares in place after its switch on the first letter.
 inline TokenKind match_keyword_a(const char* rest, std::size_t rest_length) {
   switch (rest_length) {
     case 1:
@@ -413,4 +423,107 @@ inline TokenKind match_keyword_y(const char* rest, std::size_t rest_length) {
   }
   return TokenKind::Ident;
 }
+
+namespace keyword_detail {
+
+// Keywords by perfect hash. The key is the identifier's first (up to) eight bytes with its length
+// folded into the top bits; a multiplicative hash of the key picks one of 512 slots, and no two
+// keywords share one (checked at compile time: adding a keyword may need a new multiplier). A slot
+// holds at most one candidate, which one 16-byte comparison confirms or rejects, so an identifier
+// costs the same few instructions, without a branch on its spelling, keyword or not.
+inline constexpr std::string_view kKindSpellings[kTokenKindCount] = {
+#define VELK_TOKEN_KIND_SPELLING(name, text) std::string_view(text),
+    VELK_TOKEN_KINDS(VELK_TOKEN_KIND_SPELLING)
+#undef VELK_TOKEN_KIND_SPELLING
+};
+
+constexpr std::uint64_t kKeywordHashMultiplier = 0xc0898795dbbde4f9ull;
+constexpr unsigned kKeywordSlotBits = 9;
+// The spelling bytes of a slot. A keyword is shorter, so that the zero byte after it keeps every
+// longer identifier, cut to this many bytes for the comparison, from matching.
+constexpr std::size_t kSpellingBytes = 12;
+
+constexpr unsigned keyword_slot(std::uint64_t first_bytes, std::size_t length) {
+  std::uint64_t key = first_bytes ^ (static_cast<std::uint64_t>(length) << 58);
+  return static_cast<unsigned>((key * kKeywordHashMultiplier) >> (64 - kKeywordSlotBits));
+}
+
+struct alignas(16) KeywordSlot {
+  // The spelling, zero-padded; a free slot holds no spelling, which no identifier matches.
+  char text[kSpellingBytes] = {};
+  TokenKind kind = TokenKind::Ident;
+};
+static_assert(sizeof(KeywordSlot) == 16);
+
+struct KeywordTable {
+  KeywordSlot slots[1u << kKeywordSlotBits] = {};
+  // Per length, the bytes of an identifier that take part in the comparison.
+  std::uint8_t prefix_masks[kSpellingBytes + 1][16] = {};
+  bool valid = true;
+};
+
+constexpr KeywordTable make_keyword_table() {
+  KeywordTable table;
+  for (unsigned n = kind_number(TokenKind::Await); n <= kind_number(TokenKind::Null); ++n) {
+    std::string_view text = kKindSpellings[n];
+    if (text.size() < 2 || text.size() >= kSpellingBytes) table.valid = false;
+    std::uint64_t first_bytes = 0;
+    for (std::size_t i = 0; i < text.size() && i < 8; ++i) {
+      first_bytes |= static_cast<std::uint64_t>(static_cast<std::uint8_t>(text[i])) << (8 * i);
+    }
+    KeywordSlot& slot = table.slots[keyword_slot(first_bytes, text.size())];
+    if (slot.kind != TokenKind::Ident) table.valid = false;
+    for (std::size_t i = 0; i < text.size() && i < kSpellingBytes; ++i) slot.text[i] = text[i];
+    slot.kind = static_cast<TokenKind>(n);
+  }
+  for (std::size_t length = 0; length <= kSpellingBytes; ++length) {
+    for (std::size_t i = 0; i < length; ++i) table.prefix_masks[length][i] = 0xFF;
+  }
+  return table;
+}
+
+inline constexpr KeywordTable kKeywordTable = make_keyword_table();
+static_assert(kKeywordTable.valid, "a keyword too long for the table, or two in one slot");
+
+}  // namespace keyword_detail
+
+#if defined(VELK_KEYWORD_TABLE_SSE2)
+// The kind of the plain (escape-free) identifier of `length` bytes; `bytes` holds the 16 bytes
+// from its start (the identifier and, when it is shorter, what follows it).
+inline TokenKind identifier_kind(__m128i bytes, std::size_t length) {
+  using keyword_detail::kKeywordTable;
+  using keyword_detail::kSpellingBytes;
+  std::size_t compared = length < kSpellingBytes ? length : kSpellingBytes;
+  __m128i text = _mm_and_si128(
+      bytes,
+      _mm_load_si128(reinterpret_cast<const __m128i*>(kKeywordTable.prefix_masks[compared])));
+  auto first_bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(text));
+  const keyword_detail::KeywordSlot& slot =
+      kKeywordTable.slots[keyword_detail::keyword_slot(first_bytes, length)];
+  __m128i spelling = _mm_load_si128(reinterpret_cast<const __m128i*>(&slot));
+  unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, spelling)));
+  constexpr unsigned kSpellingMask = (1u << kSpellingBytes) - 1;
+  // Chosen by mask, not by a branch: whether an identifier is a keyword follows no pattern
+  // that a predictor could learn cheaply.
+  auto keep = static_cast<std::uint8_t>(
+      -static_cast<std::uint8_t>((equal & kSpellingMask) == kSpellingMask));
+  return static_cast<TokenKind>((kind_number(slot.kind) & keep) |
+                                (kind_number(TokenKind::Ident) & ~keep));
+}
+#endif
+
+// The kind of the plain (escape-free) identifier of `length` bytes at `start`; `end` is the end
+// of the text.
+inline TokenKind identifier_kind(const std::uint8_t* start, std::size_t length,
+                                 const std::uint8_t* end) {
+#if defined(VELK_KEYWORD_TABLE_SSE2)
+  if (end - start >= 16) {
+    return identifier_kind(_mm_loadu_si128(reinterpret_cast<const __m128i*>(start)), length);
+  }
+#else
+  (void)end;
+#endif
+  return keyword_kind(std::string_view(reinterpret_cast<const char*>(start), length));
+}
+
 }  // namespace velk

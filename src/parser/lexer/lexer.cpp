@@ -6,6 +6,7 @@
 
 #include "allocator/fatal.h"
 #include "parser/diagnostics/lexer_diagnostics.h"
+#include "parser/lexer/keywords.h"
 #include "parser/lexer/lexer_internal.h"
 
 namespace velk {
@@ -61,36 +62,6 @@ void Lexer::attach_pending_comments(std::uint32_t token_start) {
     trivia.comments[i].attached_to = token_start;
   }
   trivia.pending_start = count;
-}
-
-TokenKind Lexer::next_token_at_end() {
-  token.start = source.offset();
-  if (source.at_end()) return TokenKind::Eof;
-  TokenKind kind = kByteHandlers[*source.position](*this);
-  if (kind == TokenKind::Skip) {
-    token.start = source.offset();
-    return TokenKind::Eof;
-  }
-  return kind;
-}
-
-LexToken Lexer::next_token() {
-  trivia.has_pure_comment = false;
-  trivia.has_no_side_effects_comment = false;
-  TokenKind kind;
-  for (;;) {
-    if (source.end - source.position < 2) {
-      kind = next_token_at_end();
-      break;
-    }
-    // Single spaces between tokens are the common case: skip one without a call (and without a
-    // branch, which would be mispredicted as often as not).
-    source.position += *source.position == ' ';
-    token.start = source.offset();
-    kind = kByteHandlers[*source.position](*this);
-    if (kind != TokenKind::Skip) break;
-  }
-  return finish_token(kind);
 }
 
 LexToken Lexer::peek_token() {
@@ -303,11 +274,28 @@ TokenKind handle_invalid_utf8(Lexer&) {
   fatal_error("the lexer met a byte that starts no UTF-8 character");
 }
 
-template <TokenKind Kind>
-TokenKind single(Lexer& lexer) {
-  ++lexer.source.position;
-  return Kind;
+// The punctuators of one byte that never start a longer token.
+constexpr std::array<TokenKind, 256> make_single_kinds() {
+  std::array<TokenKind, 256> kinds{};
+  for (TokenKind& kind : kinds) kind = TokenKind::Undetermined;
+  kinds['>'] = TokenKind::RAngle;
+  kinds['@'] = TokenKind::At;
+  kinds['~'] = TokenKind::Tilde;
+  kinds['('] = TokenKind::LParen;
+  kinds[')'] = TokenKind::RParen;
+  kinds['['] = TokenKind::LBrack;
+  kinds[']'] = TokenKind::RBrack;
+  kinds['{'] = TokenKind::LCurly;
+  kinds['}'] = TokenKind::RCurly;
+  kinds[':'] = TokenKind::Colon;
+  kinds[';'] = TokenKind::Semicolon;
+  kinds[','] = TokenKind::Comma;
+  return kinds;
 }
+
+inline constexpr std::array<TokenKind, 256> kSingleKinds = make_single_kinds();
+
+TokenKind handle_single(Lexer& lexer) { return kSingleKinds[*lexer.source.position++]; }
 
 // `&` and the vertical bar: `X=`, `XX=`, `XX`, `X`.
 template <char C, TokenKind Single, TokenKind Double, TokenKind DoubleEq, TokenKind SingleEq>
@@ -529,21 +517,12 @@ constexpr std::array<ByteHandler, 256> make_byte_handlers() {
   table['='] = handle_equals;
   table['!'] = handle_bang;
   table['<'] = handle_less_than;
-  table['>'] = single<TokenKind::RAngle>;
   table['?'] = handle_question;
   table['.'] = handle_dot;
   table['/'] = handle_slash;
-  table['@'] = single<TokenKind::At>;
-  table['~'] = single<TokenKind::Tilde>;
-  table['('] = single<TokenKind::LParen>;
-  table[')'] = single<TokenKind::RParen>;
-  table['['] = single<TokenKind::LBrack>;
-  table[']'] = single<TokenKind::RBrack>;
-  table['{'] = single<TokenKind::LCurly>;
-  table['}'] = single<TokenKind::RCurly>;
-  table[':'] = single<TokenKind::Colon>;
-  table[';'] = single<TokenKind::Semicolon>;
-  table[','] = single<TokenKind::Comma>;
+  for (unsigned b = 0; b < 256; ++b) {
+    if (kSingleKinds[b] != TokenKind::Undetermined) table[b] = handle_single;
+  }
   table['"'] = handle_string;
   table['\''] = handle_string;
   table['`'] = handle_template;
@@ -555,27 +534,6 @@ constexpr std::array<ByteHandler, 256> make_byte_handlers() {
   table['_'] = handle_identifier;
   for (unsigned b = 'A'; b <= 'Z'; ++b) table[b] = handle_identifier;
   for (unsigned b = 'a'; b <= 'z'; ++b) table[b] = handle_identifier;
-  table['a'] = handle_identifier_a;
-  table['b'] = handle_identifier_b;
-  table['c'] = handle_identifier_c;
-  table['d'] = handle_identifier_d;
-  table['e'] = handle_identifier_e;
-  table['f'] = handle_identifier_f;
-  table['g'] = handle_identifier_g;
-  table['i'] = handle_identifier_i;
-  table['k'] = handle_identifier_k;
-  table['l'] = handle_identifier_l;
-  table['m'] = handle_identifier_m;
-  table['n'] = handle_identifier_n;
-  table['o'] = handle_identifier_o;
-  table['p'] = handle_identifier_p;
-  table['r'] = handle_identifier_r;
-  table['s'] = handle_identifier_s;
-  table['t'] = handle_identifier_t;
-  table['u'] = handle_identifier_u;
-  table['v'] = handle_identifier_v;
-  table['w'] = handle_identifier_w;
-  table['y'] = handle_identifier_y;
   for (unsigned b = 0xC2; b <= 0xF4; ++b) table[b] = handle_non_ascii;
   return table;
 }
@@ -584,5 +542,200 @@ constexpr std::array<ByteHandler, 256> make_byte_handlers() {
 
 const std::array<ByteHandler, 256> kByteHandlers = make_byte_handlers();
 
+namespace {
+
+// Where the first byte of a token sends `next_token`.
+enum class ByteClass : std::uint8_t {
+  Other,
+  Identifier,
+  Single,
+  LineBreak,
+  Dot,
+  Equals,
+  String,
+  Template,
+  Zero,
+  Decimal,
+  Slash,
+  Plus,
+  Minus,
+  Star,
+  Bang,
+  Amp,
+  Pipe,
+  LessThan,
+  Question,
+};
+
+constexpr std::array<ByteClass, 256> make_byte_classes() {
+  std::array<ByteClass, 256> classes{};
+  for (unsigned b = 0; b < 256; ++b) {
+    if (is_ascii_identifier_start(b)) classes[b] = ByteClass::Identifier;
+    if (kSingleKinds[b] != TokenKind::Undetermined) classes[b] = ByteClass::Single;
+  }
+  classes['\n'] = ByteClass::LineBreak;
+  classes['\r'] = ByteClass::LineBreak;
+  classes['.'] = ByteClass::Dot;
+  classes['='] = ByteClass::Equals;
+  classes['"'] = ByteClass::String;
+  classes['\''] = ByteClass::String;
+  classes['`'] = ByteClass::Template;
+  classes['0'] = ByteClass::Zero;
+  for (unsigned b = '1'; b <= '9'; ++b) classes[b] = ByteClass::Decimal;
+  classes['/'] = ByteClass::Slash;
+  classes['+'] = ByteClass::Plus;
+  classes['-'] = ByteClass::Minus;
+  classes['*'] = ByteClass::Star;
+  classes['!'] = ByteClass::Bang;
+  classes['&'] = ByteClass::Amp;
+  classes['|'] = ByteClass::Pipe;
+  classes['<'] = ByteClass::LessThan;
+  classes['?'] = ByteClass::Question;
+  return classes;
+}
+
+inline constexpr std::array<ByteClass, 256> kByteClasses = make_byte_classes();
+
+// Runs `handler` with the cursor at `p` and brings the cursor back.
+[[gnu::always_inline]] inline TokenKind call_handler(Lexer& lexer, const std::uint8_t*& p,
+                                                     ByteHandler handler) {
+  lexer.source.position = p;
+  TokenKind kind = handler(lexer);
+  p = lexer.source.position;
+  return kind;
+}
+
+// The token whose first byte is at `p` (at least two bytes remain), moving `p` past it, or `Skip`
+// after trivia. The first token of a line is read by a copy of its own (`AtLineStart`): the
+// tokens that start lines are a different mix from those that follow a token, and a separate jump
+// for each predicts far better than one shared jump.
+template <bool AtLineStart>
+[[gnu::always_inline]] inline TokenKind lex_token(Lexer& lexer, const std::uint8_t*& p,
+                                                  std::uint8_t byte) {
+  Source& source = lexer.source;
+  // Identifiers and one-byte punctuators are read in place, each family at one target of the jump
+  // on the class, and the other frequent tokens through a direct call to their handler; only rare
+  // bytes go through the handler table.
+  ByteClass byte_class = kByteClasses[byte];
+  switch (byte_class) {
+    case ByteClass::Identifier: {
+#if defined(VELK_KEYWORD_TABLE_SSE2)
+      // The 16 bytes at the start give both the length (most identifiers end within them) and
+      // the keyword comparison.
+      if (source.end - p >= 16) [[likely]] {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        unsigned stops = identifier_part_stops(bytes);
+        if (stops != 0) [[likely]] {
+          unsigned length = static_cast<unsigned>(__builtin_ctz(stops));
+          if (kIdentifierSlowStop[p[length]]) [[unlikely]] {
+            return call_handler(lexer, p, handle_identifier);
+          }
+          p += length;
+          return identifier_kind(bytes, length);
+        }
+        // 16 bytes and more: longer than any keyword.
+        const std::uint8_t* tail = scan_identifier_tail(source, p + 16);
+        if (tail < source.end && kIdentifierSlowStop[*tail]) [[unlikely]] {
+          return call_handler(lexer, p, handle_identifier);
+        }
+        p = tail;
+        return TokenKind::Ident;
+      }
+#endif
+      return call_handler(lexer, p, handle_identifier);
+    }
+    case ByteClass::Single:
+      ++p;
+      return kSingleKinds[byte];
+    case ByteClass::LineBreak:
+      if constexpr (!AtLineStart) {
+        source.position = p;
+        skip_line_break(lexer);
+        p = source.position;
+        // Too close to the end, the loop of `next_token` takes over.
+        if (source.end - p < 2) return TokenKind::Skip;
+        lexer.token.start = source.offset_of(p);
+        return lex_token<true>(lexer, p, *p);
+      }
+      // At the start of a line the line breaks are behind: only the handler table (which skips
+      // the break) would be left.
+      break;
+    case ByteClass::Dot:
+      return call_handler(lexer, p, handle_dot);
+    case ByteClass::Equals:
+      return call_handler(lexer, p, handle_equals);
+    case ByteClass::String:
+      return call_handler(lexer, p, handle_string);
+    case ByteClass::Template:
+      return call_handler(lexer, p, handle_template);
+    case ByteClass::Zero:
+      return call_handler(lexer, p, handle_number_zero);
+    case ByteClass::Decimal:
+      return call_handler(lexer, p, handle_decimal_number);
+    case ByteClass::Slash:
+      return call_handler(lexer, p, handle_slash);
+    case ByteClass::Plus:
+      return call_handler(lexer, p, handle_plus);
+    case ByteClass::Minus:
+      return call_handler(lexer, p, handle_minus);
+    case ByteClass::Star:
+      return call_handler(lexer, p, handle_star);
+    case ByteClass::Bang:
+      return call_handler(lexer, p, handle_bang);
+    case ByteClass::Amp:
+      return call_handler(lexer, p, kByteHandlers['&']);
+    case ByteClass::Pipe:
+      return call_handler(lexer, p, kByteHandlers['|']);
+    case ByteClass::LessThan:
+      return call_handler(lexer, p, handle_less_than);
+    case ByteClass::Question:
+      return call_handler(lexer, p, handle_question);
+    case ByteClass::Other:
+      break;
+  }
+  return call_handler(lexer, p, kByteHandlers[byte]);
+}
+
+}  // namespace
 }  // namespace lexer_detail
+
+TokenKind Lexer::next_token_at_end() {
+  token.start = source.offset();
+  if (source.at_end()) return TokenKind::Eof;
+  TokenKind kind = kByteHandlers[*source.position](*this);
+  if (kind == TokenKind::Skip) {
+    token.start = source.offset();
+    return TokenKind::Eof;
+  }
+  return kind;
+}
+
+LexToken Lexer::next_token() {
+  trivia.has_pure_comment = false;
+  trivia.has_no_side_effects_comment = false;
+  // The cursor stays in a register while tokens are read in place.
+  const std::uint8_t* p = source.position;
+  TokenKind kind;
+  for (;;) {
+    if (source.end - p < 2) [[unlikely]] {
+      source.position = p;
+      kind = next_token_at_end();
+      p = source.position;
+      break;
+    }
+    // Single spaces between tokens are the common case: skip one without a call (and without a
+    // branch, which would be mispredicted as often as not). Both bytes are loaded at once, so
+    // that the jump on the token's first byte does not wait for a second load after the first.
+    std::uint8_t first = p[0];
+    std::uint8_t second = p[1];
+    bool space = first == ' ';
+    p += space;
+    token.start = source.offset_of(p);
+    kind = lexer_detail::lex_token<false>(*this, p, space ? second : first);
+    if (kind != TokenKind::Skip) break;
+  }
+  source.position = p;
+  return finish_token(kind);
+}
+
 }  // namespace velk

@@ -46,6 +46,10 @@ constexpr std::uint32_t hex_value(std::uint32_t c) {
 // every byte from 0x80 up stop it too.
 inline constexpr ByteTable kNotIdentifierPart =
     make_byte_table([](unsigned b) { return !is_ascii_identifier_part(b); });
+// The bytes after an ASCII identifier part that send the identifier to the slow path: a backslash
+// (an escape) and the first byte of a non-ASCII character.
+inline constexpr ByteTable kIdentifierSlowStop =
+    make_byte_table([](unsigned b) { return b == '\\' || b >= 0x80; });
 
 // The first byte at or after `p` whose entry in `stop` is set, or the end of the text. Tests 32
 // bytes per step while the whole step lies within the text.
@@ -64,29 +68,33 @@ inline const std::uint8_t* scan_until(const Source& source, const std::uint8_t* 
   return p;
 }
 
+#if defined(__SSE2__)
+// One bit per byte of `bytes` that is no ASCII identifier part.
+inline unsigned identifier_part_stops(__m128i bytes) {
+  const __m128i letter_bias = _mm_set1_epi8(static_cast<char>(128 - 'a'));
+  const __m128i letter_limit = _mm_set1_epi8(static_cast<char>(-128 + 26));
+  const __m128i digit_bias = _mm_set1_epi8(static_cast<char>(128 - '0'));
+  const __m128i digit_limit = _mm_set1_epi8(static_cast<char>(-128 + 10));
+  __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+  __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, letter_bias), letter_limit);
+  __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, digit_bias), digit_limit);
+  __m128i part = _mm_or_si128(_mm_or_si128(letter, digit),
+                              _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('$')),
+                                           _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFF;
+}
+#endif
+
 // The first byte at or after `p` that is no ASCII identifier part, or the end of the text. Most
 // identifiers are shorter than 16 bytes, so a vector classification of 16 bytes ends the scan
 // with one well-predicted branch where a byte loop would take a branch per byte.
 inline const std::uint8_t* scan_identifier_tail(const Source& source, const std::uint8_t* p) {
 #if defined(__SSE2__)
   if (source.scan_limit != nullptr) {
-    const __m128i letter_bias = _mm_set1_epi8(static_cast<char>(128 - 'a'));
-    const __m128i letter_limit = _mm_set1_epi8(static_cast<char>(-128 + 26));
-    const __m128i digit_bias = _mm_set1_epi8(static_cast<char>(128 - '0'));
-    const __m128i digit_limit = _mm_set1_epi8(static_cast<char>(-128 + 10));
-    const __m128i case_bit = _mm_set1_epi8(0x20);
-    const __m128i dollar = _mm_set1_epi8('$');
-    const __m128i underscore = _mm_set1_epi8('_');
     while (p <= source.scan_limit) {
       for (int half = 0; half < 2; ++half) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i lower = _mm_or_si128(bytes, case_bit);
-        __m128i letter = _mm_cmplt_epi8(_mm_add_epi8(lower, letter_bias), letter_limit);
-        __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(bytes, digit_bias), digit_limit);
-        __m128i part = _mm_or_si128(
-            _mm_or_si128(letter, digit),
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, dollar), _mm_cmpeq_epi8(bytes, underscore)));
-        unsigned stops = ~static_cast<unsigned>(_mm_movemask_epi8(part)) & 0xFFFF;
+        unsigned stops =
+            identifier_part_stops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
         if (stops != 0) return p + __builtin_ctz(stops);
         p += 16;
       }
@@ -137,29 +145,8 @@ StringBuilder builder_with_prefix(Allocator& arena, std::string_view prefix);
 using ByteHandler = TokenKind (*)(Lexer&);
 extern const std::array<ByteHandler, 256> kByteHandlers;
 
-// Identifiers (identifier.cpp).
+// Identifiers and keywords (identifier.cpp).
 TokenKind handle_identifier(Lexer& lexer);
-TokenKind handle_identifier_a(Lexer& lexer);
-TokenKind handle_identifier_b(Lexer& lexer);
-TokenKind handle_identifier_c(Lexer& lexer);
-TokenKind handle_identifier_d(Lexer& lexer);
-TokenKind handle_identifier_e(Lexer& lexer);
-TokenKind handle_identifier_f(Lexer& lexer);
-TokenKind handle_identifier_g(Lexer& lexer);
-TokenKind handle_identifier_i(Lexer& lexer);
-TokenKind handle_identifier_k(Lexer& lexer);
-TokenKind handle_identifier_l(Lexer& lexer);
-TokenKind handle_identifier_m(Lexer& lexer);
-TokenKind handle_identifier_n(Lexer& lexer);
-TokenKind handle_identifier_o(Lexer& lexer);
-TokenKind handle_identifier_p(Lexer& lexer);
-TokenKind handle_identifier_r(Lexer& lexer);
-TokenKind handle_identifier_s(Lexer& lexer);
-TokenKind handle_identifier_t(Lexer& lexer);
-TokenKind handle_identifier_u(Lexer& lexer);
-TokenKind handle_identifier_v(Lexer& lexer);
-TokenKind handle_identifier_w(Lexer& lexer);
-TokenKind handle_identifier_y(Lexer& lexer);
 TokenKind handle_escaped_identifier_start(Lexer& lexer);
 TokenKind handle_private_name(Lexer& lexer);
 TokenKind handle_non_ascii(Lexer& lexer);
@@ -179,6 +166,8 @@ TokenKind handle_template(Lexer& lexer);
 TokenKind read_template_part(Lexer& lexer, TokenKind substitution_kind, TokenKind end_kind);
 
 // Trivia (trivia.cpp).
+// Moves over the line terminator at `position` and the blanks and line terminators after it.
+void skip_line_break(Lexer& lexer);
 TokenKind handle_line_terminator(Lexer& lexer);
 TokenKind handle_irregular_whitespace_byte(Lexer& lexer);
 // Skips irregular white space or a line separator of `length` bytes at `position`.

@@ -163,7 +163,7 @@ void record_comment(Lexer& lexer, Comment comment) {
   trivia.comments.push_back(comment);
 }
 
-TokenKind handle_line_terminator(Lexer& lexer) {
+void skip_line_break(Lexer& lexer) {
   Source& source = lexer.source;
   TriviaBuilder& trivia = lexer.trivia;
   ++source.position;
@@ -176,11 +176,11 @@ TokenKind handle_line_terminator(Lexer& lexer) {
   }
   trivia.saw_newline = true;
   source.position = skip_blanks_and_newlines(source, source.position);
-  // What `next_token` would do next, done here: a separate dispatch site for the first token of
-  // a line predicts far better than the shared one. Too close to the end, the loop takes over.
-  if (source.end - source.position < 2) return TokenKind::Skip;
-  lexer.token.start = source.offset();
-  return kByteHandlers[*source.position](lexer);
+}
+
+TokenKind handle_line_terminator(Lexer& lexer) {
+  skip_line_break(lexer);
+  return TokenKind::Skip;
 }
 
 TokenKind handle_irregular_whitespace_byte(Lexer& lexer) {
