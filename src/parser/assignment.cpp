@@ -372,7 +372,11 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
     }
     if (guess == ArrowGuess::Maybe) {
       const std::uint64_t key = p.attempt_key();
-      if (!p.failed_arrow_starts.contains(key)) {
+      // At `(` the token scan rules most failing attempts out before they run: an attempt reads
+      // the whole parameter list, and the parenthesized reading after a failed one reads it
+      // again, so nested failing attempts would otherwise cost the square of the depth.
+      if (!p.failed_arrow_starts.contains(key) &&
+          (first_kind != TokenKind::LParen || arrow_parameters_may_start(p))) {
         ParserCheckpoint attempt = p.full_checkpoint();
         ArrowHead head = parse_arrow_head(p);
         ArrowFunctionExpression* arrow = nullptr;

@@ -62,6 +62,9 @@ Expression parse_expression(ParserState& p);
 // One assignment-level expression. `allow_return_type` is false only for the middle operand of a
 // conditional: an arrow read there may not carry a return type that no `:` follows.
 Expression parse_assignment_expression(ParserState& p, bool allow_return_type = true);
+// With `(` current: false when the tokens show that no arrow function starts there, true when
+// only a speculative parse can tell. Consumes nothing (paren_scan.cpp).
+bool arrow_parameters_may_start(ParserState& p);
 // An operand followed by every binary operator whose precedence exceeds `min_precedence`.
 Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence);
 Expression parse_unary_expression(ParserState& p);

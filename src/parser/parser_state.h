@@ -51,6 +51,13 @@ namespace velk {
 
 struct AssignmentExpression;
 
+// A bracket that the token scan of `arrow_parameters_may_start` met and has not seen closed.
+struct OpenBracket {
+  enum class Kind : std::uint8_t { Paren, Bracket, Curly, Substitution };
+  std::uint32_t start;
+  Kind kind;
+};
+
 // The four parse switches.
 struct ParseOptions {
   // Parse the pattern of every regular-expression literal and report its errors.
@@ -119,6 +126,10 @@ class ParserState {
   FlatHashSet<std::uint64_t> failed_type_argument_starts;
   // At a `(` in a type: whether a function type starts there.
   FlatHashMap<std::uint64_t, bool> function_type_starts;
+  // At a `(`, keyed by its offset: false when the token after the matching `)` shows that no
+  // arrow function starts there (see `arrow_parameters_may_start`). It depends on the tokens
+  // alone, not on the context.
+  FlatHashMap<std::uint32_t, bool> arrow_parameter_starts;
   // Shorthand properties written `name = value`, keyed by the property's start. Change only
   // through the functions below, which keep the undo log that checkpoints roll back.
   FlatHashMap<std::uint32_t, AssignmentExpression*> cover_initialized_names;
@@ -127,6 +138,8 @@ class ParserState {
   ModuleRecordBuilder module_record_builder;
   // The elements of the lists being read, innermost last (see `ScratchList`).
   Vec<std::uint64_t> list_scratch;
+  // The open brackets of the scan behind `arrow_parameters_may_start`.
+  Vec<OpenBracket> bracket_scratch;
 
   // ---- Cursor and errors ------------------------------------------------------------------
 
@@ -203,7 +216,10 @@ class ParserState {
   // Steps over the current token with no test at all (punctuators).
   void bump() {
     previous_token_end = token.end;
-    token = lexer.next_token();
+    // Copied as 16 whole bytes: the member-wise assignment moves 13 bytes as two overlapping
+    // 8-byte words through the stack, and the second load stalls on the two stores before it.
+    const LexToken next = lexer.next_token();
+    std::memcpy(static_cast<void*>(&token), &next, sizeof(LexToken));
   }
   // Steps over the current token when it is `k`.
   bool eat(TokenKind k) {
@@ -308,14 +324,16 @@ class ScratchList {
 
  public:
   explicit ScratchList(ParserState& p) : stack_(p.list_scratch), base_(stack_.size()) {}
-  ~ScratchList() { stack_.resize(base_); }
+  ~ScratchList() { drop(); }
   ScratchList(const ScratchList&) = delete;
   ScratchList& operator=(const ScratchList&) = delete;
 
+  // Word by word: `push_back` stays inline while the capacity lasts, where growing with
+  // `resize` would zero the words out of line first.
   void push(const T& element) {
-    const std::size_t at = stack_.size();
-    stack_.resize(at + kWords);
-    std::memcpy(stack_.data() + at, &element, sizeof(T));
+    std::uint64_t words[kWords];
+    std::memcpy(words, &element, sizeof(T));
+    for (std::size_t i = 0; i < kWords; ++i) stack_.push_back(words[i]);
   }
   ArenaVector<T> finish(Allocator& arena) {
     const std::size_t count = (stack_.size() - base_) / kWords;
@@ -323,11 +341,13 @@ class ScratchList {
     ArenaVector<T> list = ArenaVector<T>::with_capacity(count, arena);
     list.splice(0, 0, reinterpret_cast<const T*>(stack_.data() + base_),
                 static_cast<std::uint32_t>(count));
-    stack_.resize(base_);
+    drop();
     return list;
   }
 
  private:
+  void drop() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+
   Vec<std::uint64_t>& stack_;
   std::size_t base_;
 };

@@ -315,7 +315,14 @@ Expression parse_primary_expression(ParserState& p) {
     p.report_unexpected();
     return placeholder_expression(p.arena());
   }
-  return Expression(p.arena().make<IdentifierReference>(parse_identifier_reference(p)));
+  // `parse_identifier_reference` written into the node: copying its returned record would load
+  // it back in wider words than it was stored in.
+  if (p.at(TokenKind::Await) || p.at(TokenKind::Yield)) check_await_yield_identifier(p);
+  IdentifierReference* node = p.arena().make<IdentifierReference>();
+  node->span = p.token_span();
+  node->name = p.token_value();
+  p.advance();
+  return Expression(node);
 }
 
 namespace {

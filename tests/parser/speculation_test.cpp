@@ -143,5 +143,102 @@ TEST(NestedSpeculation, TooDeepShapesStopWithOneError) {
   }
 }
 
+// Parentheses whose arrow-function reading fails only at the token after their `)`, nested as
+// deep as the limit allows and beyond it. Each level must be read as written: the parenthesized
+// assignment chain, and the sequence whose first element is an arrow function with the next
+// level as its parameter's default.
+TEST(NestedSpeculation, DeepParenthesesWhoseArrowReadingFails) {
+  struct DeepCase {
+    const char* before;
+    const char* after;
+    int deepest_valid;
+  };
+  const DeepCase cases[] = {
+      {"(a = ", ")", 499},
+      {"(a = (b = ", ") => 1, 1)", 332},
+  };
+  for (const DeepCase& c : cases) {
+    for (const SourceType type : {SourceType::js_script(), kTypeScript}) {
+      const std::string label = std::string(c.before) + (type.is_typescript() ? " ts" : " js");
+      ParseRun valid(nested(c.before, "0", c.after, c.deepest_valid), type);
+      ASSERT_EQ(valid.messages(), "") << label;
+      Expression level = valid.first_expression();
+      int levels = 0;
+      while (level.is_assignment_expression() || level.is_sequence_expression()) {
+        ++levels;
+        if (level.is_assignment_expression()) {
+          level = level.as_assignment_expression()->right;
+          continue;
+        }
+        const SequenceExpression* sequence = level.as_sequence_expression();
+        ASSERT_EQ(sequence->expressions.size(), 2u) << label;
+        const Expression first = sequence->expressions[0].as_assignment_expression()->right;
+        ASSERT_TRUE(first.is_arrow_function_expression()) << label;
+        const FormalParameters* params = first.as_arrow_function_expression()->params;
+        ASSERT_EQ(params->items.size(), 1u) << label;
+        level = params->items[0].pattern.kind.as_assignment_pattern()->right;
+      }
+      EXPECT_EQ(levels, c.deepest_valid) << label;
+      EXPECT_TRUE(level.is_numeric_literal()) << label;
+
+      for (const int depth : {c.deepest_valid + 1, 900}) {
+        ParseRun too_deep(nested(c.before, "0", c.after, depth), type);
+        EXPECT_TRUE(too_deep.output.aborted) << label << depth;
+        EXPECT_EQ(too_deep.messages(), "Nesting is too deep: more than 1000 levels\n")
+            << label << depth;
+      }
+    }
+  }
+}
+
+// Before it tries an arrow function at `(`, the parser looks at the token after the matching
+// `)`. The parentheses of strings, templates, regular expressions and comments inside the
+// parameters are no brackets, and a `/` reads as the parser reads it.
+TEST(NestedSpeculation, ArrowParametersHoldingBracketCharacters) {
+  const char* const arrows[] = {
+      "(a = \")\") => a;",
+      "(a = [\")\"], b = {c: \"(\"}) => a;",
+      "(a = `)${\")\"}(`) => a;",
+      "(a = `${`${b})`}`) => a;",
+      "(a = /)/) => a;",
+      "(a = /[/)]/g, b = c / (d) / 2) => a;",
+      "(a = b ? /)/ : c) => a;",
+      "(a = typeof /)/, b = void /(/) => a;",
+      "(a /* ) */, b = // )\n 1) => a;",
+      "(a = (b), c = (d) => d) => a;",
+      "(a = function () { return /)/; }) => a;",
+      "(a = function () { if (b) /)/.test(c); }) => a;",
+      "(a = function () { for (b of /)/) {} }) => a;",
+      "(a = {}.b / 2, c = x[1] / (2)) => a;",
+      "(a = b++ / 2) => a;",
+  };
+  for (const char* text : arrows) {
+    for (const SourceType type : {SourceType::js_script(), kTypeScript}) {
+      ParseRun run(text, type);
+      ASSERT_EQ(run.messages(), "") << text;
+      EXPECT_TRUE(run.first_expression().is_arrow_function_expression()) << text;
+    }
+  }
+  // A typed arrow has its `:` after the `)`; elsewhere that `:` ends a conditional's consequent.
+  ParseRun typed("(a: number): number => a;", kTypeScript);
+  ASSERT_EQ(typed.messages(), "");
+  EXPECT_TRUE(typed.first_expression().is_arrow_function_expression());
+  ParseRun conditional("x ? (a) : b;", kTypeScript);
+  ASSERT_EQ(conditional.messages(), "");
+  EXPECT_TRUE(conditional.first_expression().is_conditional_expression());
+  // The look-ahead lexes the comments inside and after the parentheses first; they are
+  // recorded once, attached as the parse itself attaches them.
+  const std::string_view text = "(/* a */ b + c) /* d */;\n(e /* f */) // g\n;";
+  ParseRun comments(text, SourceType::js_script());
+  ASSERT_EQ(comments.messages(), "");
+  const char* const written[] = {"/* a */", "/* d */", "/* f */", "// g"};
+  ASSERT_EQ(comments.program().comments.size(), 4u);
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(comments.program().comments[i].start, text.find(written[i])) << written[i];
+  }
+  EXPECT_TRUE(comments.program().comments[0].is_leading());
+  EXPECT_EQ(comments.program().comments[0].attached_to, text.find('b'));
+}
+
 }  // namespace
 }  // namespace velk
