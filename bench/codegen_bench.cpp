@@ -1,6 +1,6 @@
-// Print throughput of the code generator over a real bundle (the TypeScript compiler), next to the
-// throughput of parsing the same text. Bytes per second count the printed output for printing and
-// the source for parsing.
+// Print throughput of the code generator over real bundles (the TypeScript compiler, and the core
+// of three.js as a module), next to the throughput of parsing the TypeScript compiler. Bytes per
+// second count the printed output for printing and the source for parsing.
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,16 @@
 namespace velk {
 namespace {
 
-std::string read_lib_file(const char* name) {
-  std::ifstream in(std::filesystem::path(VELK_SOURCE_DIR) / "node_modules/typescript/lib" / name,
+std::string read_package_file(const char* path) {
+  std::ifstream in(std::filesystem::path(VELK_SOURCE_DIR) / "node_modules" / path,
                    std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
   return buffer.str();
+}
+
+std::string read_lib_file(const char* name) {
+  return read_package_file((std::string("typescript/lib/") + name).c_str());
 }
 
 // The TypeScript compiler (9 MB) and a small file of the same package (28 KB, whose tree stays
@@ -57,16 +61,12 @@ void BM_ParseBundle(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseBundle)->Unit(benchmark::kMillisecond);
 
-void BM_PrintBundle(benchmark::State& state) {
-  if (bundle_text().empty()) {
-    state.SkipWithError("node_modules/typescript is not installed");
-    return;
-  }
+// Prints the tree of `text`, parsed once outside the timed loop.
+void print_bundle(benchmark::State& state, const std::string& text, SourceType source_type) {
   const bool minify = state.range(0) != 0;
   const bool source_map = state.range(1) != 0;
-  const std::string& text = bundle_text(state.range(2) != 0);
   Allocator arena;
-  ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
+  ParseOutput parsed = parse(arena, text, ParseOptions{}, source_type);
   std::size_t printed = 0;
   for (auto _ : state) {
     Codegen codegen = Codegen::create();
@@ -78,12 +78,35 @@ void BM_PrintBundle(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * printed));
   state.counters["output_MB"] = static_cast<double>(printed) / 1e6;
 }
+
+void BM_PrintBundle(benchmark::State& state) {
+  if (bundle_text().empty()) {
+    state.SkipWithError("node_modules/typescript is not installed");
+    return;
+  }
+  print_bundle(state, bundle_text(state.range(2) != 0), SourceType::js_script());
+}
 BENCHMARK(BM_PrintBundle)
     ->ArgNames({"minify", "sourcemap", "small"})
     ->Args({1, 0, 0})
     ->Args({0, 0, 0})
     ->Args({1, 1, 0})
     ->Args({1, 0, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A second bundle, an ES module with classes and much arithmetic (1.5 MB source): the core of
+// three.js.
+void BM_PrintModuleBundle(benchmark::State& state) {
+  static const std::string text = read_package_file("three/build/three.core.js");
+  if (text.empty()) {
+    state.SkipWithError("node_modules/three is not installed");
+    return;
+  }
+  print_bundle(state, text, SourceType::js_module());
+}
+BENCHMARK(BM_PrintModuleBundle)
+    ->ArgNames({"minify", "sourcemap"})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

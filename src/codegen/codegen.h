@@ -109,6 +109,8 @@ class Codegen : public CodegenCore {
                                PrintContext ctx);
 
   // expressions.cpp
+  void print_other_expression(const Expression& expression, Precedence precedence,
+                              PrintContext ctx);
   void print_binary_chain(const Expression& expression, Precedence precedence, PrintContext ctx);
   void finish_binary_operand(const BinaryExpressionVisitor& visitor);
   void print_binary_operator(bool logical, std::uint8_t op);

@@ -21,11 +21,6 @@ constexpr std::uint8_t kUnaryNot = 2;
 constexpr std::uint8_t kUpdateIncrement = 0;
 constexpr std::uint8_t kUpdateDecrement = 1;
 
-inline bool is_ascii_identifier_part(std::uint8_t b) {
-  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '$' ||
-         b == '_';
-}
-
 inline std::uint8_t ascii_lower(std::uint8_t b) {
   return (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;
 }
@@ -56,16 +51,10 @@ void CodegenCore::start_source_map(std::string_view source_text) {
 
 // ---- Token separation ---------------------------------------------------------------------------
 
-void CodegenCore::print_space_before_identifier() {
+void CodegenCore::print_space_before_identifier_after_non_ascii() {
   const std::size_t len = code_.len();
-  if (len == 0) return;
   if (len == prev_reg_exp_end_) {
     code_.print_byte(' ');
-    return;
-  }
-  std::uint8_t last = code_.last_byte();
-  if (last < 0x80) {
-    if (is_ascii_identifier_part(last)) code_.print_byte(' ');
     return;
   }
   // Decode the last character: walk back over at most three continuation bytes.
@@ -260,6 +249,11 @@ void CodegenCore::print_quoted_string(std::string_view value, bool lone_surrogat
   };
   auto skip_character = [&](std::size_t length) { cur = cur + length < n ? cur + length : n; };
   while (cur < n) {
+    // Runs of plain bytes are skipped in a tight loop; only the others reach the switch.
+    while (kByteClasses.classes[byte(cur)] == kPlain) {
+      if (++cur == n) break;
+    }
+    if (cur == n) break;
     std::uint8_t b = byte(cur);
     switch (kByteClasses.classes[b]) {
       case kPlain:
@@ -437,14 +431,19 @@ std::size_t write_decimal(char* out, std::int64_t v) {
 }  // namespace
 
 void CodegenCore::print_number(double x) {
+  if (x < 1000) {
+    // The small integers that most numbers in real code are: their digits as they are.
+    const auto v = static_cast<std::uint32_t>(x);
+    if (static_cast<double>(v) == x) {
+      if (v >= 100) code_.print_byte(static_cast<std::uint8_t>('0' + v / 100));
+      if (v >= 10) code_.print_byte(static_cast<std::uint8_t>('0' + v / 10 % 10));
+      code_.print_byte(static_cast<std::uint8_t>('0' + v % 10));
+      need_space_before_dot_ = code_.len();
+      return;
+    }
+  }
   char text[40];
   const bool integral = std::trunc(x) == x;
-  if (x < 1000 && integral) {
-    char* end = number_text::write_shortest_number(text, x);
-    code_.print_str(std::string_view(text, end - text));
-    need_space_before_dot_ = code_.len();
-    return;
-  }
   char* end = number_text::write_shortest_number(text, x);
   std::string_view s(text, end - text);
   if (s.size() >= 2 && s[0] == '0' && s[1] == '.') s.remove_prefix(1);

@@ -20,6 +20,29 @@ namespace velk {
 // The operator last written by the operator-spacing rules.
 enum class OperatorKind : std::uint8_t { Binary = 0, Unary = 1, Update = 2, None = 3 };
 
+// What print_space_before_identifier does after each last byte: the ASCII identifier parts need
+// a space, a slash may end a regular expression, and a non-ASCII byte ends a character that has
+// to be decoded.
+namespace before_identifier {
+enum Action : std::uint8_t {
+  kNoSpace = 0,
+  kSpace = 1,
+  kSpaceAfterRegExp = 2,
+  kDecodeLast = 3,
+};
+struct BeforeIdentifierTable {
+  std::uint8_t action[256] = {};
+  constexpr BeforeIdentifierTable() {
+    for (int b = 0; b < 256; ++b) {
+      const bool part = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                        (b >= '0' && b <= '9') || b == '$' || b == '_';
+      action[b] = b >= 0x80 ? kDecodeLast : part ? kSpace : b == '/' ? kSpaceAfterRegExp : kNoSpace;
+    }
+  }
+};
+inline constexpr BeforeIdentifierTable kTable{};
+}  // namespace before_identifier
+
 class CodegenCore {
  public:
   CodegenCore() = default;
@@ -69,7 +92,23 @@ class CodegenCore {
     }
   }
 
-  void print_space_before_identifier();
+  // A space when the previous byte would run into an identifier or keyword written next.
+  void print_space_before_identifier() {
+    switch (before_identifier::kTable.action[code_.last_byte()]) {
+      case before_identifier::kNoSpace:
+        return;
+      case before_identifier::kSpace:
+        code_.print_byte(' ');
+        return;
+      case before_identifier::kSpaceAfterRegExp:
+        // A regular expression's closing slash would take the identifier as its flags.
+        if (code_.len() == prev_reg_exp_end_) code_.print_byte(' ');
+        return;
+      default:
+        print_space_before_identifier_after_non_ascii();
+        return;
+    }
+  }
   // The fusion rule for the operator about to be written ("+ +", "- -", "-- >", "<! --").
   void print_space_before_operator(OperatorKind kind, std::uint8_t code);
   void record_operator(OperatorKind kind, std::uint8_t code) {
@@ -108,6 +147,8 @@ class CodegenCore {
   void start_source_map(std::string_view source_text);
 
  protected:
+  void print_space_before_identifier_after_non_ascii();
+
   CodeBuffer code_;
   CodegenSettings options_;
   std::unique_ptr<MappingRecorder> recorder_;

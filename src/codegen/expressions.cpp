@@ -55,7 +55,31 @@ bool is_or_and(Expression e) {
 
 // ---- Dispatcher ---------------------------------------------------------------------------------
 
+// The most frequent kinds go straight to their printer, so this stays a leaf that needs no stack
+// frame of its own; every other kind goes through print_other_expression.
 void Codegen::print_expression(const Expression& e, Precedence p, PrintContext ctx) {
+  switch (e.tag) {
+    case Expression::Kind::Identifier:
+      return print_identifier_reference(*e.as_identifier());
+    case Expression::Kind::CallExpression:
+      return print_postfix_chain(e, p, ctx);
+    case Expression::Kind::StaticMemberExpression:
+    case Expression::Kind::ComputedMemberExpression:
+    case Expression::Kind::PrivateFieldExpression:
+      return print_postfix_chain(e, Precedence::Lowest, ctx);
+    case Expression::Kind::BinaryExpression:
+    case Expression::Kind::LogicalExpression:
+      return print_binary_chain(e, p, ctx);
+    case Expression::Kind::NumericLiteral:
+      return print_numeric_literal(*e.as_numeric_literal(), p, ctx);
+    case Expression::Kind::StringLiteral:
+      return print_string_literal(*e.as_string_literal(), true);
+    default:
+      return print_other_expression(e, p, ctx);
+  }
+}
+
+void Codegen::print_other_expression(const Expression& e, Precedence p, PrintContext ctx) {
   auto open = [&](bool wrap) {
     if (wrap) print_byte('(');
     return wrap;

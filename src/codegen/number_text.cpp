@@ -16,6 +16,20 @@ char* write_shortest_number(char* out, double value) {
     *out++ = '-';
     value = -value;
   }
+  // Integers below 2^53 are exact and no shorter digit string lies within half a unit of them,
+  // so their shortest text is their decimal digits. Most numbers in real code are such.
+  if (value < 9007199254740992.0 &&
+      static_cast<double>(static_cast<std::uint64_t>(value)) == value) {
+    std::uint64_t v = static_cast<std::uint64_t>(value);
+    char digits[20];
+    int count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    while (count > 0) *out++ = digits[--count];
+    return out;
+  }
   // The scientific form of to_chars holds the shortest round-trip digits, nearest on ties.
   char sci[32];
   auto result = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific);

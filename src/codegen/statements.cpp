@@ -131,7 +131,7 @@ CodegenOutput Codegen::build(const Program& program) && {
   quote_ = options_.single_quote ? '\'' : '"';
   source_text_ = program.source_text;
   indent_ = options_.initial_indent;
-  code_.reserve(program.source_text.size());
+  code_.reserve_capacity(program.source_text.size());
   collect_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);

@@ -39,6 +39,36 @@ TEST(CodeBuffer, IndentationAndGrowth) {
   EXPECT_TRUE(grown.empty());
 }
 
+TEST(CodeBuffer, ReservedBufferGrowsPastItsStepsAndMoves) {
+  // The writable part is raised in steps inside the reserved capacity and beyond it; the bytes
+  // and the cursor survive both, and a move.
+  CodeBuffer buffer(2, ' ');
+  buffer.reserve_capacity(100000);
+  std::string expected;
+  for (int i = 0; i < 30000; ++i) {
+    buffer.print_str("abcdefg");
+    buffer.print_indent_bytes(1);
+    buffer.print_byte('\n');
+    expected += "abcdefg  \n";
+  }
+  EXPECT_EQ(buffer.len(), expected.size());
+  EXPECT_EQ(buffer.last_byte(), '\n');
+  CodeBuffer moved = std::move(buffer);
+  EXPECT_TRUE(buffer.empty());
+  moved.print_str("end");
+  expected += "end";
+  EXPECT_EQ(moved.view(), expected);
+  String taken = moved.take();
+  EXPECT_EQ(std::string_view(taken), expected);
+
+  CodeBuffer small;
+  small.print_str("ab");
+  CodeBuffer small_moved = std::move(small);
+  small_moved.print_byte('c');
+  EXPECT_EQ(small_moved.view(), "abc");
+  EXPECT_EQ(small_moved.last_byte(), 'c');
+}
+
 TEST(Primitives, SoftWhitespaceOnlyWhenNotMinifying) {
   CodegenCore pretty = make_core(false);
   pretty.set_indent(2);
@@ -277,6 +307,9 @@ TEST(NumberText, LanguageLayout) {
       {1.5e-7, "1.5e-7"},
       {0.000123, "0.000123"},
       {9007199254740992.0, "9007199254740992"},
+      {9007199254740991.0, "9007199254740991"},
+      {9007199254740994.0, "9007199254740994"},
+      {-123456789012345.0, "-123456789012345"},
       {std::numeric_limits<double>::denorm_min(), "5e-324"},
       {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
       {std::ldexp(1.0, -44), "5.684341886080802e-14"},
@@ -300,7 +333,11 @@ TEST(Numbers, ShortestPrintedForms) {
   const Case cases[] = {
       {0, "0"},
       {5, "5"},
+      {10, "10"},
+      {99, "99"},
+      {100, "100"},
       {999, "999"},
+      {999.5, "999.5"},
       {1000, "1e3"},
       {1001, "1001"},
       {123456789, "123456789"},
