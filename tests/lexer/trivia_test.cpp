@@ -143,6 +143,27 @@ TEST(Comments, RelexingAfterARewindRecordsOnceButSeesTheAnnotationAgain) {
   EXPECT_EQ(lexer.trivia.comments[0].attached_to, 18u);
 }
 
+// A multi-line comment's end is searched for many bytes at a time; the `*/` may sit at any place
+// of such a block, after runs of `*` and single `/`, and as the last bytes of the text.
+TEST(Comments, MultiLineCommentEndsAtTheFirstClose) {
+  for (std::size_t filler = 0; filler < 40; ++filler) {
+    for (const char* tail : {"", " x"}) {
+      String text = "/*\n";
+      for (std::size_t i = 0; i < filler; ++i) text += "* /"[i % 3];
+      text += "*/";
+      const std::size_t close_end = text.size();
+      text += tail;
+      text += " /* not */";
+      LexRun run(text);
+      SCOPED_TRACE(text);
+      ASSERT_EQ(run.lexer.trivia.comments.size(), 2u);
+      EXPECT_EQ(run.lexer.trivia.comments[0].span(),
+                Span(0, static_cast<std::uint32_t>(close_end)));
+      EXPECT_EQ(run.errors(), "");
+    }
+  }
+}
+
 TEST(Comments, UnterminatedBlockCommentEndsTheStream) {
   struct Case {
     std::string_view text;

@@ -2,6 +2,10 @@
 
 #include "parser/lexer/lexer.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cstring>
 
 #include "allocator/fatal.h"
@@ -41,6 +45,21 @@ std::uint32_t Source::code_point_at(const std::uint8_t* p, std::uint32_t* length
 const std::uint8_t* CommentEndFinder::find(const std::uint8_t* from,
                                            const std::uint8_t* end) const {
   if (end - from < 2) return nullptr;
+#if defined(__SSE2__)
+  // Documentation comments are full of `*`: look for the pair itself, 16 starting places at a
+  // time, with a second load one byte further on for the `/`. Both loads stay inside the text.
+  const __m128i star = _mm_set1_epi8('*');
+  const __m128i slash = _mm_set1_epi8('/');
+  while (end - from >= 17) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
+    const int pairs = _mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(here, star), _mm_cmpeq_epi8(next, slash)));
+    if (pairs != 0) return from + __builtin_ctz(static_cast<unsigned>(pairs));
+    from += 16;
+  }
+  if (end - from < 2) return nullptr;
+#endif
   return static_cast<const std::uint8_t*>(
       memmem(from, static_cast<std::size_t>(end - from), "*/", 2));
 }
