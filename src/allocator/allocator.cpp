@@ -47,6 +47,10 @@ void* Allocator::take_chunk(std::size_t alignment, std::size_t size) {
   if (block_size < needed) block_size = round_up(needed, 4096);
   auto* block = static_cast<std::uint8_t*>(heap_alloc_aligned(block_size, kChunkBlockAlignment));
   if (block == nullptr) fatal_error("out of memory");
+  // A full-size chunk holds a few megabytes of tree that the later stages walk in an order that
+  // jumps between a node and its children's regions: huge pages keep those walks out of the
+  // translation misses that 4 KiB pages cost.
+  if (block_size >= kLargestGrownChunk) heap_advise_huge_pages(block, block_size);
 
   // The record sits at the high end of the block; usable memory is everything below it.
   std::uintptr_t record_address =

@@ -2,6 +2,10 @@
 
 #include <mimalloc.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "allocator/fatal.h"
 
 namespace velk {
@@ -31,6 +35,19 @@ void* heap_realloc(void* block, std::size_t size) {
 }
 
 void heap_free(void* block) noexcept { mi_free(block); }
+
+void heap_advise_huge_pages(void* block, std::size_t size) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
+  const auto begin = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)size;
+#endif
+}
 
 }  // namespace velk
 

@@ -55,6 +55,11 @@ using FlatHashSet = absl::flat_hash_set<K, Hash, Eq, HeapAllocator<K>>;
 
 inline String to_heap_string(std::string_view text) { return String(text.data(), text.size()); }
 
+// Offers the whole 2 MiB pages inside [block, block + size) to the system as transparent huge
+// pages (Linux; elsewhere nothing happens). For large blocks that are filled front to back or
+// walked soon after: one page fault and one translation entry per 2 MiB instead of per 4 KiB.
+void heap_advise_huge_pages(void* block, std::size_t size) noexcept;
+
 }  // namespace velk
 
 namespace velk {

@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace velk {
 
 namespace {
@@ -25,18 +21,9 @@ void CodeBuffer::reserve_capacity(std::size_t total) {
   advise_huge_pages();
 }
 
-// A large output takes one page fault per 4 KiB page as the cursor first reaches it; on Linux
-// the whole 2 MiB pages inside the reservation are offered as transparent huge pages instead.
-void CodeBuffer::advise_huge_pages() {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr std::uintptr_t kHugePage = 2 * 1024 * 1024;
-  const auto begin = reinterpret_cast<std::uintptr_t>(bytes_.data());
-  const std::uintptr_t end = begin + bytes_.capacity();
-  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t last = end & ~(kHugePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#endif
-}
+// A large output takes one page fault per 4 KiB page as the cursor first reaches it: offer the
+// reservation as huge pages instead.
+void CodeBuffer::advise_huge_pages() { heap_advise_huge_pages(bytes_.data(), bytes_.capacity()); }
 
 void CodeBuffer::grow(std::size_t additional) {
   const std::size_t len = this->len();

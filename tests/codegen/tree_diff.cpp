@@ -362,22 +362,12 @@ class Differ {
         statement(x.body, y.body);
         break;
       }
-      case StatementKind::ForInStatement: {
-        const ForInStatement& x = *a.as_for_in_statement();
-        const ForInStatement& y = *b.as_for_in_statement();
-        for_left(x.left, y.left);
-        expression(x.right, y.right);
-        statement(x.body, y.body);
+      case StatementKind::ForInStatement:
+        for_in_or_of(*a.as_for_in_statement(), *b.as_for_in_statement());
         break;
-      }
-      case StatementKind::ForOfStatement: {
-        const ForOfStatement& x = *a.as_for_of_statement();
-        const ForOfStatement& y = *b.as_for_of_statement();
-        for_left(x.left, y.left);
-        expression(x.right, y.right);
-        statement(x.body, y.body);
+      case StatementKind::ForOfStatement:
+        for_in_or_of(*a.as_for_of_statement(), *b.as_for_of_statement());
         break;
-      }
       case StatementKind::WhileStatement:
         expression(a.as_while_statement()->test, b.as_while_statement()->test);
         statement(a.as_while_statement()->body, b.as_while_statement()->body);
@@ -833,6 +823,14 @@ class Differ {
       report({"for init", a.is_absent() ? Span() : a.span()},
              {"for init", b.is_absent() ? Span() : b.span()});
     }
+  }
+
+  // `for (left in right)` and `for (left of right)` have the same parts.
+  template <typename Loop>
+  void for_in_or_of(const Loop& x, const Loop& y) {
+    for_left(x.left, y.left);
+    expression(x.right, y.right);
+    statement(x.body, y.body);
   }
 
   void for_left(ForStatementLeft a, ForStatementLeft b) {
