@@ -69,7 +69,15 @@ class CodeBuffer {
       std::memcpy(out, in, 4);
       std::memcpy(out + n - 4, in + n - 4, 4);
     } else if (n < 4) {
-      for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
+      // One to three bytes: the first, the middle and the last byte cover them all.
+      if (n != 0) {
+        out[0] = in[0];
+        out[n / 2] = in[n / 2];
+        out[n - 1] = in[n - 1];
+      }
+    } else if (n > 16 && n <= 32) {
+      std::memcpy(out, in, 16);
+      std::memcpy(out + n - 16, in + n - 16, 16);
     } else {
       std::memcpy(out, in, n);
     }

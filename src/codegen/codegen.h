@@ -47,6 +47,8 @@ class Codegen : public CodegenCore {
   std::string_view printed_name_of_reference(const IdentifierReference& id) const;
   void print_binding_identifier(const BindingIdentifier& id);
   void print_identifier_reference(const IdentifierReference& id);
+  // `(let)`, where a bare `let` would begin a declaration.
+  [[gnu::noinline, gnu::cold]] void print_wrapped_let_reference(Span span);
   void print_identifier_name(Span span, std::string_view name);
   void print_private_identifier(const PrivateIdentifier& id);
 

@@ -1,5 +1,6 @@
 #include "codegen/codegen_core.h"
 
+#include <emmintrin.h>
 #include <unicode/uchar.h>
 
 #include <cmath>
@@ -80,8 +81,7 @@ void CodegenCore::print_space_before_identifier_after_non_ascii() {
   }
 }
 
-void CodegenCore::print_space_before_operator(OperatorKind kind, std::uint8_t op) {
-  if (prev_op_kind_ == OperatorKind::None || prev_op_end_ != code_.len()) return;
+void CodegenCore::print_space_after_adjacent_operator(OperatorKind kind, std::uint8_t op) {
   const bool prev_plus = (prev_op_kind_ == OperatorKind::Binary && prev_op_code_ == kBinaryAdd) ||
                          (prev_op_kind_ == OperatorKind::Unary && prev_op_code_ == kUnaryPlus);
   const bool prev_minus =
@@ -249,7 +249,29 @@ void CodegenCore::print_quoted_string(std::string_view value, bool lone_surrogat
   };
   auto skip_character = [&](std::size_t length) { cur = cur + length < n ? cur + length : n; };
   while (cur < n) {
-    // Runs of plain bytes are skipped in a tight loop; only the others reach the switch.
+    // Runs of plain bytes are skipped 16 at a time, then byte by byte; only the others reach the
+    // switch. The wide step stops at every control and non-ASCII byte, most of which the byte
+    // loop then passes as plain.
+    while (n - cur >= 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + cur));
+      const __m128i below_space_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
+      const __m128i quotes = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('`')));
+      const __m128i others = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$'))),
+          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')));
+      const unsigned stops = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(below_space_or_high, _mm_or_si128(quotes, others))));
+      if (stops != 0) {
+        cur += static_cast<std::size_t>(__builtin_ctz(stops));
+        break;
+      }
+      cur += 16;
+    }
+    if (cur == n) break;
     while (kByteClasses.classes[byte(cur)] == kPlain) {
       if (++cur == n) break;
     }
@@ -438,6 +460,31 @@ void CodegenCore::print_number(double x) {
       if (v >= 100) code_.print_byte(static_cast<std::uint8_t>('0' + v / 100));
       if (v >= 10) code_.print_byte(static_cast<std::uint8_t>('0' + v / 10 % 10));
       code_.print_byte(static_cast<std::uint8_t>('0' + v % 10));
+      need_space_before_dot_ = code_.len();
+      return;
+    }
+  } else if (x < 4294967296.0) {
+    // Larger integers below 2^32: a hex text is never shorter than their at most ten digits, so
+    // the only shorter form folds three or more trailing zeros into an exponent (1000 is 1e3).
+    const auto v = static_cast<std::uint32_t>(x);
+    if (static_cast<double>(v) == x) {
+      char digits[10];
+      char* start = digits + sizeof digits;
+      std::uint32_t rest = v;
+      do {
+        *--start = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+      } while (rest != 0);
+      std::size_t len = static_cast<std::size_t>(digits + sizeof digits - start);
+      std::size_t zeros = 0;
+      while (start[len - 1 - zeros] == '0') ++zeros;
+      if (zeros >= 3) {
+        code_.print_str(std::string_view(start, len - zeros));
+        code_.print_byte('e');
+        code_.print_byte(static_cast<std::uint8_t>('0' + zeros));
+        return;
+      }
+      code_.print_str(std::string_view(start, len));
       need_space_before_dot_ = code_.len();
       return;
     }

@@ -110,7 +110,12 @@ class CodegenCore {
     }
   }
   // The fusion rule for the operator about to be written ("+ +", "- -", "-- >", "<! --").
-  void print_space_before_operator(OperatorKind kind, std::uint8_t code);
+  void print_space_before_operator(OperatorKind kind, std::uint8_t code) {
+    // Only an operator written right before this one can fuse with it.
+    if (prev_op_kind_ != OperatorKind::None && prev_op_end_ == code_.len()) {
+      print_space_after_adjacent_operator(kind, code);
+    }
+  }
   void record_operator(OperatorKind kind, std::uint8_t code) {
     prev_op_kind_ = kind;
     prev_op_code_ = code;
@@ -148,6 +153,7 @@ class CodegenCore {
 
  protected:
   void print_space_before_identifier_after_non_ascii();
+  void print_space_after_adjacent_operator(OperatorKind kind, std::uint8_t code);
 
   CodeBuffer code_;
   CodegenSettings options_;

@@ -92,7 +92,11 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       const BooleanLiteral* b = e.as_boolean_literal();
       print_space_before_identifier();
       add_source_mapping(b->span);
-      print_str(b->value ? "true" : "false");
+      if (b->value) {
+        print_str("true");
+      } else {
+        print_str("false");
+      }
       return;
     }
     case Expression::Kind::NullLiteral:
@@ -744,7 +748,9 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
           if (code_.len() == need_space_before_dot_) print_hard_space();
           print_byte('.');
         }
-        print_identifier_name(member->property.span, member->property.name);
+        // The output now ends in '.', which never runs into the name: no space check needed.
+        add_source_mapping_for_name(member->property.span, member->property.name);
+        print_str(member->property.name);
         break;
       }
       case Expression::Kind::ComputedMemberExpression: {
@@ -781,7 +787,7 @@ void Codegen::print_new_expression(const NewExpression& expression, Precedence p
 }
 
 void Codegen::print_arguments(Span span, const ArenaVector<Argument>& arguments) {
-  if (print_arguments_with_comments(span, arguments)) return;
+  if (!comments_.empty() && print_arguments_with_comments(span, arguments)) return;
   print_byte('(');
   bool first = true;
   for (const Argument& argument : arguments) {

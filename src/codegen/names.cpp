@@ -26,29 +26,36 @@ void Codegen::print_binding_identifier(const BindingIdentifier& id) {
   print_space_before_identifier();
   // In TypeScript the span of an annotated binding runs to the end of its annotation (`x: T`);
   // the map's name is the identifier alone.
-  Span span = id.span;
-  const std::string_view source_name = id.name;
-  if (span.end - span.start > source_name.size() && span.end <= source_text_.size() &&
-      source_text_.substr(span.start, source_name.size()) == source_name) {
-    span.end = span.start + static_cast<std::uint32_t>(source_name.size());
+  if (recorder_) {
+    Span span = id.span;
+    const std::string_view source_name = id.name;
+    if (span.end - span.start > source_name.size() && span.end <= source_text_.size() &&
+        source_text_.substr(span.start, source_name.size()) == source_name) {
+      span.end = span.start + static_cast<std::uint32_t>(source_name.size());
+    }
+    add_source_mapping_for_name(span, name);
   }
-  add_source_mapping_for_name(span, name);
   print_str(name);
 }
 
 void Codegen::print_identifier_reference(const IdentifierReference& id) {
   std::string_view name = printed_name_of_reference(id);
   // An identifier `let` opening a statement or a for head would be read as a declaration.
-  const bool wrap =
-      name == "let" && (code_.len() == start_of_stmt_ || code_.len() == start_of_for_head_);
-  if (wrap) {
-    print_byte('(');
-  } else {
-    print_space_before_identifier();
+  if (name.size() == 3 && name == "let" &&
+      (code_.len() == start_of_stmt_ || code_.len() == start_of_for_head_)) {
+    print_wrapped_let_reference(id.span);
+    return;
   }
+  print_space_before_identifier();
   add_source_mapping_for_name(id.span, name);
   print_str(name);
-  if (wrap) print_byte(')');
+}
+
+void Codegen::print_wrapped_let_reference(Span span) {
+  print_byte('(');
+  add_source_mapping_for_name(span, "let");
+  print_str("let");
+  print_byte(')');
 }
 
 void Codegen::print_identifier_name(Span span, std::string_view name) {
