@@ -7,6 +7,22 @@
 
 namespace velk::number_text {
 
+namespace {
+
+// The decimal digits of `v`, most significant first.
+char* write_decimal(char* out, std::uint64_t v) {
+  char digits[20];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+}  // namespace
+
 char* write_shortest_number(char* out, double value) {
   if (value == 0) {
     *out++ = '0';
@@ -20,15 +36,7 @@ char* write_shortest_number(char* out, double value) {
   // so their shortest text is their decimal digits. Most numbers in real code are such.
   if (value < 9007199254740992.0 &&
       static_cast<double>(static_cast<std::uint64_t>(value)) == value) {
-    std::uint64_t v = static_cast<std::uint64_t>(value);
-    char digits[20];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + v % 10);
-      v /= 10;
-    } while (v != 0);
-    while (count > 0) *out++ = digits[--count];
-    return out;
+    return write_decimal(out, static_cast<std::uint64_t>(value));
   }
   // The scientific form of to_chars holds the shortest round-trip digits, nearest on ties.
   char sci[32];
@@ -78,15 +86,7 @@ char* write_shortest_number(char* out, double value) {
   }
   *out++ = 'e';
   *out++ = n >= 1 ? '+' : '-';
-  int magnitude = n - 1 < 0 ? 1 - n : n - 1;
-  char exponent_digits[4];
-  int count = 0;
-  do {
-    exponent_digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (count > 0) *out++ = exponent_digits[--count];
-  return out;
+  return write_decimal(out, static_cast<std::uint64_t>(n - 1 < 0 ? 1 - n : n - 1));
 }
 
 }  // namespace velk::number_text
