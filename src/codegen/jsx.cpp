@@ -176,13 +176,7 @@ void Codegen::print_jsx_member_object(const JSXMemberExpressionObject& object) {
     properties.push_back(&member->property);
     current = member->object;
   }
-  if (current.is_identifier_reference()) {
-    print_identifier_reference(*current.as_identifier_reference());
-  } else {
-    print_space_before_identifier();
-    add_source_mapping(current.as_this_expression()->span);
-    print_str("this");
-  }
+  print_reference_or_this(current);
   for (std::size_t i = properties.size(); i-- > 0;) {
     print_byte('.');
     print_jsx_identifier(*properties[i]);

@@ -450,13 +450,7 @@ void Codegen::print_ts_type_name(const TSTypeName& name) {
     ts_name_stack_.push_back(&qualified->right);
     current = qualified->left;
   }
-  if (current.is_identifier_reference()) {
-    print_identifier_reference(*current.as_identifier_reference());
-  } else {
-    print_space_before_identifier();
-    add_source_mapping(current.as_this_expression()->span);
-    print_str("this");
-  }
+  print_reference_or_this(current);
   print_qualified_name_rest(bottom);
 }
 

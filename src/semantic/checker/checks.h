@@ -42,6 +42,7 @@ class Checker {
   void check_yield(const YieldExpression& expression);
   void check_function_declaration_in_statement(Statement child, NodeKind parent_kind);
   void check_for_head_declaration(ForStatementLeft left, bool is_for_of);
+  bool reports_unreachable_label(NodeKind kind, Span label_span);
   void check_continue(const ContinueStatement& statement);
   void check_break(const BreakStatement& statement);
   void check_with(const WithStatement& statement);

@@ -423,6 +423,21 @@ void Checker::check_for_head_declaration(ForStatementLeft left, bool is_for_of) 
              .with_label(declaration.span));
 }
 
+// While looking outward for a jump's label: a function boundary or the program itself means the
+// label is out of reach, reported at `label_span`. True when it was reported.
+bool Checker::reports_unreachable_label(NodeKind kind, Span label_span) {
+  if (is_function_boundary_kind(kind)) {
+    report(VelkDiagnostic::error("Jump target cannot cross function boundary.")
+               .with_label(label_span));
+    return true;
+  }
+  if (kind == NodeKind::Program) {
+    report(VelkDiagnostic::error("Use of undefined label").with_label(label_span));
+    return true;
+  }
+  return false;
+}
+
 void Checker::check_continue(const ContinueStatement& statement) {
   if (!statement.label.is_absent()) {
     std::string_view name = statement.label.name;
@@ -444,16 +459,7 @@ void Checker::check_continue(const ContinueStatement& statement) {
         }
         return false;
       }
-      if (is_function_boundary_kind(kind)) {
-        report(VelkDiagnostic::error("Jump target cannot cross function boundary.")
-                   .with_label(label_span));
-        return false;
-      }
-      if (kind == NodeKind::Program) {
-        report(VelkDiagnostic::error("Use of undefined label").with_label(label_span));
-        return false;
-      }
-      return true;
+      return !reports_unreachable_label(kind, label_span);
     });
     return;
   }
@@ -481,16 +487,7 @@ void Checker::check_break(const BreakStatement& statement) {
         const auto& labeled = *static_cast<const LabeledStatement*>(node_of(ancestor));
         return labeled.label.name.view() != name;
       }
-      if (is_function_boundary_kind(kind)) {
-        report(VelkDiagnostic::error("Jump target cannot cross function boundary.")
-                   .with_label(label_span));
-        return false;
-      }
-      if (kind == NodeKind::Program) {
-        report(VelkDiagnostic::error("Use of undefined label").with_label(label_span));
-        return false;
-      }
-      return true;
+      return !reports_unreachable_label(kind, label_span);
     });
     return;
   }
