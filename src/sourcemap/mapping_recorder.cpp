@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "allocator/fatal.h"
+#include "sourcemap/plain_run.h"
 
 namespace velk {
 
@@ -65,8 +66,7 @@ LineTables build_line_tables(std::string_view text) {
   };
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   while (i < n) {
-    // Most bytes are printable ASCII: step over them with one test each.
-    while (i < n && bytes[i] > '\r' && bytes[i] < 0x80) ++i;
+    i = skip_plain_run(bytes, i, n);
     if (i == n) break;
     auto b = bytes[i];
     if (b == '\n') {
@@ -195,12 +195,11 @@ void MappingRecorder::advance_generated(std::string_view output) {
   // nothing, four-byte characters two).
   std::uint32_t column = generated_column_;
   while (i < end) {
-    std::uint8_t b = data[i];
-    if (b > '\r' && b < 0x80) {
-      ++column;
-      ++i;
-      continue;
-    }
+    const std::size_t stop = skip_plain_run(data, i, end);
+    column += static_cast<std::uint32_t>(stop - i);
+    i = stop;
+    if (i == end) break;
+    const std::uint8_t b = data[i];
     if (b == '\n') {
       ++generated_line_;
       column = 0;

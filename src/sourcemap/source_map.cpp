@@ -79,15 +79,6 @@ std::uint32_t SourceMapBuilder::add_name(std::string_view name) {
   return id;
 }
 
-void SourceMapBuilder::add_token(std::uint32_t dst_line, std::uint32_t dst_col,
-                                 std::uint32_t src_line, std::uint32_t src_col,
-                                 std::optional<std::uint32_t> source_id,
-                                 std::optional<std::uint32_t> name_id) {
-  tokens_.push_back(SourceMapToken{dst_line, dst_col, src_line, src_col,
-                                   source_id.value_or(kNoSourceMapId),
-                                   name_id.value_or(kNoSourceMapId)});
-}
-
 SourceMap SourceMapBuilder::finish() {
   SourceMap map;
   names_map_ = {};

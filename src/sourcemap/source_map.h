@@ -76,7 +76,12 @@ class SourceMapBuilder {
   std::uint32_t add_name(std::string_view name);
   void add_token(std::uint32_t dst_line, std::uint32_t dst_col, std::uint32_t src_line,
                  std::uint32_t src_col, std::optional<std::uint32_t> source_id,
-                 std::optional<std::uint32_t> name_id);
+                 std::optional<std::uint32_t> name_id) {
+    // Called once per printed token: kept inline so the recorder's call costs only the append.
+    tokens_.push_back(SourceMapToken{dst_line, dst_col, src_line, src_col,
+                                     source_id.value_or(kNoSourceMapId),
+                                     name_id.value_or(kNoSourceMapId)});
+  }
   void set_file(std::string_view file) { file_ = SharedText(file); }
   void reserve_tokens(std::size_t count) { tokens_.reserve(count); }
   void set_token_chunks(Vec<TokenChunk> chunks) { token_chunks_ = std::move(chunks); }

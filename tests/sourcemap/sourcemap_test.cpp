@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -295,6 +296,72 @@ TEST(MappingRecorder, NamesOnlyWhenThePrintedTextDiffers) {
   EXPECT_FALSE((*decoded)[4].name.has_value());
   EXPECT_EQ((*decoded)[2].src_col, 11u);
   EXPECT_EQ(map.sources_content[0]->view(), source);
+}
+
+
+// Line and UTF-16 column of every character boundary of `text`, worked out one character at a
+// time; `positions[offset]` is empty off a boundary and inside a CRLF pair.
+std::vector<std::optional<std::pair<std::uint32_t, std::uint32_t>>> naive_positions(
+    std::string_view text) {
+  std::vector<std::optional<std::pair<std::uint32_t, std::uint32_t>>> positions(text.size() + 1);
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    positions[i] = std::pair{line, column};
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    const std::string_view ch = text.substr(i, length);
+    i += length;
+    if (ch == "\r" && i < text.size() && text[i] == '\n') ++i;
+    if (ch == "\n" || ch == "\r" || ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9") {
+      ++line;
+      column = 0;
+    } else {
+      column += length == 4 ? 2 : 1;
+    }
+  }
+  positions[text.size()] = std::pair{line, column};
+  return positions;
+}
+
+// The scans step over plain ASCII 16 bytes at a time: put each kind of stopping byte at every
+// position around those blocks, on both the source and the output side.
+TEST(MappingRecorder, PositionsAroundEveryStoppingByteAtEveryBlockPosition) {
+  const std::string_view stops[] = {"\n", "\r\n", "\r", "\t", "\x01", "\xC3\xA9", "\xE2\x82\xAC",
+                                    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xF0\x9F\x98\x80"};
+  for (std::string_view stop : stops) {
+    for (std::size_t k = 0; k <= 40; ++k) {
+      const std::string text = std::string(k, 'a') + std::string(stop) + std::string(40 - k, 'b') +
+                               std::string(stop) + "c";
+      const auto expected = naive_positions(text);
+      const std::string trace = "stop " + std::to_string(static_cast<std::uint8_t>(stop[0])) +
+                                " after " + std::to_string(k);
+
+      MappingRecorder source_side("a.js", text);
+      for (std::uint32_t offset = 0; offset <= text.size(); ++offset) {
+        if (!expected[offset]) continue;
+        EXPECT_EQ(source_side.source_position(offset), *expected[offset]) << trace << " at "
+                                                                          << offset;
+      }
+
+      // The output is the same text, with a token at every boundary (short scans) or only at
+      // the end (one long scan).
+      const std::string filler(text.size() + 1, 'x');
+      for (bool every_boundary : {true, false}) {
+        MappingRecorder output_side("a.js", filler);
+        std::vector<DecodedSegment> wanted;
+        std::uint32_t source_offset = 0;
+        for (std::uint32_t cut = 0; cut <= text.size(); ++cut) {
+          if (!expected[cut] || (!every_boundary && cut != text.size())) continue;
+          output_side.add_source_mapping(std::string_view(text).substr(0, cut), source_offset);
+          wanted.push_back(at(expected[cut]->first, expected[cut]->second, 0, source_offset));
+          ++source_offset;
+        }
+        EXPECT_EQ(segments(output_side), wanted) << trace;
+      }
+    }
+  }
 }
 
 }  // namespace
