@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "ast/generated/structural_eq.h"
 #include "codegen/codegen.h"
 #include "parser/parser.h"
 
@@ -108,6 +109,62 @@ BENCHMARK(BM_PrintModuleBundle)
     ->ArgNames({"minify", "sourcemap"})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The same small file repeated until its tree outgrows the caches: the content stays the same, so
+// what changes with the count is where the tree lives (arena size in the counters).
+void BM_PrintRepeatedSmallFile(benchmark::State& state) {
+  const std::string& base = bundle_text(true);
+  if (base.empty()) {
+    state.SkipWithError("node_modules/typescript is not installed");
+    return;
+  }
+  std::string text;
+  for (std::int64_t i = 0; i < state.range(0); ++i) {
+    text += base;
+    text += "\n;\n";
+  }
+  Allocator arena;
+  ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
+  std::size_t printed = 0;
+  for (auto _ : state) {
+    Codegen codegen = Codegen::create();
+    codegen.with_options(bench_settings(true, false));
+    CodegenOutput output = std::move(codegen).build(parsed.program);
+    printed = output.code.size();
+    benchmark::DoNotOptimize(output.code.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * printed));
+  state.counters["output_MB"] = static_cast<double>(printed) / 1e6;
+  state.counters["arena_MB"] = static_cast<double>(arena.allocated_bytes()) / 1e6;
+}
+BENCHMARK(BM_PrintRepeatedSmallFile)
+    ->ArgNames({"copies"})
+    ->Arg(1)
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(320)
+    ->Unit(benchmark::kMillisecond);
+
+// A floor for printing the large bundle: structural equality of its tree with itself reads every
+// node record once, in the same depth-first order, and does less per node than a printer.
+void BM_CompareBundleTreeWithItself(benchmark::State& state) {
+  const std::string& text = bundle_text();
+  if (text.empty()) {
+    state.SkipWithError("node_modules/typescript is not installed");
+    return;
+  }
+  Allocator arena;
+  ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
+  for (auto _ : state) {
+    bool equal = true;
+    for (const Statement& statement : parsed.program.body) {
+      equal = structurally_equal(statement, statement) && equal;
+    }
+    benchmark::DoNotOptimize(equal);
+  }
+  state.counters["arena_MB"] = static_cast<double>(arena.allocated_bytes()) / 1e6;
+}
+BENCHMARK(BM_CompareBundleTreeWithItself)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velk

@@ -42,6 +42,9 @@ inline bool is_char_boundary(std::string_view text, std::uint32_t offset) {
 
 }  // namespace
 
+// Every printed token passes through these steps once: inlined into the recorder's entry points.
+#define VELK_SOURCEMAP_HOT inline __attribute__((always_inline))
+
 std::uint64_t utf16_length(std::string_view text) {
   std::uint64_t units = 0;
   for (char c : text) {
@@ -150,7 +153,7 @@ std::uint32_t MappingRecorder::binary_search_line(std::uint32_t offset) const {
   return static_cast<std::uint32_t>(after - tables_.lines.begin()) - 1;
 }
 
-std::uint32_t MappingRecorder::find_line(std::uint32_t offset) {
+VELK_SOURCEMAP_HOT std::uint32_t MappingRecorder::find_line(std::uint32_t offset) {
   const auto count = static_cast<std::uint32_t>(tables_.lines.size());
   std::uint32_t line = cached_line_;
   if (offset < tables_.lines[line].start) {
@@ -170,6 +173,11 @@ std::uint32_t MappingRecorder::find_line(std::uint32_t offset) {
 }
 
 std::pair<std::uint32_t, std::uint32_t> MappingRecorder::source_position(std::uint32_t offset) {
+  return position_of(offset);
+}
+
+VELK_SOURCEMAP_HOT std::pair<std::uint32_t, std::uint32_t> MappingRecorder::position_of(
+    std::uint32_t offset) {
   VELK_ASSERT(offset <= source_text_.size(), "source offset beyond the line table");
   std::uint32_t line = find_line(offset);
   const LineInfo& info = tables_.lines[line];
@@ -185,7 +193,7 @@ std::pair<std::uint32_t, std::uint32_t> MappingRecorder::source_position(std::ui
   return {line, column};
 }
 
-void MappingRecorder::advance_generated(std::string_view output) {
+VELK_SOURCEMAP_HOT void MappingRecorder::advance_generated(std::string_view output) {
   const std::size_t end = output.size();
   VELK_ASSERT(end >= scanned_len_, "output shrank while recording a source map");
   const auto* data = reinterpret_cast<const std::uint8_t*>(output.data());
@@ -224,26 +232,35 @@ void MappingRecorder::advance_generated(std::string_view output) {
   scanned_len_ = end;
 }
 
-void MappingRecorder::add_source_mapping(std::string_view output, std::uint32_t source_offset,
-                                         std::optional<std::string_view> name) {
+VELK_SOURCEMAP_HOT void MappingRecorder::record_token(std::string_view output,
+                                                     std::uint32_t source_offset,
+                                                     const std::string_view* name) {
   if (last_source_offset_ == source_offset) return;
-  auto [src_line, src_col] = source_position(source_offset);
+  auto [src_line, src_col] = position_of(source_offset);
   advance_generated(output);
   std::optional<std::uint32_t> name_id;
-  if (name.has_value()) name_id = builder_.add_name(*name);
+  if (name != nullptr) name_id = builder_.add_name(*name);
   builder_.add_token(generated_line_, generated_column_, src_line, src_col, source_id_, name_id);
   last_source_offset_ = source_offset;
 }
 
+void MappingRecorder::add_source_mapping(std::string_view output, std::uint32_t source_offset,
+                                         std::optional<std::string_view> name) {
+  record_token(output, source_offset, name.has_value() ? &*name : nullptr);
+}
+
 void MappingRecorder::add_source_mapping_for_name(std::string_view output, Span span,
                                                   std::string_view printed_name) {
-  std::optional<std::string_view> name;
+  std::string_view original;
+  bool named = false;
   if (span.end >= span.start && span.end <= source_text_.size() &&
       is_char_boundary(source_text_, span.start) && is_char_boundary(source_text_, span.end)) {
-    std::string_view original = source_text_.substr(span.start, span.end - span.start);
-    if (original != printed_name) name = original;
+    original = source_text_.substr(span.start, span.end - span.start);
+    // Most printed names are the source's own bytes: no comparison needed then.
+    named = original.data() != printed_name.data() ? original != printed_name
+                                                   : original.size() != printed_name.size();
   }
-  add_source_mapping(output, span.start, name);
+  record_token(output, span.start, named ? &original : nullptr);
 }
 
 }  // namespace velk

@@ -65,9 +65,13 @@ class MappingRecorder {
 
  private:
   std::uint32_t find_line(std::uint32_t offset);
+  std::pair<std::uint32_t, std::uint32_t> position_of(std::uint32_t offset);
   std::uint32_t scan_line_forward(std::uint32_t offset) const;
   std::uint32_t binary_search_line(std::uint32_t offset) const;
   void advance_generated(std::string_view output);
+  // Appends the token for `source_offset` at the end of `output`; `name` may be null.
+  void record_token(std::string_view output, std::uint32_t source_offset,
+                    const std::string_view* name);
 
   LineTables tables_;
   SourceMapBuilder builder_;
