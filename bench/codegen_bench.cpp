@@ -63,9 +63,8 @@ void BM_ParseBundle(benchmark::State& state) {
 BENCHMARK(BM_ParseBundle)->Unit(benchmark::kMillisecond);
 
 // Prints the tree of `text`, parsed once outside the timed loop.
-void print_bundle(benchmark::State& state, const std::string& text, SourceType source_type) {
-  const bool minify = state.range(0) != 0;
-  const bool source_map = state.range(1) != 0;
+void print_tree(benchmark::State& state, const std::string& text, SourceType source_type,
+                bool minify, bool source_map) {
   Allocator arena;
   ParseOutput parsed = parse(arena, text, ParseOptions{}, source_type);
   std::size_t printed = 0;
@@ -78,6 +77,12 @@ void print_bundle(benchmark::State& state, const std::string& text, SourceType s
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * printed));
   state.counters["output_MB"] = static_cast<double>(printed) / 1e6;
+  state.counters["arena_MB"] = static_cast<double>(arena.allocated_bytes()) / 1e6;
+}
+
+// The first two arguments of a row are `minify` and `sourcemap`.
+void print_bundle(benchmark::State& state, const std::string& text, SourceType source_type) {
+  print_tree(state, text, source_type, state.range(0) != 0, state.range(1) != 0);
 }
 
 void BM_PrintBundle(benchmark::State& state) {
@@ -123,19 +128,7 @@ void BM_PrintRepeatedSmallFile(benchmark::State& state) {
     text += base;
     text += "\n;\n";
   }
-  Allocator arena;
-  ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
-  std::size_t printed = 0;
-  for (auto _ : state) {
-    Codegen codegen = Codegen::create();
-    codegen.with_options(bench_settings(true, false));
-    CodegenOutput output = std::move(codegen).build(parsed.program);
-    printed = output.code.size();
-    benchmark::DoNotOptimize(output.code.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * printed));
-  state.counters["output_MB"] = static_cast<double>(printed) / 1e6;
-  state.counters["arena_MB"] = static_cast<double>(arena.allocated_bytes()) / 1e6;
+  print_tree(state, text, SourceType::js_script(), true, false);
 }
 BENCHMARK(BM_PrintRepeatedSmallFile)
     ->ArgNames({"copies"})
