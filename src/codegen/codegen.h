@@ -16,6 +16,7 @@
 #include "ast/ast.h"
 #include "codegen/codegen_core.h"
 #include "codegen/settings.h"
+#include "codegen/tree_prefetch.h"
 #include "semantic/scoping.h"
 
 namespace velk {
@@ -208,6 +209,7 @@ class Codegen : public CodegenCore {
 
   Vec<BinaryExpressionVisitor> binary_expr_stack_;
   Vec<PostfixFrame> postfix_stack_;
+  TreePrefetcher prefetcher_;
   Vec<std::uint32_t> class_stack_;
   std::uint32_t next_class_id_ = 0;
   // Output position of a for-in/for-of left side or for-statement initialiser, where a leading

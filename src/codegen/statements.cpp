@@ -132,6 +132,8 @@ CodegenOutput Codegen::build(const Program& program) && {
   source_text_ = program.source_text;
   indent_ = options_.initial_indent;
   code_.reserve_capacity(program.source_text.size());
+  // A parsed tree takes a few bytes per source byte; a budget of 16 leaves room for dense code.
+  prefetcher_.reset(program.source_text.size() * 16 + TreePrefetcher::kMaxRange);
   collect_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);
@@ -166,7 +168,10 @@ void Codegen::print_directives_and_statements(const ArenaVector<Directive>& dire
                                               PrintContext ctx) {
   for (const Directive& directive : directives) print_directive(directive);
   bool first = true;
+  const Statement* previous = nullptr;
   for (const Statement& statement : statements) {
+    if (previous != nullptr) prefetcher_.before_sibling(statement.ptr, previous->ptr);
+    previous = &statement;
     if (first) {
       first = false;
       // A string statement right after the prologue would read back as one more directive,
