@@ -133,7 +133,7 @@ CodegenOutput Codegen::build(const Program& program) && {
   indent_ = options_.initial_indent;
   code_.reserve_capacity(program.source_text.size());
   // A parsed tree takes a few bytes per source byte; a budget of 16 leaves room for dense code.
-  prefetcher_.reset(program.source_text.size() * 16 + TreePrefetcher::kMaxRange);
+  prefetcher_.reset(program.source_text.size() * 16 + TreePrefetcher::kBudgetSlack);
   collect_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);
@@ -230,6 +230,7 @@ void Codegen::print_keyword_statement(Span span, std::string_view keyword) {
 }
 
 void Codegen::print_statement(const Statement& statement, PrintContext ctx) {
+  prefetcher_.step(statement.ptr);
   print_leading_comments(statement.span().start);
   switch (statement.tag) {
     case Statement::Kind::BlockStatement:

@@ -3,12 +3,16 @@
 // The printer reads the tree by following pointers, so on a tree larger than the caches it waits
 // for each node record in turn. The parser's arena grows downward and a node is allocated after
 // its children, so the subtree of a statement lies between its own record and the record of the
-// statement before it. Fetching that address range in one pass of prefetches before printing
-// the statement turns those waits into one stream at memory bandwidth.
+// statement before it. Streaming that address range through prefetches, a little ahead of the
+// printer, turns those waits into one stream at memory bandwidth.
+//
+// A range starts with a short burst and is then carried forward a few lines per printed
+// statement, never further than a fixed distance ahead of the statement being printed, so a large
+// range neither floods the caches nor evicts what the printer is about to read.
 //
 // Prefetches never fault, so a range that holds something else (siblings built apart by a
-// transform, records in two arena chunks) costs bandwidth only. Each range is capped, and all of
-// them together get a budget in proportion to the source text.
+// transform, records in two arena chunks) costs bandwidth only. All ranges together get a budget
+// in proportion to the source text.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +21,21 @@ namespace velk {
 
 class TreePrefetcher {
  public:
-  // A range of up to this many bytes fits in a core's second-level cache with room to spare.
-  static constexpr std::uintptr_t kMaxRange = 256 * 1024;
   static constexpr std::uintptr_t kLine = 64;
+  // Lines fetched when a range starts, and at each statement after that.
+  static constexpr int kBurstLines = 32;
+  static constexpr int kStepLines = 16;
+  // How far below the statement being printed the stream may run: the arena grows downward, so
+  // lower addresses print later. This much stays well inside a core's second-level cache.
+  static constexpr std::uintptr_t kLead = 64 * 1024;
+  // Added to the budget so that small programs are fetched in full.
+  static constexpr std::uintptr_t kBudgetSlack = 256 * 1024;
 
   // Allows fetching up to `budget` bytes in all.
   void reset(std::size_t budget) {
     budget_ = budget;
     low_ = high_ = 0;
+    cursor_ = floor_ = 0;
   }
 
   // `record` is the next sibling to print and `previous` the one printed before it.
@@ -33,22 +44,41 @@ class TreePrefetcher {
     const auto high = reinterpret_cast<std::uintptr_t>(previous);
     if (low >= high) return;
     const std::uintptr_t size = high - low;
-    // A nested list inside the range fetched last is already on its way.
-    if (size > kMaxRange || size > budget_ || (low >= low_ && high <= high_)) return;
+    // A nested list inside the current range is already being streamed.
+    if (size > budget_ || (low >= low_ && high <= high_)) return;
     budget_ -= size;
     low_ = low;
     high_ = high;
     // Printing starts at the top of the range (the first child allocated): fetch downward.
-    for (std::uintptr_t line = high & ~(kLine - 1); line + kLine > low; line -= kLine) {
-      __builtin_prefetch(reinterpret_cast<const void*>(line));
-      if (line < kLine) break;
-    }
+    cursor_ = high & ~(kLine - 1);
+    floor_ = low;
+    fetch(kBurstLines, floor_);
+  }
+
+  // Called once per statement, with its record: keeps the stream ahead of the printer.
+  void step(const void* record) {
+    const auto at = reinterpret_cast<std::uintptr_t>(record);
+    const std::uintptr_t ahead = at > kLead ? at - kLead : 0;
+    fetch(kStepLines, ahead > floor_ ? ahead : floor_);
   }
 
  private:
+  // Fetches up to `lines` lines downward from the cursor, none wholly below `floor`.
+  void fetch(int lines, std::uintptr_t floor) {
+    std::uintptr_t line = cursor_;
+    for (int i = 0; i < lines && line + kLine > floor; ++i) {
+      __builtin_prefetch(reinterpret_cast<const void*>(line));
+      if (line < kLine) break;
+      line -= kLine;
+    }
+    cursor_ = line;
+  }
+
   std::uintptr_t budget_ = 0;
   std::uintptr_t low_ = 0;
   std::uintptr_t high_ = 0;
+  std::uintptr_t cursor_ = 0;
+  std::uintptr_t floor_ = 0;
 };
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "codegen/tree_prefetch.h"
 
@@ -20,7 +21,17 @@ TEST(TreePrefetcher, RangesOverUnmappedMemoryAreHarmless) {
   TreePrefetcher prefetcher;
   prefetcher.reset(4 * kSize);
   prefetcher.before_sibling(base, base + 64 * 1024);
-  prefetcher.before_sibling(base + 100, base + TreePrefetcher::kMaxRange);
+  // Statements printed inside a range carry its stream down to the lower end and no further.
+  for (std::size_t offset = 64 * 1024; offset > 0; offset -= 512) {
+    prefetcher.step(base + offset);
+  }
+  prefetcher.before_sibling(base + 100, base + kSize);
+  for (std::size_t offset = kSize; offset > 0; offset -= 4096) prefetcher.step(base + offset);
+  // A range at the bottom of the address space stops at zero instead of wrapping around.
+  TreePrefetcher low;
+  low.reset(SIZE_MAX);
+  low.before_sibling(reinterpret_cast<const char*>(8), reinterpret_cast<const char*>(8192));
+  for (int i = 0; i < 64; ++i) low.step(reinterpret_cast<const char*>(8));
   // Null and reversed pairs (an elision, siblings in the other order) are skipped.
   prefetcher.before_sibling(nullptr, base);
   prefetcher.before_sibling(base, nullptr);
