@@ -212,7 +212,9 @@ void Codegen::print_class_body(const ClassBody& body, PrintContext ctx) {
   }
   print_soft_newline();
   ++indent_;
+  const ClassElement* const last = &body.body.back();
   for (const ClassElement& element : body.body) {
+    if (&element != last) TreePrefetcher::next_record((&element + 1)->ptr);
     print_semicolon_if_needed();
     print_leading_comments(element.span().start);
     print_indent();

@@ -169,8 +169,10 @@ void Codegen::print_directives_and_statements(const ArenaVector<Directive>& dire
   for (const Directive& directive : directives) print_directive(directive);
   bool first = true;
   const Statement* previous = nullptr;
+  const Statement* const last = statements.empty() ? nullptr : &statements.back();
   for (const Statement& statement : statements) {
     if (previous != nullptr) prefetcher_.before_sibling(statement.ptr, previous->ptr);
+    if (&statement != last) TreePrefetcher::next_record((&statement + 1)->ptr);
     previous = &statement;
     if (first) {
       first = false;

@@ -23,8 +23,8 @@ class TreePrefetcher {
  public:
   static constexpr std::uintptr_t kLine = 64;
   // Lines fetched when a range starts, and at each statement after that.
-  static constexpr int kBurstLines = 32;
-  static constexpr int kStepLines = 16;
+  static constexpr std::uintptr_t kBurstLines = 32;
+  static constexpr std::uintptr_t kStepLines = 16;
   // How far below the statement being printed the stream may run: the arena grows downward, so
   // lower addresses print later. This much stays well inside a core's second-level cache.
   static constexpr std::uintptr_t kLead = 64 * 1024;
@@ -55,6 +55,13 @@ class TreePrefetcher {
     fetch(kBurstLines, floor_);
   }
 
+  // A sibling's own record lies at the low end of its range, where the stream arrives last:
+  // fetched on its own one sibling ahead.
+  static void next_record(const void* record) {
+    __builtin_prefetch(record);
+    __builtin_prefetch(static_cast<const char*>(record) + kLine);
+  }
+
   // Called once per statement, with its record: keeps the stream ahead of the printer.
   void step(const void* record) {
     const auto at = reinterpret_cast<std::uintptr_t>(record);
@@ -63,15 +70,19 @@ class TreePrefetcher {
   }
 
  private:
-  // Fetches up to `lines` lines downward from the cursor, none wholly below `floor`.
-  void fetch(int lines, std::uintptr_t floor) {
-    std::uintptr_t line = cursor_;
-    for (int i = 0; i < lines && line + kLine > floor; ++i) {
-      __builtin_prefetch(reinterpret_cast<const void*>(line));
-      if (line < kLine) break;
-      line -= kLine;
+  // Fetches up to `lines` lines downward from the cursor, down to the one that holds `floor`.
+  void fetch(std::uintptr_t lines, std::uintptr_t floor) {
+    const std::uintptr_t line = cursor_;
+    const std::uintptr_t last = floor & ~(kLine - 1);
+    if (line < last) return;
+    std::uintptr_t count = (line - last) / kLine + 1;
+    if (count > lines) count = lines;
+    for (std::uintptr_t i = 0; i < count; ++i) {
+      __builtin_prefetch(reinterpret_cast<const void*>(line - i * kLine));
     }
-    cursor_ = line;
+    // The range held `floor`, so `last` is not below zero; only the line at address zero can
+    // leave nothing below.
+    cursor_ = line >= count * kLine ? line - count * kLine : 0;
   }
 
   std::uintptr_t budget_ = 0;

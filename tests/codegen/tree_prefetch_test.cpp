@@ -32,6 +32,8 @@ TEST(TreePrefetcher, RangesOverUnmappedMemoryAreHarmless) {
   low.reset(SIZE_MAX);
   low.before_sibling(reinterpret_cast<const char*>(8), reinterpret_cast<const char*>(8192));
   for (int i = 0; i < 64; ++i) low.step(reinterpret_cast<const char*>(8));
+  TreePrefetcher::next_record(base + 4096);
+  TreePrefetcher::next_record(nullptr);
   // Null and reversed pairs (an elision, siblings in the other order) are skipped.
   prefetcher.before_sibling(nullptr, base);
   prefetcher.before_sibling(base, nullptr);
