@@ -132,8 +132,7 @@ CodegenOutput Codegen::build(const Program& program) && {
   source_text_ = program.source_text;
   indent_ = options_.initial_indent;
   code_.reserve_capacity(program.source_text.size());
-  // A parsed tree takes a few bytes per source byte; a budget of 16 leaves room for dense code.
-  prefetcher_.reset(program.source_text.size() * 16 + TreePrefetcher::kBudgetSlack);
+  prefetcher_.reset(TreePrefetcher::budget_for_source(program.source_text.size()));
   collect_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);

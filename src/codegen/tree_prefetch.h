@@ -28,8 +28,13 @@ class TreePrefetcher {
   // How far below the statement being printed the stream may run: the arena grows downward, so
   // lower addresses print later. This much stays well inside a core's second-level cache.
   static constexpr std::uintptr_t kLead = 64 * 1024;
-  // Added to the budget so that small programs are fetched in full.
-  static constexpr std::uintptr_t kBudgetSlack = 256 * 1024;
+  // The tree of a source shorter than this stays in the caches: streaming it is pure overhead.
+  static constexpr std::size_t kMinSource = 64 * 1024;
+
+  // A parsed tree takes a few bytes per source byte; 16 leaves room for dense code.
+  static std::size_t budget_for_source(std::size_t source_len) {
+    return source_len < kMinSource ? 0 : source_len * 16;
+  }
 
   // Allows fetching up to `budget` bytes in all.
   void reset(std::size_t budget) {
