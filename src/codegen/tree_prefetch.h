@@ -67,6 +67,9 @@ class TreePrefetcher {
     __builtin_prefetch(static_cast<const char*>(record) + kLine);
   }
 
+  // The next line the stream would fetch.
+  std::uintptr_t cursor() const { return cursor_; }
+
   // Called once per statement, with its record: keeps the stream ahead of the printer.
   void step(const void* record) {
     const auto at = reinterpret_cast<std::uintptr_t>(record);
