@@ -134,6 +134,12 @@ class Codegen : public CodegenCore {
                                         PrintContext ctx);
   void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
   void print_postfix_chain(Expression expression, Precedence precedence, PrintContext ctx);
+  void print_static_member_name(const StaticMemberExpression& member);
+  void print_this(const ThisExpression& expression) {
+    print_space_before_identifier();
+    add_source_mapping(expression.span);
+    print_str("this");
+  }
   void print_chain_expression(const ChainExpression& chain, Precedence precedence,
                               PrintContext ctx);
   void print_unary_expression(const UnaryExpression& unary, PrintContext ctx);

@@ -237,9 +237,7 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       return;
     }
     case Expression::Kind::ThisExpression:
-      print_space_before_identifier();
-      add_source_mapping(e.as_this_expression()->span);
-      print_str("this");
+      print_this(*e.as_this_expression());
       return;
     case Expression::Kind::UnaryExpression: {
       bool wrap = open(p >= Precedence::Prefix);
@@ -678,6 +676,7 @@ void Codegen::print_call_expression(const CallExpression& call, Precedence p, Pr
 // down to the innermost operand and suffixes on the way back.
 void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) {
   const std::size_t bottom = postfix_stack_.size();
+  bool head_printed = false;
   for (;;) {
     // Each frame is written in one go: building it field by field in memory and copying it
     // stalls on store forwarding, and this loop runs for most nodes of real code.
@@ -708,7 +707,19 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
     Expression object;
     bool wrap_object = false;
     if (e.is_static_member_expression()) {
-      object = e.as_static_member_expression()->object;
+      const StaticMemberExpression* member = e.as_static_member_expression();
+      object = member->object;
+      // The innermost `a.b` or `this.b`, the most frequent link of all, needs no frame.
+      if (object.is_identifier() || object.is_this_expression()) {
+        if (object.is_identifier()) {
+          print_identifier_reference(*object.as_identifier());
+        } else {
+          print_this(*object.as_this_expression());
+        }
+        print_static_member_name(*member);
+        head_printed = true;
+        break;
+      }
     } else if (e.is_computed_member_expression()) {
       object = e.as_computed_member_expression()->object;
       const IdentifierReference* id = inner_identifier_reference(object);
@@ -725,7 +736,7 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
     p = Precedence::Postfix;
     ctx &= FORBID_CALL;
   }
-  print_expression(e, p, ctx);
+  if (!head_printed) print_expression(e, p, ctx);
   while (postfix_stack_.size() > bottom) {
     PostfixFrame frame = postfix_stack_.back();
     postfix_stack_.pop_back();
@@ -740,19 +751,9 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         if (frame.wrap) print_byte(')');
         break;
       }
-      case Expression::Kind::StaticMemberExpression: {
-        const StaticMemberExpression* member = node.as_static_member_expression();
-        if (member->optional) {
-          print_str("?.");
-        } else {
-          if (code_.len() == need_space_before_dot_) print_hard_space();
-          print_byte('.');
-        }
-        // The output now ends in '.', which never runs into the name: no space check needed.
-        add_source_mapping_for_name(member->property.span, member->property.name);
-        print_str(member->property.name);
+      case Expression::Kind::StaticMemberExpression:
+        print_static_member_name(*node.as_static_member_expression());
         break;
-      }
       case Expression::Kind::ComputedMemberExpression: {
         const ComputedMemberExpression* member = node.as_computed_member_expression();
         if (frame.wrap_object) print_byte(')');
@@ -772,6 +773,18 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         fatal_error("postfix chain entry that cannot occur");
     }
   }
+}
+
+void Codegen::print_static_member_name(const StaticMemberExpression& member) {
+  if (member.optional) {
+    print_str("?.");
+  } else {
+    if (code_.len() == need_space_before_dot_) print_hard_space();
+    print_byte('.');
+  }
+  // The output now ends in '.', which never runs into the name: no space check needed.
+  add_source_mapping_for_name(member.property.span, member.property.name);
+  print_str(member.property.name);
 }
 
 void Codegen::print_new_expression(const NewExpression& expression, Precedence p) {
