@@ -135,6 +135,11 @@ class Codegen : public CodegenCore {
   void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
   void print_postfix_chain(Expression expression, Precedence precedence, PrintContext ctx);
   void print_static_member_name(const StaticMemberExpression& member);
+  // `a.b` or `this.b`: a member whose object is a name, printed without the chain's stack.
+  static bool is_name_head(Expression object) {
+    return object.is_identifier() || object.is_this_expression();
+  }
+  void print_simple_member(const StaticMemberExpression& member);
   void print_this(const ThisExpression& expression) {
     print_space_before_identifier();
     add_source_mapping(expression.span);

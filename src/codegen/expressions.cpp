@@ -63,7 +63,11 @@ void Codegen::print_expression(const Expression& e, Precedence p, PrintContext c
       return print_identifier_reference(*e.as_identifier());
     case Expression::Kind::CallExpression:
       return print_postfix_chain(e, p, ctx);
-    case Expression::Kind::StaticMemberExpression:
+    case Expression::Kind::StaticMemberExpression: {
+      const StaticMemberExpression* member = e.as_static_member_expression();
+      if (is_name_head(member->object)) return print_simple_member(*member);
+      return print_postfix_chain(e, Precedence::Lowest, ctx);
+    }
     case Expression::Kind::ComputedMemberExpression:
     case Expression::Kind::PrivateFieldExpression:
       return print_postfix_chain(e, Precedence::Lowest, ctx);
@@ -710,13 +714,8 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       const StaticMemberExpression* member = e.as_static_member_expression();
       object = member->object;
       // The innermost `a.b` or `this.b`, the most frequent link of all, needs no frame.
-      if (object.is_identifier() || object.is_this_expression()) {
-        if (object.is_identifier()) {
-          print_identifier_reference(*object.as_identifier());
-        } else {
-          print_this(*object.as_this_expression());
-        }
-        print_static_member_name(*member);
+      if (is_name_head(object)) {
+        print_simple_member(*member);
         head_printed = true;
         break;
       }
@@ -773,6 +772,15 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         fatal_error("postfix chain entry that cannot occur");
     }
   }
+}
+
+void Codegen::print_simple_member(const StaticMemberExpression& member) {
+  if (member.object.is_identifier()) {
+    print_identifier_reference(*member.object.as_identifier());
+  } else {
+    print_this(*member.object.as_this_expression());
+  }
+  print_static_member_name(member);
 }
 
 void Codegen::print_static_member_name(const StaticMemberExpression& member) {
