@@ -40,7 +40,7 @@ class TreePrefetcher {
   void reset(std::size_t budget) {
     budget_ = budget;
     low_ = high_ = 0;
-    cursor_ = floor_ = 0;
+    cursor_ = 0;
   }
 
   // `record` is the next sibling to print and `previous` the one printed before it.
@@ -56,8 +56,7 @@ class TreePrefetcher {
     high_ = high;
     // Printing starts at the top of the range (the first child allocated): fetch downward.
     cursor_ = high & ~(kLine - 1);
-    floor_ = low;
-    fetch(kBurstLines, floor_);
+    fetch(kBurstLines, low_);
   }
 
   // A sibling's own record lies at the low end of its range, where the stream arrives last:
@@ -74,7 +73,7 @@ class TreePrefetcher {
   void step(const void* record) {
     const auto at = reinterpret_cast<std::uintptr_t>(record);
     const std::uintptr_t ahead = at > kLead ? at - kLead : 0;
-    fetch(kStepLines, ahead > floor_ ? ahead : floor_);
+    fetch(kStepLines, ahead > low_ ? ahead : low_);
   }
 
  private:
@@ -97,7 +96,6 @@ class TreePrefetcher {
   std::uintptr_t low_ = 0;
   std::uintptr_t high_ = 0;
   std::uintptr_t cursor_ = 0;
-  std::uintptr_t floor_ = 0;
 };
 
 }  // namespace velk
