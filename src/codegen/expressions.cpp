@@ -1043,9 +1043,22 @@ void Codegen::print_ts_non_null_expression(const TSNonNullExpression& expression
 
 void Codegen::print_ts_instantiation_expression(const TSInstantiationExpression& expression,
                                                 Precedence p, PrintContext ctx) {
-  print_expression(expression.expression, p, ctx);
+  // After `a<T>` a `(`, `<`, `>`, `+`, `-` or a unary operator would read the list as a call's
+  // type arguments or the `<` as less-than, so as a callee, member object, tag or operand of an
+  // operator at least as tight as equality, the expression keeps its parentheses.
+  const bool wrap = p >= Precedence::Equals;
+  if (wrap) {
+    print_byte('(');
+    ctx = 0;
+  }
+  // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
+  print_expression(expression.expression, Precedence::Postfix, ctx & FORBID_CALL);
   print_ts_type_arguments(*expression.type_arguments, ctx);
-  if (options_.minify) print_hard_space();
+  if (wrap) {
+    print_byte(')');
+  } else if (options_.minify) {
+    print_hard_space();
+  }
 }
 
 // ---- Assignment targets -------------------------------------------------------------------------

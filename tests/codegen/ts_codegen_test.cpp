@@ -130,23 +130,36 @@ TEST(PrintTsTypes, ParenthesesFollowTheGrouping) {
 
 // With kept parentheses the tree holds them as TSParenthesizedType nodes, which print as they
 // stand; nothing is wrapped twice.
+// Prints a tree parsed with its parentheses kept, as the minify call parses; the text must parse
+// back and print to itself.
+template <std::size_t N>
+void run_kept(const Case (&cases)[N]) {
+  ParseOptions options;
+  options.keep_parentheses = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source));
+    Allocator arena;
+    ParseOutput parsed = parse(arena, c.source, options, kTs);
+    ASSERT_TRUE(parsed.errors.empty()) << testing::join_errors(parsed);
+    Codegen codegen = Codegen::create();
+    codegen.with_options(minified());
+    std::string printed(std::move(codegen).build(parsed.program).code);
+    EXPECT_EQ(printed, c.expected);
+    ParseOutput again = parse(arena, printed, options, kTs);
+    ASSERT_TRUE(again.errors.empty()) << printed << " -- " << testing::join_errors(again);
+    Codegen second = Codegen::create();
+    second.with_options(minified());
+    EXPECT_EQ(std::string(std::move(second).build(again.program).code), printed);
+  }
+}
+
 TEST(PrintTsTypes, KeptParenthesesPrintOnce) {
   const Case cases[] = {
       {"type U = A | (() => void);", "type U=A|(()=>void);"},
       {"type U = ((A | B))[];", "type U=((A|B))[];"},
       {"type U = (A) | (B & C);", "type U=(A)|(B&C);"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.source));
-    Allocator arena;
-    ParseOptions options;
-    options.keep_parentheses = true;
-    ParseOutput parsed = parse(arena, c.source, options, kTs);
-    ASSERT_TRUE(parsed.errors.empty()) << testing::join_errors(parsed);
-    Codegen codegen = Codegen::create();
-    codegen.with_options(minified());
-    EXPECT_EQ(std::string(std::move(codegen).build(parsed.program).code), c.expected);
-  }
+  run_kept(cases);
 }
 
 TEST(PrintTsTypes, TypeLiterals) {
@@ -275,6 +288,29 @@ TEST(PrintTsExpressions, AsAndSatisfiesKeepTheirOperandsApart) {
       {"x = a as T;", "x=a as T;"},
   };
   run(cases, minified());
+}
+
+// `a<T>` followed by `(`, `<`, `+` or `!` reads differently, so where something follows it tightly
+// the expression keeps its parentheses; its operand binds like a member object.
+TEST(PrintTsExpressions, InstantiationExpressionsKeepTheirMeaning) {
+  const Case cases[] = {
+      {"x = a<T>;", "x=a<T> ;"},
+      {"f(a<T>, b.c<U>);", "f(a<T> ,b.c<U> );"},
+      {"x = a<T> ? b : c;", "x=a<T> ?b:c;"},
+      {"(a<T>)(b);", "(a<T>)(b);"},
+      {"(a<T>)\n(b);", "(a<T>)(b);"},
+      {"(a<T>).b;", "(a<T>).b;"},
+      {"(a<T>)`x`;", "(a<T>)`x`;"},
+      {"new (a<T>)();", "new(a<T>);"},
+      {"x = (a<T>) < b;", "x=(a<T>)<b;"},
+      {"x = (a<T>) + b;", "x=(a<T>)+b;"},
+      {"x = !(a<T>);", "x=!(a<T>);"},
+      {"x = (a<T>) == b;", "x=a<T> ==b;"},
+      {"x = (a<T>)<U>;", "x=(a<T>)<U> ;"},
+      {"x = (a + b)<T>;", "x=(a+b)<T> ;"},
+      {"x = (new a)<T>;", "x=new a()<T> ;"},
+  };
+  run_kept(cases);
 }
 
 TEST(PrintTsDeclarations, DefinitionFiles) {
