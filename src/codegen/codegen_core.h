@@ -172,6 +172,7 @@ class CodegenCore {
   std::uint8_t prev_op_code_ = 0;
   bool print_next_indent_as_space_ = false;
   bool is_jsx_ = false;
+  bool is_typescript_ = false;
   bool needs_semicolon_ = false;
   std::uint8_t quote_ = '"';
 };

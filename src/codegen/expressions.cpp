@@ -314,6 +314,15 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
 
 // ---- Binary and logical chains ------------------------------------------------------------------
 
+namespace {
+
+bool is_less_than(Expression e) {
+  e = without_parentheses(e);
+  return e.is_binary_expression() && e.as_binary_expression()->op == BinaryOperator::Less;
+}
+
+}  // namespace
+
 void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintContext ctx) {
   const std::size_t bottom = binary_expr_stack_.size();
   Expression current = root;
@@ -335,6 +344,11 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       } else {
         v.left_precedence = lower(own);
         v.right_precedence = own;
+        // TypeScript reads `a<b>(c)` and `a<b>`c`` as a call with type arguments.
+        if (b->op == BinaryOperator::Greater && is_typescript_ &&
+            is_less_than(b->left)) {
+          v.left_precedence = own;
+        }
       }
       left = b->left;
     } else {

@@ -151,6 +151,7 @@ CodegenOutput Codegen::build(const Program& program) && {
 
 void Codegen::print_program(const Program& program, PrintContext ctx) {
   is_jsx_ = program.source_type.is_jsx();
+  is_typescript_ = program.source_type.is_typescript();
   print_leading_comments(0);
   if (!program.hashbang.is_absent()) {
     print_str("#!");

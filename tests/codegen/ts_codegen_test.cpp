@@ -313,6 +313,21 @@ TEST(PrintTsExpressions, InstantiationExpressionsKeepTheirMeaning) {
   run_kept(cases);
 }
 
+// `a < b > (c)` would read back as a call of `a` with the type argument `b`.
+TEST(PrintTsExpressions, GreaterThanAfterLessThanKeepsItsLeftApart) {
+  const Case cases[] = {
+      {"x = (a < b) > (c, d);", "x=(a<b)>(c,d);"},
+      {"x = (a < b) > `c`;", "x=(a<b)>`c`;"},
+      {"x = (a < b) > c;", "x=(a<b)>c;"},
+      {"x = (a < b) > (c<T>);", "x=(a<b)>(c<T>);"},
+      {"x = (a < b) >= (c, d);", "x=a<b>=(c,d);"},
+      {"x = a > b < c;", "x=a>b<c;"},
+  };
+  run_kept(cases);
+  // JavaScript has no type arguments to confuse.
+  expect_round_trip("x = (a < b) > (c, d);", "x=a<b>(c,d);", minified(), SourceType::js_module());
+}
+
 TEST(PrintTsDeclarations, DefinitionFiles) {
   const Case cases[] = {
       {"declare function f<T>(x: T): T;", "declare function f<T>(x:T): T;"},
