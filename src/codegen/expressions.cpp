@@ -345,8 +345,7 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
         v.left_precedence = lower(own);
         v.right_precedence = own;
         // TypeScript reads `a<b>(c)` and `a<b>`c`` as a call with type arguments.
-        if (b->op == BinaryOperator::Greater && is_typescript_ &&
-            is_less_than(b->left)) {
+        if (b->op == BinaryOperator::Greater && is_typescript_ && is_less_than(b->left)) {
           v.left_precedence = own;
         }
       }
