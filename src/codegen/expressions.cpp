@@ -321,6 +321,120 @@ bool is_less_than(Expression e) {
   return e.is_binary_expression() && e.as_binary_expression()->op == BinaryOperator::Less;
 }
 
+// Whether `e`, printed at `p`, may begin with `(`, a template or a regular expression, any of
+// which would let an earlier `<` (`a<b,c>(d)`) read as the start of type arguments. Follows the
+// leftmost operand down as the printers do and answers yes where unsure.
+bool may_start_with_group(Expression e, Precedence p) {
+  for (;;) {
+    e = without_parentheses(e);
+    switch (e.tag) {
+      case Expression::Kind::Identifier:
+      case Expression::Kind::ThisExpression:
+      case Expression::Kind::Super:
+      case Expression::Kind::StringLiteral:
+      case Expression::Kind::BooleanLiteral:
+      case Expression::Kind::NullLiteral:
+      case Expression::Kind::ArrayExpression:
+      case Expression::Kind::ObjectExpression:
+      case Expression::Kind::ClassExpression:
+      case Expression::Kind::MetaProperty:
+      case Expression::Kind::ImportExpression:
+      case Expression::Kind::JSXElement:
+      case Expression::Kind::JSXFragment:
+        return false;
+      case Expression::Kind::FunctionExpression:
+        return e.as_function_expression()->parenthesized;
+      // Negative, infinite and not-a-number values print as operators.
+      case Expression::Kind::NumericLiteral:
+      case Expression::Kind::BigIntLiteral:
+        return p >= Precedence::Multiply;
+      case Expression::Kind::UnaryExpression:
+      case Expression::Kind::AwaitExpression:
+        return p >= Precedence::Prefix;
+      case Expression::Kind::NewExpression:
+        return p >= Precedence::Postfix;
+      case Expression::Kind::UpdateExpression: {
+        const UpdateExpression* update = e.as_update_expression();
+        if (update->prefix) return p >= Precedence::Prefix;
+        return p >= Precedence::Postfix ||
+               !update->argument.is_assignment_target_identifier();
+      }
+      case Expression::Kind::CallExpression:
+        if (p >= Precedence::New) return true;
+        e = e.as_call_expression()->callee;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::StaticMemberExpression:
+        e = e.as_static_member_expression()->object;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::ComputedMemberExpression:
+        e = e.as_computed_member_expression()->object;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::PrivateFieldExpression:
+        e = e.as_private_field_expression()->object;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::TaggedTemplateExpression:
+        e = e.as_tagged_template_expression()->tag;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::BinaryExpression: {
+        const BinaryExpression* binary = e.as_binary_expression();
+        Precedence own = kBinaryPrecedence[static_cast<std::uint8_t>(binary->op)];
+        if (p >= own || binary->op == BinaryOperator::Exponent) return true;
+        e = binary->left;
+        p = lower(own);
+        continue;
+      }
+      case Expression::Kind::LogicalExpression: {
+        const LogicalExpression* logical = e.as_logical_expression();
+        Precedence own = kLogicalPrecedence[static_cast<std::uint8_t>(logical->op)];
+        if (p >= own || logical->op == LogicalOperator::Coalesce) return true;
+        e = logical->left;
+        p = lower(own);
+        continue;
+      }
+      case Expression::Kind::ConditionalExpression:
+        if (p >= Precedence::Conditional) return true;
+        e = e.as_conditional_expression()->test;
+        p = Precedence::Conditional;
+        continue;
+      case Expression::Kind::TSNonNullExpression: {
+        Expression inner = e.as_ts_non_null_expression()->expression;
+        if (inner.is_parenthesized_expression()) return true;
+        e = inner;
+        continue;
+      }
+      case Expression::Kind::TSInstantiationExpression:
+        if (p >= Precedence::Equals) return true;
+        e = e.as_ts_instantiation_expression()->expression;
+        p = Precedence::Postfix;
+        continue;
+      case Expression::Kind::ChainExpression: {
+        if (p >= Precedence::Postfix) return true;
+        const ChainElement& element = e.as_chain_expression()->expression;
+        if (element.is_call_expression()) {
+          e = element.as_call_expression()->callee;
+        } else if (element.is_static_member_expression()) {
+          e = element.as_static_member_expression()->object;
+        } else if (element.is_computed_member_expression()) {
+          e = element.as_computed_member_expression()->object;
+        } else if (element.is_private_field_expression()) {
+          e = element.as_private_field_expression()->object;
+        } else {
+          return true;
+        }
+        p = Precedence::Postfix;
+        continue;
+      }
+      default:
+        return true;
+    }
+  }
+}
+
 }  // namespace
 
 void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintContext ctx) {
@@ -344,9 +458,15 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       } else {
         v.left_precedence = lower(own);
         v.right_precedence = own;
-        // TypeScript reads `a<b>(c)` and `a<b>`c`` as a call with type arguments.
-        if (b->op == BinaryOperator::Greater && is_typescript_ && is_less_than(b->left)) {
-          v.left_precedence = own;
+        // TypeScript reads `a<b>(c)`, `a<b>`c`` and `a<b,c>(d)` as calls with type arguments:
+        // a `<` just left of the `>` is closed off by parentheses, any other by parentheses
+        // around this comparison.
+        if (b->op == BinaryOperator::Greater && is_typescript_) {
+          if (is_less_than(b->left)) {
+            v.left_precedence = own;
+          } else if (!v.wrap && may_start_with_group(b->right, own)) {
+            v.wrap = true;
+          }
         }
       }
       left = b->left;

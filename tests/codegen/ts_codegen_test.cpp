@@ -322,10 +322,19 @@ TEST(PrintTsExpressions, GreaterThanAfterLessThanKeepsItsLeftApart) {
       {"x = (a < b) > (c<T>);", "x=(a<b)>(c<T>);"},
       {"x = (a < b) >= (c, d);", "x=a<b>=(c,d);"},
       {"x = a > b < c;", "x=a>b<c;"},
+      // A `<` further left, across a comma.
+      {"f((a < b), c > (d, e));", "f(a<b,(c>(d,e)));"},
+      {"f((a < b), c > `d`);", "f(a<b,(c>`d`));"},
+      {"f((a < b), c > /d/.e);", "f(a<b,(c>/d/.e));"},
+      {"x = [(a < b), c > (d).e(f)];", "x=[a<b,c>d.e(f)];"},
+      {"x = a > (b || c);", "x=(a>(b||c));"},
+      {"x = a > -b;", "x=a>-b;"},
   };
   run_kept(cases);
   // JavaScript has no type arguments to confuse.
   expect_round_trip("x = (a < b) > (c, d);", "x=a<b>(c,d);", minified(), SourceType::js_module());
+  expect_round_trip("f((a < b), c > (d, e));", "f(a<b,c>(d,e));", minified(),
+                    SourceType::js_module());
 }
 
 TEST(PrintTsDeclarations, DefinitionFiles) {
