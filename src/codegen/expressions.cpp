@@ -321,6 +321,38 @@ bool is_less_than(Expression e) {
   return e.is_binary_expression() && e.as_binary_expression()->op == BinaryOperator::Less;
 }
 
+// What a call, member access or tagged template prints first.
+Expression postfix_head(Expression e) {
+  switch (e.tag) {
+    case Expression::Kind::CallExpression:
+      return e.as_call_expression()->callee;
+    case Expression::Kind::StaticMemberExpression:
+      return e.as_static_member_expression()->object;
+    case Expression::Kind::ComputedMemberExpression:
+      return e.as_computed_member_expression()->object;
+    case Expression::Kind::PrivateFieldExpression:
+      return e.as_private_field_expression()->object;
+    default:
+      return e.as_tagged_template_expression()->tag;
+  }
+}
+
+// The last link of an optional chain as an expression.
+Expression chain_link(const ChainElement& element) {
+  switch (element.tag) {
+    case ChainElement::Kind::CallExpression:
+      return Expression(element.as_call_expression());
+    case ChainElement::Kind::TSNonNullExpression:
+      return Expression(element.as_ts_non_null_expression());
+    case ChainElement::Kind::ComputedMemberExpression:
+      return Expression(element.as_computed_member_expression());
+    case ChainElement::Kind::StaticMemberExpression:
+      return Expression(element.as_static_member_expression());
+    default:
+      return Expression(element.as_private_field_expression());
+  }
+}
+
 // Whether `e`, printed at `p`, may begin with `(`, a template or a regular expression, any of
 // which would let an earlier `<` (`a<b,c>(d)`) read as the start of type arguments. Follows the
 // leftmost operand down as the printers do and answers yes where unsure.
@@ -361,23 +393,12 @@ bool may_start_with_group(Expression e, Precedence p) {
       }
       case Expression::Kind::CallExpression:
         if (p >= Precedence::New) return true;
-        e = e.as_call_expression()->callee;
-        p = Precedence::Postfix;
-        continue;
+        [[fallthrough]];
       case Expression::Kind::StaticMemberExpression:
-        e = e.as_static_member_expression()->object;
-        p = Precedence::Postfix;
-        continue;
       case Expression::Kind::ComputedMemberExpression:
-        e = e.as_computed_member_expression()->object;
-        p = Precedence::Postfix;
-        continue;
       case Expression::Kind::PrivateFieldExpression:
-        e = e.as_private_field_expression()->object;
-        p = Precedence::Postfix;
-        continue;
       case Expression::Kind::TaggedTemplateExpression:
-        e = e.as_tagged_template_expression()->tag;
+        e = postfix_head(e);
         p = Precedence::Postfix;
         continue;
       case Expression::Kind::BinaryExpression: {
@@ -412,23 +433,10 @@ bool may_start_with_group(Expression e, Precedence p) {
         e = e.as_ts_instantiation_expression()->expression;
         p = Precedence::Postfix;
         continue;
-      case Expression::Kind::ChainExpression: {
+      case Expression::Kind::ChainExpression:
         if (p >= Precedence::Postfix) return true;
-        const ChainElement& element = e.as_chain_expression()->expression;
-        if (element.is_call_expression()) {
-          e = element.as_call_expression()->callee;
-        } else if (element.is_static_member_expression()) {
-          e = element.as_static_member_expression()->object;
-        } else if (element.is_computed_member_expression()) {
-          e = element.as_computed_member_expression()->object;
-        } else if (element.is_private_field_expression()) {
-          e = element.as_private_field_expression()->object;
-        } else {
-          return true;
-        }
-        p = Precedence::Postfix;
+        e = chain_link(e.as_chain_expression()->expression);
         continue;
-      }
       default:
         return true;
     }
