@@ -353,17 +353,18 @@ Expression chain_link(const ChainElement& element) {
   }
 }
 
+}  // namespace
+
 // Whether `e`, printed at `p`, may begin with `(`, a template or a regular expression, any of
 // which would let an earlier `<` (`a<b,c>(d)`) read as the start of type arguments. Follows the
 // leftmost operand down as the printers do and answers yes where unsure.
-bool may_start_with_group(Expression e, Precedence p) {
+bool Codegen::may_start_with_group(Expression e, Precedence p) const {
   for (;;) {
     e = without_parentheses(e);
     switch (e.tag) {
       case Expression::Kind::Identifier:
       case Expression::Kind::ThisExpression:
       case Expression::Kind::Super:
-      case Expression::Kind::StringLiteral:
       case Expression::Kind::BooleanLiteral:
       case Expression::Kind::NullLiteral:
       case Expression::Kind::ArrayExpression:
@@ -374,6 +375,9 @@ bool may_start_with_group(Expression e, Precedence p) {
       case Expression::Kind::JSXElement:
       case Expression::Kind::JSXFragment:
         return false;
+      // Minified strings may print in backticks.
+      case Expression::Kind::StringLiteral:
+        return string_quote_for(e.as_string_literal()->value, true) == '`';
       case Expression::Kind::FunctionExpression:
         return e.as_function_expression()->parenthesized;
       // Negative, infinite and not-a-number values print as operators.
@@ -442,8 +446,6 @@ bool may_start_with_group(Expression e, Precedence p) {
     }
   }
 }
-
-}  // namespace
 
 void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintContext ctx) {
   const std::size_t bottom = binary_expr_stack_.size();

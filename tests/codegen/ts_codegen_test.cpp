@@ -327,6 +327,7 @@ TEST(PrintTsExpressions, GreaterThanAfterLessThanKeepsItsLeftApart) {
       {"f((a < b), c > `d`);", "f(a<b,(c>`d`));"},
       {"f((a < b), c > /d/.e);", "f(a<b,(c>/d/.e));"},
       {"x = [(a < b), c > (d).e(f)];", "x=[a<b,c>d.e(f)];"},
+      {"f((a < b), c > 'd');", "f(a<b,(c>`d`));"},
       {"x = a > (b || c);", "x=(a>(b||c));"},
       {"x = a > -b;", "x=a>-b;"},
   };
