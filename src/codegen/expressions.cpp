@@ -907,7 +907,12 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       }
       case Expression::Kind::PrivateFieldExpression: {
         const PrivateFieldExpression* member = node.as_private_field_expression();
-        print_str(member->optional ? "?." : ".");
+        if (member->optional) {
+          print_str("?.");
+        } else {
+          if (code_.len() == need_space_before_dot_) print_hard_space();
+          print_byte('.');
+        }
         print_private_identifier(member->field);
         break;
       }

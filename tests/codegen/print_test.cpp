@@ -99,6 +99,7 @@ TEST(PrintExpressions, PrecedenceAndParentheses) {
       {"(a?.b)();", "(a?.b)();"},
       {"f(...a, b);", "f(...a,b);"},
       {"1..toString();", "1 .toString();"},
+      {"0x0.#x;", "0 .#x;"},
       {"1.5.toFixed();", "1.5.toFixed();"},
       {"(1e3).x;", "1e3.x;"},
       {"(-1).x;", "(-1).x;"},
