@@ -305,7 +305,13 @@ void Codegen::print_ts_module_declaration(const TSModuleDeclaration& declaration
   TSModuleDeclarationBody body = declaration.body;
   for (;;) {
     if (body.is_absent()) {
-      print_semicolon();
+      // `global;` would read back as an expression: an empty augmentation means the same.
+      if (declaration.kind == TSModuleDeclarationKind::Global) {
+        print_soft_space();
+        print_str("{}");
+      } else {
+        print_semicolon();
+      }
       break;
     }
     if (body.is_ts_module_block()) {

@@ -268,6 +268,18 @@ TEST(PrintTsDeclarations, NamespacesAndModules) {
   run(pretty_cases, pretty());
 }
 
+// Without a body `global;` would read back as an expression statement: the augmentation prints
+// with an empty body, which means the same.
+TEST(PrintTsDeclarations, GlobalWithoutABodyPrintsAnEmptyOne) {
+  const Case cases[] = {
+      {"declare global\nexport {};", "declare global{}export{};"},
+      {"global\na;", "global{}a;"},
+  };
+  for (const Case& c : cases) {
+    expect_round_trip(c.source, c.expected, minified(), kTs, false, false);
+  }
+}
+
 // Everything of the source is printed back, also the parts other printers might drop.
 TEST(PrintTsDeclarations, NothingOfTheSourceIsDropped) {
   const Case cases[] = {

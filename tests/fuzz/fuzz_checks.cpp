@@ -148,11 +148,21 @@ bool consequent_may_get_braces(std::string_view source, std::size_t at) {
   return !word.empty() && word_end < n && source[word_end] == ':';
 }
 
+// A keyword after which a type begins.
+bool is_type_keyword(std::string_view word) {
+  for (std::string_view keyword :
+       {"as", "satisfies", "extends", "is", "keyof", "readonly", "unique", "infer", "in"}) {
+    if (word == keyword) return true;
+  }
+  return false;
+}
+
 // Whether the source may hold a construct that the printer writes in another form of the same
 // meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
 // (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
 // `1 / 0`, and in TypeScript a union or intersection type with a leading `|` or `&` whose single
-// member prints alone. A function expression that begins a statement inside wider parentheses,
+// member prints alone, and a `global` augmentation without a body, which prints with an empty
+// one. A function expression that begins a statement inside wider parentheses,
 // `(function(){}())`, prints in parentheses of its own, which read back with its `parenthesized`
 // flag set. An `if` whose consequent ends in an `if` without `else` gets braces around that
 // consequent. A textual over-approximation: such inputs only skip the tree comparison, the other
@@ -203,6 +213,14 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
           std::string_view(":=<([,>|&?{}").find(source[before - 1]) != std::string_view::npos) {
         return true;
       }
+      std::size_t word = before;
+      while (word > 0 && is_name_byte(source[word - 1])) --word;
+      if (is_type_keyword(source.substr(word, before - word))) return true;
+    }
+    if (typescript && c == 'g' && source.substr(i, 6) == "global" &&
+        (i == 0 || !is_name_byte(source[i - 1])) && (i + 6 >= n || !is_name_byte(source[i + 6]))) {
+      std::size_t k = skip_space(i + 6);
+      if (k >= n || source[k] != '{') return true;
     }
     if (c == ':') {
       std::size_t end = i;
