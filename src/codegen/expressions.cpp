@@ -392,8 +392,7 @@ bool Codegen::may_start_with_group(Expression e, Precedence p) const {
       case Expression::Kind::UpdateExpression: {
         const UpdateExpression* update = e.as_update_expression();
         if (update->prefix) return p >= Precedence::Prefix;
-        return p >= Precedence::Postfix ||
-               !update->argument.is_assignment_target_identifier();
+        return p >= Precedence::Postfix || !update->argument.is_assignment_target_identifier();
       }
       case Expression::Kind::CallExpression:
         if (p >= Precedence::New) return true;

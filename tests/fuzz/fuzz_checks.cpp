@@ -161,12 +161,12 @@ bool is_type_keyword(std::string_view word) {
 // meaning, so that the printed text reads back as a different tree: `a || (b || c)` regrouped
 // (likewise `&&`, `??`), `{p: p}` as the shorthand `{p}`, and a number too large for a double as
 // `1 / 0`, and in TypeScript a union or intersection type with a leading `|` or `&` whose single
-// member prints alone, and a `global` augmentation without a body, which prints with an empty
-// one. A function expression that begins a statement inside wider parentheses,
-// `(function(){}())`, prints in parentheses of its own, which read back with its `parenthesized`
-// flag set. An `if` whose consequent ends in an `if` without `else` gets braces around that
-// consequent. A textual over-approximation: such inputs only skip the tree comparison, the other
-// round-trip checks still apply to them.
+// member prints alone, the JSDoc type `?` as `unknown`, and a `global` augmentation without a
+// body, which prints with an empty one. A function expression that begins a statement inside
+// wider parentheses, `(function(){}())`, prints in parentheses of its own, which read back with
+// its `parenthesized` flag set. An `if` whose consequent ends in an `if` without `else` gets
+// braces around that consequent. A textual over-approximation: such inputs only skip the tree
+// comparison, the other round-trip checks still apply to them.
 bool may_print_reshaped(std::string_view source, bool typescript) {
   const std::size_t n = source.size();
   auto skip_space = [&](std::size_t i) {
@@ -216,6 +216,10 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
       std::size_t word = before;
       while (word > 0 && is_name_byte(source[word - 1])) --word;
       if (is_type_keyword(source.substr(word, before - word))) return true;
+    }
+    if (typescript && c == '?' && (i == 0 || source[i - 1] != '?')) {
+      std::size_t k = skip_space(i + 1);
+      if (k < n && std::string_view(",=|})").find(source[k]) != std::string_view::npos) return true;
     }
     if (typescript && c == 'g' && source.substr(i, 6) == "global" &&
         (i == 0 || !is_name_byte(source[i - 1])) && (i + 6 >= n || !is_name_byte(source[i + 6]))) {
