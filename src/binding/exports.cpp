@@ -1,5 +1,7 @@
 #include "binding/exports.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -26,9 +28,25 @@ bool process_exiting = false;
 
 void on_process_exit() { process_exiting = true; }
 
-// Runs before any registration: the allocator's start hook, the export entries in their fixed
-// order, then the exit handler.
+// The allocator gives every thread that allocates a heap of its own and frees it from a
+// thread-exit destructor (thread-specific data) that lives in this module's code. Node unloads the
+// module when the last environment that loaded it goes away, and when that environment is a
+// Worker's, the unload happens before the Worker's thread finishes: its destructor would then jump
+// into unmapped code. Marking the module never to be unloaded keeps the code mapped for as long as
+// any thread can still run such a destructor, that is, for the life of the process. The module is
+// already in the loader's list while its initialiser runs, so the reopen only sets the flag (and
+// adds one reference); it never loads a second copy.
+void keep_module_loaded() {
+  Dl_info self{};
+  if (dladdr(reinterpret_cast<void*>(&keep_module_loaded), &self) == 0) return;
+  if (self.dli_fname == nullptr) return;
+  dlopen(self.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// Runs before any registration: the pin that keeps the module mapped, the allocator's start hook,
+// the export entries in their fixed order, then the exit handler.
 __attribute__((constructor)) void initialise_module() {
+  keep_module_loaded();
   heap_process_start();
   register_minify_export();
   register_severity_export();

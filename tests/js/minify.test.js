@@ -11,11 +11,10 @@ const root = path.join(__dirname, '..', '..');
 // VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
 const velk = require(process.env.VELK_MODULE || root);
 const { minify } = velk;
-const skip = typeof minify === 'function' ? false : 'minify is not exported by this build yet';
 
 const NONE = { compress: false, mangle: false };
 
-test('non-string arguments throw before anything is read', { skip }, () => {
+test('non-string arguments throw before anything is read', () => {
   const cases = [
     { args: [], code: 'StringExpected' },
     { args: [5, 'a'], code: 'StringExpected' },
@@ -34,7 +33,7 @@ test('non-string arguments throw before anything is read', { skip }, () => {
   }
 });
 
-test('the file name is converted before the source text is looked at', { skip }, () => {
+test('the file name is converted before the source text is looked at', () => {
   let touched = false;
   const source = {
     toString() {
@@ -46,7 +45,7 @@ test('the file name is converted before the source text is looked at', { skip },
   assert.strictEqual(touched, false);
 });
 
-test('options that are absent or hold none of the keys give the default result', { skip }, () => {
+test('options that are absent or hold none of the keys give the default result', () => {
   const source = 'let a = 1; if (a) { console.log(a) }';
   const expected = minify('x.js', source, {});
   for (const options of [undefined, null, 5, 'string', true, [], () => {}, { unknownKey: 1 }]) {
@@ -95,7 +94,7 @@ const wrongKinds = [
   [{ codegen: { removeWhitespace: 1 } }, 'BooleanExpected', 'Failed to convert a JavaScript value to a boolean on CodegenOptions.removeWhitespace on MinifyOptions.codegen'],
 ];
 
-test('an option of the wrong kind throws its message and status code', { skip }, () => {
+test('an option of the wrong kind throws its message and status code', () => {
   for (const [options, code, message] of wrongKinds) {
     assert.throws(
       () => minify('x.js', 'a', options),
@@ -110,7 +109,7 @@ test('an option of the wrong kind throws its message and status code', { skip },
   }
 });
 
-test('reading the options stops at the first key of the wrong kind', { skip }, () => {
+test('reading the options stops at the first key of the wrong kind', () => {
   const read = [];
   const options = {
     get module() {
@@ -130,7 +129,7 @@ test('reading the options stops at the first key of the wrong kind', { skip }, (
   assert.deepStrictEqual(read, ['module', 'compress']);
 });
 
-test('an exception thrown while reading an option propagates unchanged', { skip }, () => {
+test('an exception thrown while reading an option propagates unchanged', () => {
   const boom = new RangeError('boom');
   const cases = [
     {
@@ -153,7 +152,7 @@ test('an exception thrown while reading an option propagates unchanged', { skip 
   assert.throws(() => minify('x.js', 'a', { compress: { treeshake: null } }), TypeError);
 });
 
-test('values of the right kind that are accepted', { skip }, () => {
+test('values of the right kind that are accepted', () => {
   const accepted = [
     { compress: [] },
     { compress: { treeshake: true } },
@@ -185,7 +184,7 @@ const invalidValues = [
   ],
 ];
 
-test('an invalid option value gives empty code and its one error', { skip }, () => {
+test('an invalid option value gives empty code and its one error', () => {
   for (const [options, message] of invalidValues) {
     for (const sourcemap of [false, true]) {
       const result = minify('x.js', 'let a = 1;', { ...options, sourcemap });
@@ -206,7 +205,7 @@ test('an invalid option value gives empty code and its one error', { skip }, () 
   }
 });
 
-test('codegen decides whether optional whitespace is kept', { skip }, () => {
+test('codegen decides whether optional whitespace is kept', () => {
   const source = 'let a = 1;\nfunction f(x) { return x + a; }';
   const compact = 'let a=1;function f(x){return x+a}';
   const cases = [
@@ -223,7 +222,7 @@ test('codegen decides whether optional whitespace is kept', { skip }, () => {
   }
 });
 
-test('without compression and mangling the program prints as written', { skip }, () => {
+test('without compression and mangling the program prints as written', () => {
   const source = 'function longName(parameterName) { const localValue = parameterName * 2; return localValue; }\n' +
     'class Box { #secret = 1; get secret() { return this.#secret; } }';
   const result = minify('x.js', source, NONE);
@@ -237,7 +236,7 @@ test('without compression and mangling the program prints as written', { skip },
   assert.strictEqual(minify('x.js', '/*! keep me */ a; // b\n/** doc */ c;', NONE).code, 'a;c;');
 });
 
-test('the result has code and errors, and map only with sourcemap', { skip }, () => {
+test('the result has code and errors, and map only with sourcemap', () => {
   const plain = minify('x.js', 'a;');
   assert.deepStrictEqual(Object.keys(plain), ['code', 'errors']);
   assert.ok(!('map' in plain));
@@ -246,7 +245,7 @@ test('the result has code and errors, and map only with sourcemap', { skip }, ()
   assert.deepStrictEqual(Object.keys(mapped), ['code', 'map', 'errors']);
 });
 
-test('the source map object', { skip }, () => {
+test('the source map object', () => {
   const source = 'let answer = 42;\nconsole.log(answer);\n';
   for (const fileName of ['src/app.js', 'dir\\file.ts', 'ünïcödé.mjs', '']) {
     const { map } = minify(fileName, source, { ...NONE, sourcemap: true });
@@ -263,7 +262,7 @@ test('the source map object', { skip }, () => {
   assert.deepStrictEqual(empty.map, { mappings: '', names: [], sources: ['empty.js'], sourcesContent: [''], version: 3 });
 });
 
-test('a source with syntax errors still gives code, a map and ordered errors', { skip }, () => {
+test('a source with syntax errors still gives code, a map and ordered errors', () => {
   const result = minify('bad.js', 'let a = 1;\nlet b = ;\n', { ...NONE, sourcemap: true });
   assert.ok(result.errors.length >= 1);
   assert.ok('map' in result);
@@ -279,7 +278,7 @@ test('a source with syntax errors still gives code, a map and ordered errors', {
   }
 });
 
-test('worker threads minify at the same time and agree with the main thread', { skip }, async () => {
+test('worker threads minify at the same time and agree with the main thread', async () => {
   const sources = [
     ['a.js', 'function f(a, b) { return a + b; }\nf(1, 2);'],
     ['b.ts', 'let x: number = 1;\nexport const y = x as number;'],
@@ -310,7 +309,7 @@ test('worker threads minify at the same time and agree with the main thread', { 
   await Promise.all(workers.map((worker) => worker.terminate()));
 });
 
-test('a lone surrogate in the source is reported, never replaced silently', { skip }, () => {
+test('a lone surrogate in the source is reported, never replaced silently', () => {
   for (const [source, unit, offset] of [
     ["let s = '\uD800';", 'D800', 9],
     ['// \uDC00 in a comment', 'DC00', 3],
@@ -339,7 +338,7 @@ test('a lone surrogate in the source is reported, never replaced silently', { sk
   }
 });
 
-test('hostile sources give a result, never a crash', { skip }, () => {
+test('hostile sources give a result, never a crash', () => {
   const nul = minify('x.js', 'a;\0b;', NONE);
   assert.strictEqual(typeof nul.code, 'string');
   assert.ok(Array.isArray(nul.errors));
@@ -363,7 +362,7 @@ test('hostile sources give a result, never a crash', { skip }, () => {
 
 // AddressSanitizer keeps freed memory in quarantine, so RSS says nothing under it.
 const underAsan = /libasan/.test(process.env.LD_PRELOAD || '');
-test('memory stays flat over many calls', { skip: skip || (underAsan && 'RSS is meaningless under ASan') }, () => {
+test('memory stays flat over many calls', { skip: underAsan && 'RSS is meaningless under ASan' }, () => {
   const source = 'function f(a, b) { return a * b + g(a, b); }\nlet = ;\n'.repeat(200);
   const options = { sourcemap: true };
   for (let i = 0; i < 300; i++) minify('x.js', source, options);
@@ -375,7 +374,7 @@ test('memory stays flat over many calls', { skip: skip || (underAsan && 'RSS is 
   assert.ok(grown < 40 * 1024 * 1024, `RSS grew by ${grown} bytes`);
 });
 
-test('parse errors become error objects with labels, help and a code frame', { skip }, () => {
+test('parse errors become error objects with labels, help and a code frame', () => {
   const result = minify('src/x.js', 'let a = 1;\nconst b;\n', NONE);
   assert.strictEqual(result.code, 'let a=1;const b;');
   assert.deepStrictEqual(result.errors, [
@@ -405,7 +404,7 @@ test('parse errors become error objects with labels, help and a code frame', { s
   });
 });
 
-test('NO_GRAPHICS switches code frames to narrated text', { skip }, () => {
+test('NO_GRAPHICS switches code frames to narrated text', () => {
   const script = `
     const { minify } = require(${JSON.stringify(process.env.VELK_MODULE || root)});
     const frames = [
@@ -452,11 +451,8 @@ const probes = {
 function accepts(fileName, probe, options = NONE) {
   return minify(fileName, probes[probe], options).errors.length === 0;
 }
-const parsesTypeScriptAndJsx =
-  !skip && accepts('x.ts', 'typescript') && accepts('x.jsx', 'jsx') && accepts('x.d.ts', 'declaration');
-const skipTs = skip || (parsesTypeScriptAndJsx ? false : 'the parser does not read TypeScript and JSX yet');
 
-test('the file extension selects script or module', { skip }, () => {
+test('the file extension selects script or module', () => {
   const cases = [
     ['x.js', true],
     ['x.cjs', true],
@@ -478,7 +474,7 @@ test('the file extension selects script or module', { skip }, () => {
   assert.strictEqual(accepts('x.js', 'script', { ...NONE, module: false }), true);
 });
 
-test('the file extension selects TypeScript, JSX and declaration files', { skip: skipTs }, () => {
+test('the file extension selects TypeScript, JSX and declaration files', () => {
   const cases = [
     // name, script, typescript, jsx, declaration
     ['x.js', true, false, false, false],
@@ -508,12 +504,12 @@ test('the file extension selects TypeScript, JSX and declaration files', { skip:
   assert.strictEqual(accepts('x.ts', 'typescript', { ...NONE, module: true }), false);
 });
 
-test('the module exports minify and Severity, in that order', { skip }, () => {
+test('the module exports minify and Severity, in that order', () => {
   assert.deepStrictEqual(Object.keys(velk), ['minify', 'Severity']);
   assert.strictEqual(minify.name, 'minify');
 });
 
-test('private class members keep their names whatever the mangle options', { skip }, () => {
+test('private class members keep their names whatever the mangle options', () => {
   const source = 'class A { #count = 0; #bump() { return ++this.#count; } static has(o) { return #count in o; } }';
   for (const mangle of [undefined, true, false, { toplevel: true }, { keepNames: true }, { debug: true }]) {
     const { code, errors } = minify('x.js', source, { mangle });

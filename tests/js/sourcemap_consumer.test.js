@@ -13,7 +13,6 @@ const root = path.join(__dirname, '..', '..');
 // VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
 const velk = require(process.env.VELK_MODULE || root);
 const { minify } = velk;
-const skip = typeof minify === 'function' ? false : 'minify is not exported by this build yet';
 
 // Line starts of a text under the line terminators the map's lines are counted by: LF, CR LF,
 // CR alone, U+2028 and U+2029. Offsets are UTF-16 indexes, as the map's columns are.
@@ -108,7 +107,7 @@ const inputs = [
 ];
 
 for (const [fileName, source] of inputs) {
-  test(`identifiers map back: ${fileName}`, { skip }, () => checkIdentifiersMapBack(fileName, source, NONE));
-  test(`identifiers map back with the default options: ${fileName}`, { skip },
+  test(`identifiers map back: ${fileName}`, () => checkIdentifiersMapBack(fileName, source, NONE));
+  test(`identifiers map back with the default options: ${fileName}`,
     () => checkIdentifiersMapBack(fileName, source, {}));
 }

@@ -11,7 +11,6 @@ const root = path.join(__dirname, '..', '..');
 // VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
 const velk = require(process.env.VELK_MODULE || root);
 const { minify } = velk;
-const skip = typeof minify === 'function' ? false : 'minify is not exported by this build yet';
 
 function scriptKindOf(fileName) {
   return fileName.endsWith('.tsx') ? ts.ScriptKind.TSX : ts.ScriptKind.TS;
@@ -37,13 +36,13 @@ function checkAccepted(file) {
 const lib = path.join(root, 'node_modules', 'typescript', 'lib');
 const fixtures = path.join(root, 'tests', 'codegen', 'fixtures');
 
-test('the typescript lib declaration files print back as valid TypeScript', { skip }, () => {
+test('the typescript lib declaration files print back as valid TypeScript', () => {
   const files = fs.readdirSync(lib).filter((name) => name.endsWith('.d.ts'));
   assert.ok(files.length > 0);
   for (const name of files) checkAccepted(path.join(lib, name));
 });
 
-test('the TypeScript and TSX fixtures print back as valid TypeScript', { skip }, () => {
+test('the TypeScript and TSX fixtures print back as valid TypeScript', () => {
   const files = fs.readdirSync(fixtures).filter((name) => /\.tsx?$/.test(name));
   assert.ok(files.length > 0);
   for (const name of files) checkAccepted(path.join(fixtures, name));
