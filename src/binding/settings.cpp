@@ -6,16 +6,14 @@ namespace velk {
 
 namespace {
 
-// The target as given; its engines and editions are judged by the engine-target parser.
-TargetSpec target_spec_from(const TargetOption& target) {
-  TargetSpec spec;
+// A text is split at commas; the entries of a list are parsed one by one, never split.
+std::optional<String> engine_targets_from(const TargetOption& target, EngineTargets& out) {
   if (const String* text = std::get_if<String>(&target)) {
-    spec.text = *text;
-  } else {
-    spec.is_list = true;
-    spec.entries = std::get<Vec<String>>(target);
+    return EngineTargets::from_target(*text, out);
   }
-  return spec;
+  const Vec<String>& entries = std::get<Vec<String>>(target);
+  Vec<std::string_view> items(entries.begin(), entries.end());
+  return EngineTargets::from_target_list(items, out);
 }
 
 }  // namespace
@@ -62,7 +60,9 @@ std::optional<String> minifier_options_from(const MinifyOptions& options, Minifi
 std::optional<String> compress_settings_from(const CompressOptions& options,
                                              CompressSettings& out) {
   out = CompressSettings::defaults();
-  if (options.target) out.target = target_spec_from(*options.target);
+  if (options.target) {
+    if (auto error = engine_targets_from(*options.target, out.target)) return error;
+  }
 
   if (options.unused) {
     if (const bool* flag = std::get_if<bool>(&*options.unused)) {

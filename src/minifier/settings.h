@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "allocator/heap.h"
+#include "compat/engine_targets.h"
 
 namespace velk {
 
@@ -23,21 +24,10 @@ struct TreeShakeSettings {
   friend bool operator==(const TreeShakeSettings&, const TreeShakeSettings&) = default;
 };
 
-// The `target` option as the caller wrote it: one text (split at commas when it is parsed) or a
-// list of entries (never split). The engine-target parser turns it into engine versions; until
-// that parser is part of the build the value is carried through unjudged.
-struct TargetSpec {
-  bool is_list = false;
-  String text;
-  Vec<String> entries;
-
-  friend bool operator==(const TargetSpec&, const TargetSpec&) = default;
-};
-
 struct CompressSettings {
   TreeShakeSettings treeshake;
-  // Absent: no engine and no ES edition were asked for.
-  std::optional<TargetSpec> target;
+  // Empty when no `target` was given: no engine and no ES edition are asked for.
+  EngineTargets target;
   FlatHashSet<String> drop_labels;
   bool keep_function_names = false;
   bool keep_class_names = false;

@@ -71,7 +71,7 @@ TEST(MinifierSettings, AbsentOptionsGiveDefaultCompressionAndMangling) {
   EXPECT_FALSE(c.keep_function_names);
   EXPECT_FALSE(c.keep_class_names);
   EXPECT_FALSE(c.max_iterations);
-  EXPECT_FALSE(c.target);
+  EXPECT_TRUE(c.target.empty());
   EXPECT_TRUE(c.drop_labels.empty());
   EXPECT_TRUE(c.treeshake.annotations);
   EXPECT_TRUE(c.treeshake.unknown_global_side_effects);
@@ -228,12 +228,49 @@ TEST(MinifierSettings, EveryCompressFieldIsCarriedOver) {
   EXPECT_EQ(settings.drop_labels.size(), 2u);
   EXPECT_TRUE(settings.drop_labels.contains(text("a")));
   EXPECT_TRUE(settings.drop_labels.contains(text("b")));
-  ASSERT_TRUE(settings.target);
-  EXPECT_TRUE(settings.target->is_list);
-  EXPECT_EQ(settings.target->entries, texts({"es2020", "chrome80"}));
+  EXPECT_EQ(settings.target.versions().find(Engine::Chrome), (Version{80, 0, 0}));
+  EXPECT_EQ(settings.target.versions().find(Engine::Es), (Version{2020, 0, 0}));
   EXPECT_FALSE(settings.treeshake.annotations);
   EXPECT_EQ(settings.treeshake.manual_pure_functions, texts({"pure", "other"}));
   EXPECT_FALSE(settings.treeshake.unknown_global_side_effects);
+}
+
+// A text is split at commas and a list is not; both give the same targets when the list holds the
+// pieces, and the target is judged before every other compress value.
+TEST(MinifierSettings, TargetAsTextOrListOfEntries) {
+  struct Case {
+    TargetOption target;
+    const char* error;
+    std::optional<Version> chrome;
+    std::uint16_t es_year;
+  } cases[] = {
+      {text("es2020,chrome80"), nullptr, Version{80, 0, 0}, 2020},
+      {texts({"es2020", "chrome80"}), nullptr, Version{80, 0, 0}, 2020},
+      {texts({"ES2020", "Chrome80"}), nullptr, Version{80, 0, 0}, 2020},
+      {texts({}), nullptr, std::nullopt, 9999},
+      {texts({"es2020,chrome80"}), "Invalid target 'es2020,chrome80'.", {}, 0},
+      {texts({"es2020", "es2017"}), "'es2020' is already specified.", {}, 0},
+      {texts({"chrome80", "chrome90"}), "'chrome90' is already specified.", {}, 0},
+      {text("es5"), "Invalid target 'es5'.", {}, 0},
+  };
+  for (const Case& c : cases) {
+    CompressOptions compress;
+    compress.target = c.target;
+    compress.unused = text("nope");
+    CompressSettings settings;
+    std::optional<String> error = resolve_compress(compress, settings);
+    ASSERT_TRUE(error);
+    if (c.error) {
+      EXPECT_EQ(*error, c.error);
+      continue;
+    }
+    EXPECT_EQ(*error, "Invalid unused option: `nope`.");
+    compress.unused.reset();
+    ASSERT_FALSE(resolve_compress(compress, settings));
+    EXPECT_EQ(settings.target.versions().size(), c.chrome ? 2u : 1u);
+    EXPECT_EQ(settings.target.versions().find(Engine::Chrome), c.chrome);
+    EXPECT_EQ(settings.target.versions().find(Engine::Es), (Version{c.es_year, 0, 0}));
+  }
 }
 
 TEST(MinifierSettings, FirstInvalidValueWinsAndDisabledCompressionJudgesNothing) {
