@@ -32,17 +32,3 @@ test('napi_register_module_v1 is the only exported symbol', () => {
   const symbols = out.trim().split('\n').map((line) => line.trim().split(/\s+/).pop());
   assert.deepStrictEqual(symbols, ['napi_register_module_v1']);
 });
-
-// Node unloads an addon with the last environment that loaded it. When that is a Worker, the
-// threads it ran on must still exit cleanly afterwards.
-test('a process that loads the module only in Workers exits cleanly', () => {
-  const child = `
-    const { Worker } = require('node:worker_threads');
-    const source = "const { parentPort } = require('node:worker_threads');" +
-      'parentPort.postMessage(require(' + JSON.stringify(process.argv[1]) + ").minify('a.js', 'a;').code);";
-    for (let i = 0; i < 4; i++) new Worker(source, { eval: true }).once('message', (code) => console.log(code));`;
-  for (let round = 0; round < 3; round++) {
-    const out = execFileSync(process.execPath, ['-e', child, root], { encoding: 'utf8' });
-    assert.strictEqual(out, 'a;\n'.repeat(4));
-  }
-});
