@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"declare namespace N { function f(): void; let x: number; }"},
         ValidCase{"export abstract class A {}"}, ValidCase{"export const enum E {}"},
         ValidCase{"export declare function f<T>(x: T): T;"}, ValidCase{"declare\nconst x = 1"},
-        ValidCase{"type\nA = 1"}));
+        ValidCase{"type\nA = 1"}, ValidCase{"for (using of: Reader = reader();;);"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, ValidTypeScript,
