@@ -300,13 +300,18 @@ TEST(TypeScriptTree, ConditionalNeedsExtendsOnTheSameLine) {
   EXPECT_TRUE(statement.as_ts_type_alias_declaration()->type_annotation.is_ts_conditional_type());
 }
 
+// The conditional type that the first statement, a type alias, names.
+const TSConditionalType* aliased_conditional(const ParseRun& run) {
+  return run.program()
+      .body[0]
+      .as_ts_type_alias_declaration()
+      ->type_annotation.as_ts_conditional_type();
+}
+
 TEST(TypeScriptTree, InferConstraintStaysOnTheInferType) {
   ParseRun run("type A<T> = T extends infer U extends string ? X : Y", kTs);
   ASSERT_EQ(run.messages(), "");
-  const TSConditionalType* conditional = run.program()
-                                             .body[0]
-                                             .as_ts_type_alias_declaration()
-                                             ->type_annotation.as_ts_conditional_type();
+  const TSConditionalType* conditional = aliased_conditional(run);
   ASSERT_TRUE(conditional->extends_type.is_ts_infer_type());
   EXPECT_FALSE(
       conditional->extends_type.as_ts_infer_type()->type_parameter->constraint.is_absent());
@@ -315,10 +320,7 @@ TEST(TypeScriptTree, InferConstraintStaysOnTheInferType) {
 TEST(TypeScriptTree, ConditionalTypeInAFunctionTypeParameterOfAnExtendsClause) {
   ParseRun run("type Equals = A extends (x: B extends C ? D : E) => 0 ? F : G;", kTs);
   ASSERT_EQ(run.messages(), "");
-  const TSConditionalType* outer = run.program()
-                                       .body[0]
-                                       .as_ts_type_alias_declaration()
-                                       ->type_annotation.as_ts_conditional_type();
+  const TSConditionalType* outer = aliased_conditional(run);
   const TSFunctionType* function = outer->extends_type.as_ts_function_type();
   EXPECT_TRUE(
       function->params->items[0].pattern.type_annotation->type_annotation.is_ts_conditional_type());
