@@ -82,6 +82,9 @@ class Codegen : public CodegenCore {
   void print_for_in_statement(const ForInStatement& statement, PrintContext ctx);
   void print_for_of_statement(const ForOfStatement& statement, PrintContext ctx);
   void print_for_left(const ForStatementLeft& left, PrintContext ctx);
+  bool declares_using_of(const VariableDeclaration& declaration) const;
+  [[gnu::noinline, gnu::cold]] void print_escaped_using_of(const VariableDeclaration& declaration,
+                                                           PrintContext ctx);
   void print_while_statement(const WhileStatement& statement, PrintContext ctx);
   void print_do_while_statement(const DoWhileStatement& statement, PrintContext ctx);
   void print_with_statement(const WithStatement& statement, PrintContext ctx);

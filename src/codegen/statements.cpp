@@ -588,7 +588,12 @@ void Codegen::print_for_of_statement(const ForOfStatement& statement, PrintConte
 
 void Codegen::print_for_left(const ForStatementLeft& left, PrintContext ctx) {
   if (left.is_variable_declaration()) {
-    print_variable_declaration(*left.as_variable_declaration(), ctx);
+    const VariableDeclaration& declaration = *left.as_variable_declaration();
+    if (__builtin_expect(declares_using_of(declaration), 0)) {
+      print_escaped_using_of(declaration, ctx);
+      return;
+    }
+    print_variable_declaration(declaration, ctx);
     return;
   }
   AssignmentTarget target = left.as_assignment_target();
@@ -605,6 +610,26 @@ void Codegen::print_for_left(const ForStatementLeft& left, PrintContext ctx) {
   }
   start_of_for_head_ = code_.len();
   print_simple_assignment_target(target.as_simple_assignment_target(), Precedence::Comma, 0);
+}
+
+bool Codegen::declares_using_of(const VariableDeclaration& declaration) const {
+  if (declaration.kind != VariableDeclarationKind::Using || declaration.declarations.size() != 1) {
+    return false;
+  }
+  const BindingPatternKind& id = declaration.declarations[0].id.kind;
+  return id.is_binding_identifier() && printed_name_of_binding(*id.as_binding_identifier()) == "of";
+}
+
+// `using of of x` in a for head reads as the name `using` iterating over `of x`. Written with an
+// escape, `of` is a plain name, so the declaration keeps one.
+void Codegen::print_escaped_using_of(const VariableDeclaration& declaration, PrintContext ctx) {
+  const BindingPattern& id = declaration.declarations[0].id;
+  print_space_before_identifier();
+  add_source_mapping(declaration.span);
+  print_str("using ");
+  add_source_mapping_for_name(id.kind.as_binding_identifier()->span, "of");
+  print_str("o\\u0066");
+  print_binding_pattern_suffix(id, ctx);
 }
 
 void Codegen::print_while_statement(const WhileStatement& statement, PrintContext ctx) {

@@ -188,12 +188,16 @@ ArrowHead parse_arrow_head(ParserState& p) {
 
 ArrowFunctionExpression* parse_arrow_body(ParserState& p, const ArrowHead& head,
                                           bool allow_return_type) {
+  constexpr ContextFlags kBodyFlags = context::IN | context::YIELD | context::AWAIT;
   const ContextFlags saved = p.context;
   p.context &= ~(context::YIELD | context::AWAIT);
   if (head.is_async) p.context |= context::AWAIT;
   FunctionBody* body;
   bool expression = false;
   if (p.at(TokenKind::LCurly)) {
+    // A block body is a function body: a `for` head's ban on `in` ends at its brace, where a
+    // concise body stays inside the head.
+    p.context |= context::IN;
     body = parse_function_body(p);
   } else {
     Expression value = parse_assignment_expression(p, allow_return_type);
@@ -207,8 +211,7 @@ ArrowFunctionExpression* parse_arrow_body(ParserState& p, const ArrowHead& head,
     body->statements.push(Statement(statement));
     expression = true;
   }
-  p.context = static_cast<ContextFlags>((p.context & ~(context::YIELD | context::AWAIT)) |
-                                        (saved & (context::YIELD | context::AWAIT)));
+  p.context = static_cast<ContextFlags>((p.context & ~kBodyFlags) | (saved & kBodyFlags));
   ArrowFunctionExpression* arrow = p.arena().make<ArrowFunctionExpression>();
   arrow->span = Span(head.start, p.previous_token_end);
   arrow->type_parameters = head.type_parameters;

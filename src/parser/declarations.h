@@ -22,11 +22,15 @@ VariableDeclarator parse_variable_declarator(ParserState& p, bool check_initiali
                                              VariableDeclarationKind kind);
 // A declarator without initializer that needs one (patterns, `const`), outside ambient code.
 void check_missing_initializer(ParserState& p, const VariableDeclarator& declarator);
+// A `using` or `await using` declarator without initializer.
+void check_using_initializer(ParserState& p, const VariableDeclarator& declarator);
 // `using` or `await using` and its declarators, without the statement end.
 VariableDeclaration parse_using_declaration(ParserState& p, StatementContext context);
 Statement parse_using_statement(ParserState& p, StatementContext context);
 // At `using` in statement position: does a declaration start here? Consumes nothing.
 bool is_using_declaration(ParserState& p);
+// At `using` in a `for` head: does a declaration start here? Consumes nothing.
+bool is_for_using_declaration(ParserState& p);
 // At `await`: does `await using <name>` start here? Consumes nothing.
 bool is_await_using_declaration(ParserState& p);
 // At `let` in statement position: a declaration or an expression statement.

@@ -42,8 +42,12 @@ void report_await_without_of(ParserState& p, const ForHead& head) {
 Statement parse_for_loop_rest(ParserState& p, const ForHead& head, ForStatementInit init) {
   p.expect(TokenKind::Semicolon);
   if (init.tag == ForStatementInitKind::VariableDeclaration) {
-    for (const VariableDeclarator& declarator : init.as_variable_declaration()->declarations) {
+    const VariableDeclaration& declaration = *init.as_variable_declaration();
+    const bool is_using = declaration.kind == VariableDeclarationKind::Using ||
+                          declaration.kind == VariableDeclarationKind::AwaitUsing;
+    for (const VariableDeclarator& declarator : declaration.declarations) {
       check_missing_initializer(p, declarator);
+      if (is_using) check_using_initializer(p, declarator);
     }
   }
   Expression test = Expression::absent();
@@ -135,11 +139,6 @@ bool is_await_using_start(ParserState& p) {
   return answer;
 }
 
-bool is_using_binding_start(TokenKind kind) {
-  return kind == TokenKind::Ident || kind == TokenKind::Await ||
-         kind_in(kind, TokenKind::Async, TokenKind::Yield);
-}
-
 Statement parse_for_expression_head(ParserState& p, const ForHead& head) {
   LexToken first = p.token;
   Expression expression = with_in(p, false, [&] { return parse_expression(p); });
@@ -202,13 +201,9 @@ Statement parse_for_statement(ParserState& p) {
     case TokenKind::Await:
       if (is_await_using_start(p)) return parse_for_using_declaration_head(p, head);
       break;
-    case TokenKind::Using: {
-      LexToken next = p.peek_token();
-      if (next.kind != TokenKind::Of && !next.is_on_new_line && is_using_binding_start(next.kind)) {
-        return parse_for_using_declaration_head(p, head);
-      }
+    case TokenKind::Using:
+      if (is_for_using_declaration(p)) return parse_for_using_declaration_head(p, head);
       break;
-    }
     case TokenKind::RParen:
       return parse_for_loop_rest(p, head, ForStatementInit::absent());
     default:

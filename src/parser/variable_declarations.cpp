@@ -86,6 +86,12 @@ void check_missing_initializer(ParserState& p, const VariableDeclarator& declara
   }
 }
 
+void check_using_initializer(ParserState& p, const VariableDeclarator& declarator) {
+  if (declarator.init.is_absent()) {
+    p.push_error(diagnostics::using_declaration_without_initializer(declarator.id.span));
+  }
+}
+
 VariableDeclaration parse_using_declaration(ParserState& p, StatementContext context) {
   std::uint32_t start = p.token_start();
   VariableDeclarationKind kind = VariableDeclarationKind::Using;
@@ -101,9 +107,8 @@ VariableDeclaration parse_using_declaration(ParserState& p, StatementContext con
     if (!declarator.id.kind.is_binding_identifier()) {
       p.push_error(diagnostics::using_declaration_binding_pattern(declarator.id.span));
     }
-    if (context != StatementContext::For && declarator.init.is_absent()) {
-      p.push_error(diagnostics::using_declaration_without_initializer(declarator.id.span));
-    }
+    // In a `for` head the loop may supply the value (`in`, `of`); a counted loop checks later.
+    if (context != StatementContext::For) check_using_initializer(p, declarator);
     declarations.push(declarator);
     if (!p.at(TokenKind::Comma)) break;
     p.bump();
@@ -125,6 +130,21 @@ bool is_using_declaration(ParserState& p) {
   LexToken next = p.peek_token();
   return !next.is_on_new_line &&
          (is_using_binding_start(next.kind) || next.kind == TokenKind::LCurly);
+}
+
+bool is_for_using_declaration(ParserState& p) {
+  LexToken next = p.peek_token();
+  if (next.is_on_new_line || !is_using_binding_start(next.kind)) return false;
+  // `for (using of x)` iterates over `x` with the name `using` as its target. `of` is no
+  // reserved word, though: written with escapes it is a plain name, and followed by `=` or a
+  // type annotation it can only be the name a counted loop declares.
+  if (next.kind != TokenKind::Of || next.escaped) return true;
+  ParserCheckpoint saved = p.checkpoint();
+  p.bump();
+  p.bump();
+  bool answer = p.at(TokenKind::Eq) || (p.is_typescript && p.at(TokenKind::Colon));
+  p.restore_parser(std::move(saved));
+  return answer;
 }
 
 bool is_await_using_declaration(ParserState& p) {

@@ -257,6 +257,9 @@ TEST(PrintStatements, ControlFlow) {
       {"for (;;) {}", "for(;;){}"},
       {"for (x of (a, b));", "for(x of(a,b));"},
       {"for ((async) of x);", "for((async)of x);"},
+      // Unescaped, `using of of x` would name `using` and iterate over `of x`.
+      {"for (using o\\u0066 of of);", "for(using o\\u0066 of of);"},
+      {"for (using of = null;;);", "for(using of=null;;);"},
       {"async function f() { for await (const x of y) {} }",
        "async function f(){for await(const x of y){}}"},
       {"for (var a = (b in c);;);", "for(var a=(b in c);;);"},

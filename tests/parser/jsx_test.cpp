@@ -155,6 +155,14 @@ TEST(Tsx, TypeArgumentsOnTagNames) {
   ParseRun run("<Foo<string> x={1} />;", kTsx);
   ASSERT_EQ(run.messages(), "");
   EXPECT_NE(element_of(run)->opening_element->type_arguments, nullptr);
+  // `<<` opens the arguments and a generic function type.
+  ParseRun generic("<Component<<T>(v: T) => void> />;", kTsx);
+  ASSERT_EQ(generic.messages(), "");
+  const TSTypeParameterInstantiation* arguments =
+      element_of(generic)->opening_element->type_arguments;
+  ASSERT_NE(arguments, nullptr);
+  ASSERT_EQ(arguments->params.size(), 1u);
+  EXPECT_NE(arguments->params[0].as_ts_function_type()->type_parameters, nullptr);
 }
 
 TEST(Tsx, AngleStartsJsxNotAGenericArrow) {

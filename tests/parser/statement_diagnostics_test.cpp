@@ -269,7 +269,16 @@ TEST(StatementDiagnostics, ForStatements) {
        "Missing initializer in const declaration",
        {{11, 12, nullptr}},
        "Add an initializer (e.g. ` = undefined`) here"},
+      {"for (using x;;);",
+       "Using declarations must have an initializer.",
+       {{11, 12, nullptr}},
+       "Add an initializer (e.g. ` = undefined`) here"},
   });
+  // `using of` followed by neither `=` nor an annotation names `using`, iterating over `of x`.
+  expect_messages("for (using of of x);", "Expected `)` but found `Identifier`\n");
+  // A concise arrow body stays in the head, without `in`; after a block body the ban holds again.
+  expect_messages("for (x = () => a in b;;);", "Cannot assign to this expression\n", kScript);
+  expect_messages("for (a => {}, b in c;;);", "Cannot assign to this expression\n", kScript);
   for (const char* ok :
        {"for (async.x of y);", "for (let in o);", "for (using of x);", "for (using x of y);",
         "for (const x of y);", "for (var x in y);", "for (a in b in c);", "for (;;);"}) {

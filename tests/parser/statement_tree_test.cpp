@@ -105,12 +105,18 @@ TEST(StatementTree, ForStatementForms) {
       {"for (let in o);", StatementKind::ForInStatement, false},
       {"for (using of x);", StatementKind::ForOfStatement, false},
       {"for (using x of y);", StatementKind::ForOfStatement, true},
+      // `of` as the declared name: followed by `=`, or written with an escape.
+      {"for (using of = null;;) break;", StatementKind::ForStatement, true},
+      {"for (using o\\u0066 of of);", StatementKind::ForOfStatement, true},
       {"for (var x in y);", StatementKind::ForInStatement, true},
       {"for ([a, b] of c);", StatementKind::ForOfStatement, false},
       {"for (x.y in z);", StatementKind::ForInStatement, false},
       {"for (var i = 0, j; i < 1; i++);", StatementKind::ForStatement, true},
       {"for ((i in {}); ;);", StatementKind::ForStatement, false},
       {"for (;;);", StatementKind::ForStatement, false},
+      // A block body is out of reach of the head's ban on `in`.
+      {"for (a => { a in a; }; console.log(42););", StatementKind::ForStatement, false},
+      {"for (async a => { a in a };;) break;", StatementKind::ForStatement, false},
   };
   for (const Case& c : cases) {
     ParseRun run(c.source, kScript);
@@ -136,6 +142,13 @@ TEST(StatementTree, ForStatementForms) {
       statement(awaited, 0).as_function_declaration()->body->statements[0].as_for_of_statement();
   EXPECT_TRUE(loop->await);
   EXPECT_EQ(loop->left.as_variable_declaration()->kind, VariableDeclarationKind::AwaitUsing);
+  ParseRun escaped_of("for await (using \\u006ff of of);");
+  ASSERT_EQ(escaped_of.messages(), "");
+  const VariableDeclaration* declaration =
+      statement(escaped_of, 0).as_for_of_statement()->left.as_variable_declaration();
+  EXPECT_EQ(declaration->kind, VariableDeclarationKind::Using);
+  EXPECT_EQ(declaration->declarations[0].id.kind.as_binding_identifier()->name,
+            std::string_view("of"));
 }
 
 TEST(StatementTree, UsingAndAwaitUsingLookAhead) {

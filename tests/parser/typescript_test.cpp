@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"let a: 'a' | \"b\" | 1 | true | null | undefined | void;"},
         ValidCase{"let a: object & {};"}, ValidCase{"let a: (A);"},
         ValidCase{"let a: ((a: string) => void) | null;"}, ValidCase{"function f(a: ?) {}"},
-        ValidCase{"let a: T extends string ? 'a' : T extends number ? 'b' : 'c';"}));
+        ValidCase{"let a: T extends string ? 'a' : T extends number ? 'b' : 'c';"},
+        ValidCase{"type A = T extends new (x: B extends C ? D : E) => 0 ? F : G;"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Members, ValidTypeScript,
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"declare namespace N { function f(): void; let x: number; }"},
         ValidCase{"export abstract class A {}"}, ValidCase{"export const enum E {}"},
         ValidCase{"export declare function f<T>(x: T): T;"}, ValidCase{"declare\nconst x = 1"},
-        ValidCase{"type\nA = 1"}));
+        ValidCase{"type\nA = 1"}, ValidCase{"for (using of: Reader = reader();;);"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Expressions, ValidTypeScript,
@@ -299,16 +300,32 @@ TEST(TypeScriptTree, ConditionalNeedsExtendsOnTheSameLine) {
   EXPECT_TRUE(statement.as_ts_type_alias_declaration()->type_annotation.is_ts_conditional_type());
 }
 
+// The conditional type that the first statement, a type alias, names.
+const TSConditionalType* aliased_conditional(const ParseRun& run) {
+  return run.program()
+      .body[0]
+      .as_ts_type_alias_declaration()
+      ->type_annotation.as_ts_conditional_type();
+}
+
 TEST(TypeScriptTree, InferConstraintStaysOnTheInferType) {
   ParseRun run("type A<T> = T extends infer U extends string ? X : Y", kTs);
   ASSERT_EQ(run.messages(), "");
-  const TSConditionalType* conditional = run.program()
-                                             .body[0]
-                                             .as_ts_type_alias_declaration()
-                                             ->type_annotation.as_ts_conditional_type();
+  const TSConditionalType* conditional = aliased_conditional(run);
   ASSERT_TRUE(conditional->extends_type.is_ts_infer_type());
   EXPECT_FALSE(
       conditional->extends_type.as_ts_infer_type()->type_parameter->constraint.is_absent());
+}
+
+TEST(TypeScriptTree, ConditionalTypeInAFunctionTypeParameterOfAnExtendsClause) {
+  ParseRun run("type Equals = A extends (x: B extends C ? D : E) => 0 ? F : G;", kTs);
+  ASSERT_EQ(run.messages(), "");
+  const TSConditionalType* outer = aliased_conditional(run);
+  const TSFunctionType* function = outer->extends_type.as_ts_function_type();
+  EXPECT_TRUE(
+      function->params->items[0].pattern.type_annotation->type_annotation.is_ts_conditional_type());
+  EXPECT_TRUE(function->return_type->type_annotation.is_ts_literal_type());
+  EXPECT_TRUE(outer->true_type.is_ts_type_reference());
 }
 
 TEST(TypeScriptTree, NamespaceNestsOnePerName) {

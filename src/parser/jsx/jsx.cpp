@@ -248,7 +248,7 @@ JSXElement* parse_jsx_element(ParserState& p, std::uint32_t start, bool in_jsx_c
   const Span name_span(name_start, p.previous_token_end);
   JSXOpeningElement* opening = p.arena().make<JSXOpeningElement>();
   opening->name = name;
-  if (p.is_typescript) opening->type_arguments = parse_type_arguments(p);
+  if (p.is_typescript) opening->type_arguments = parse_split_type_arguments(p);
   opening->attributes = ArenaVector<JSXAttributeItem>(p.arena());
   while (!p.at(TokenKind::LAngle) && !p.at(TokenKind::RAngle) && !p.at(TokenKind::Slash) &&
          !p.has_fatal_error()) {

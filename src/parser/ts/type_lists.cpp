@@ -246,10 +246,14 @@ TSTypeParameterInstantiation* parse_type_arguments(ParserState& p) {
   return finish_type_arguments(p, start, list.params);
 }
 
-TSTypeParameterInstantiation* parse_reference_type_arguments(ParserState& p) {
-  if (p.token.is_on_new_line || p.has_fatal_error()) return nullptr;
+TSTypeParameterInstantiation* parse_split_type_arguments(ParserState& p) {
   if (!split_left_angle(p)) return nullptr;
   return parse_type_arguments(p);
+}
+
+TSTypeParameterInstantiation* parse_reference_type_arguments(ParserState& p) {
+  if (p.token.is_on_new_line || p.has_fatal_error()) return nullptr;
+  return parse_split_type_arguments(p);
 }
 
 TSTypeParameterInstantiation* try_parse_type_arguments(ParserState& p) {

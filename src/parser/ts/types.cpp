@@ -97,8 +97,13 @@ TSType parse_function_or_constructor_type(ParserState& p) {
     is_constructor = true;
   }
   TSTypeParameterDeclaration* type_parameters = parse_type_parameters(p);
+  // The parameter list is bracketed, so a conditional type in it is no longer ambiguous with an
+  // enclosing `extends` clause that this function type may stand in.
+  const ContextFlags saved = p.context;
+  p.context &= static_cast<ContextFlags>(~context::DISALLOW_CONDITIONAL_TYPES);
   FormalParametersResult params =
       parse_formal_parameters(p, FunctionKind::Declaration, FormalParameterKind::Signature);
+  p.context = saved;
   const std::uint32_t arrow_start = p.token_start();
   p.expect(TokenKind::Arrow);
   TSType return_type = with_conditional_types(p, false, [&] { return parse_return_type(p); });

@@ -63,8 +63,10 @@ struct TypeArgumentList {
 TypeArgumentList parse_type_argument_list(ParserState& p, Span opening);
 // `<...>` at `<`; null at any other token.
 TSTypeParameterInstantiation* parse_type_arguments(ParserState& p);
-// As `parse_type_arguments`, also at `<=`, `<<` and `<<=` (split into `<`), and only on the
-// same line as the type name before it.
+// As `parse_type_arguments`, also at `<=`, `<<` and `<<=` (split into `<`): a list whose first
+// argument is a generic function type starts with `<<`.
+TSTypeParameterInstantiation* parse_split_type_arguments(ParserState& p);
+// As `parse_split_type_arguments`, and only on the same line as the type name before it.
 TSTypeParameterInstantiation* parse_reference_type_arguments(ParserState& p);
 // At `implements`: the list of implemented types.
 ArenaVector<TSClassImplements> parse_implements_clause(ParserState& p);
