@@ -11,3 +11,5 @@ if ! node -e 'const p=require(process.argv[1]);for(const d of Object.keys(p.devD
 fi
 ctest --test-dir "$root/build/release" --output-on-failure --timeout 600 -j"$(nproc)"
 node --test "$root/tests/js/"
+# Behaviour checks: programs and library workloads run before and after minify.
+node --test "$root/tests/behaviour/"
