@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "diagnostics/diagnostic.h"
 #include "lexer/lex_run.h"
 
 namespace velk {
@@ -151,26 +152,6 @@ TEST(Identifiers, NonAsciiThatStartsNothing) {
   EXPECT_EQ(run.errors(), "Invalid Character `\xC2\xB7`@0-2; Invalid Character `\xC2\xA9`@5-7");
 }
 
-String utf8(std::uint32_t cp) {
-  String out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
 // Letters and marks of recent Unicode versions, which engines accept, whether or not the ICU on
 // the build machine knows them; and code points no version has assigned, which stay errors.
 TEST(Identifiers, RecentUnicodeLettersAndMarks) {
@@ -195,7 +176,7 @@ TEST(Identifiers, RecentUnicodeLettersAndMarks) {
       {0xE01F0, Role::Neither, "unassigned after the variation selectors"},
   };
   for (const Case& c : cases) {
-    const String plain = utf8(c.cp);
+    const String plain = utf8_of(c.cp);
     String escaped;
     fmt::format_to(std::back_inserter(escaped), "\\u{{{:X}}}", c.cp);
     for (bool first : {true, false}) {
