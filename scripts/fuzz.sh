@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the fuzz configuration (clang, libFuzzer, ASan+UBSan) and runs every fuzz target for a
 # fixed number of executions from a fixed seed, so that a run repeats exactly what ran before.
-# Exits non-zero on the first finding; the input that caused it is left in build/fuzz/artifacts/.
+# Exits non-zero when a target finds something; the input that caused it is left in
+# build/fuzz/artifacts/ and printed to the log as base64, with the command that replays it.
 #
 #   scripts/fuzz.sh                 every target, the CI budget
 #   scripts/fuzz.sh parse           one target (parse, round_trip, pipeline)
 #   FUZZ_RUNS=0 FUZZ_TIME=600 scripts/fuzz.sh round_trip
 #                                   ten minutes, random seed, keeping the grown corpus
+#   FUZZ_REPLAY=crash-file scripts/fuzz.sh parse
+#                                   builds, then runs one target on that one input
 #
 # FUZZ_RUNS overrides the number of executions of each target; FUZZ_TIME (seconds) runs each
 # target for that long instead, with a random seed, and keeps the corpus it grows in
@@ -14,6 +17,8 @@
 # processes side by side in a long run.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# The seed sample is picked from sorted listings, and sorting follows the locale.
+export LC_ALL=C
 build="$root/build/fuzz"
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(parse round_trip pipeline)
@@ -30,6 +35,11 @@ if [ -z "${FUZZ_NO_BUILD:-}" ]; then
   fuzzers=()
   for target in "${targets[@]}"; do fuzzers+=("velk_${target}_fuzzer"); done
   cmake --build "$build" --target "${fuzzers[@]}" -- -j"${VELK_JOBS:-$(nproc)}"
+fi
+
+if [ -n "${FUZZ_REPLAY:-}" ]; then
+  [ ${#targets[@]} -eq 1 ] || { echo "FUZZ_REPLAY needs exactly one target" >&2; exit 2; }
+  exec "$build/tests/fuzz/velk_${targets[0]}_fuzzer" "$FUZZ_REPLAY"
 fi
 
 # Seed corpora, made afresh each time from files nobody here wrote: a fixed sample of the test262
@@ -67,12 +77,35 @@ write_seed() {
   esac
 }
 
-# Hash maps seed themselves from addresses: without address randomization the CI run takes the
-# same paths, and so grows the same corpus, every time.
+# Hash maps seed themselves from addresses, and their probing is part of the coverage that steers
+# the fuzzer: without address randomization the CI run takes the same paths, and so grows the same
+# corpus, every time. Where that cannot be switched off, or on another machine, a run may go
+# elsewhere; what a given input does never depends on it, so a printed finding replays anywhere.
 norandom=()
 if [ -z "${FUZZ_TIME:-}" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
   norandom=(setarch "$(uname -m)" -R)
 fi
+
+# The input of a finding, so that it can be replayed from the log alone: as base64 (inputs are at
+# most 4096 bytes, the -max_len below, and no more is ever printed) and as the command that
+# replays it on any checkout, which builds the target first.
+report_finding() {
+  local target="$1" log="$2" unit size encoded
+  unit="$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)"
+  if [ -z "$unit" ] || [ ! -f "$unit" ]; then
+    echo "== $target: FINDING, but libFuzzer wrote no input (see its output above)"
+    return
+  fi
+  size="$(stat -c %s "$unit")"
+  encoded="$(head -c 4096 "$unit" | base64 -w 0)"
+  local plant=""
+  [ -n "${VELK_FUZZ_PLANT:-}" ] && plant="VELK_FUZZ_PLANT=$(printf %q "$VELK_FUZZ_PLANT") "
+  echo "== $target: FINDING: $unit ($size bytes)"
+  [ "$size" -gt 4096 ] && echo "== $target: only its first 4096 bytes are printed: replay the file itself"
+  echo "== $target: input as base64: $encoded"
+  echo "== $target: replay here: ${plant}$build/tests/fuzz/velk_${target}_fuzzer $unit"
+  echo "== $target: replay anywhere (from the repository root): echo $encoded | base64 -d >/tmp/velk-$target-finding && ${plant}FUZZ_REPLAY=/tmp/velk-$target-finding bash scripts/fuzz.sh $target"
+}
 
 status=0
 for target in "${targets[@]}"; do
@@ -92,15 +125,21 @@ for target in "${targets[@]}"; do
     run_dirs=("$corpus/grown" "$seeds")
   else
     # The CI run: a fixed seed and a fixed number of executions from the same seeds every time.
-    # Rereading the corpus folder happens on a clock, so it is off.
+    # Rereading the corpus folder happens on a clock, so it is off. The seeds are named in a
+    # sorted list rather than read from their folder: libFuzzer takes a folder in the order the
+    # file system lists it, which differs between machines, and the order changes the run.
     rm -rf "$corpus/run"
     mkdir -p "$corpus/run"
     flags+=(-seed=1 -reload=0 -runs="${FUZZ_RUNS:-${default_runs[$target]}}")
-    run_dirs=("$corpus/run" "$seeds")
+    (cd "$seeds" && ls | sort | sed "s|^|$seeds/|" | paste -sd, - | tr -d "\n") >"$corpus/seed-list"
+    [ -s "$corpus/seed-list" ] && flags+=(-seed_inputs=@"$corpus/seed-list")
+    run_dirs=("$corpus/run")
   fi
   echo "== $target: ${flags[*]}"
-  if ! (cd "$artifacts" && ${norandom[@]+"${norandom[@]}"} "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}"); then
-    echo "== $target: FINDING (input in $artifacts)" >&2
+  log="$build/logs/$target.log"
+  mkdir -p "$build/logs"
+  if ! (cd "$artifacts" && ${norandom[@]+"${norandom[@]}"} "$build/tests/fuzz/velk_${target}_fuzzer" "${flags[@]}" "${run_dirs[@]}") 2>&1 | tee "$log"; then
+    report_finding "$target" "$log"
     status=1
   fi
 done

@@ -1,13 +1,13 @@
 #include "codegen/codegen_core.h"
 
 #include <emmintrin.h>
-#include <unicode/uchar.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "allocator/fatal.h"
 #include "codegen/number_text.h"
+#include "data_structures/unicode_id.h"
 
 namespace velk {
 
@@ -75,8 +75,7 @@ void CodegenCore::print_space_before_identifier_after_non_ascii() {
   } else {
     return;
   }
-  if (cp == 0x200C || cp == 0x200D ||
-      u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ID_CONTINUE)) {
+  if (cp == 0x200C || cp == 0x200D || is_unicode_id_continue(cp)) {
     code_.print_byte(' ');
   }
 }

@@ -1,7 +1,6 @@
 #include "regular_expression/parser.h"
 
-#include <unicode/uchar.h>
-
+#include "data_structures/unicode_id.h"
 #include "span/limits.h"
 #include "regular_expression/diagnostics.h"
 #include "regular_expression/property_tables.h"
@@ -65,13 +64,13 @@ bool is_one_of(std::uint32_t c, std::string_view set) {
 
 bool is_id_start(std::uint32_t c) {
   if (c < 0x80) return is_ascii_letter(c);
-  return c <= 0x10FFFF && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_START);
+  return is_unicode_id_start(c);
 }
 
 bool is_id_continue(std::uint32_t c) {
   if (c < 0x80) return is_ascii_letter(c) || is_ascii_digit(c) || c == '_';
   if (c == 0x200C || c == 0x200D) return true;
-  return c <= 0x10FFFF && u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ID_CONTINUE);
+  return is_unicode_id_continue(c);
 }
 
 std::optional<CharacterClassEscapeKind> class_escape_kind(std::uint32_t c) {

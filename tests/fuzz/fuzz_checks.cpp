@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -554,6 +556,23 @@ String check_pipeline(const std::uint8_t* data, std::size_t size) {
                        first_message(reparsed.errors), result.code);
   }
   return String();
+}
+
+int run_fuzz_check(std::string_view name, Check check, const std::uint8_t* data, std::size_t size) {
+  static const char* const planted = std::getenv("VELK_FUZZ_PLANT");
+  if (planted != nullptr && *planted != '\0' &&
+      as_text(data, size).find(planted) != std::string_view::npos) {
+    std::fprintf(stderr, "%.*s check failed: planted failure (the input contains \"%s\")\n",
+                 static_cast<int>(name.size()), name.data(), planted);
+    std::abort();
+  }
+  String failure = check(data, size);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "%.*s check failed: %s\n", static_cast<int>(name.size()), name.data(),
+                 failure.c_str());
+    std::abort();
+  }
+  return 0;
 }
 
 }  // namespace velk::fuzz

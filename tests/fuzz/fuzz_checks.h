@@ -38,4 +38,12 @@ String check_round_trip(const std::uint8_t* data, std::size_t size);
 // errors gives code that parses without error as the same source type.
 String check_pipeline(const std::uint8_t* data, std::size_t size);
 
+using Check = String (*)(const std::uint8_t* data, std::size_t size);
+
+// A fuzz target's whole work on one input: runs `check` and, when it fails, prints what failed and
+// aborts, so that libFuzzer writes the input out. When VELK_FUZZ_PLANT holds a text, every input
+// that contains it fails as well: a way to watch scripts/fuzz.sh report a finding; no real run
+// sets it.
+int run_fuzz_check(std::string_view name, Check check, const std::uint8_t* data, std::size_t size);
+
 }  // namespace velk::fuzz

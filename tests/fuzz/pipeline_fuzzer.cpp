@@ -1,15 +1,7 @@
 // libFuzzer entry for the pipeline check; see fuzz_checks.h for the input layout.
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  velk::String failure = velk::fuzz::check_pipeline(data, size);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "pipeline check failed: %s\n", failure.c_str());
-    std::abort();
-  }
-  return 0;
+  return velk::fuzz::run_fuzz_check("pipeline", velk::fuzz::check_pipeline, data, size);
 }

@@ -16,8 +16,6 @@
 namespace velk::fuzz {
 namespace {
 
-using Check = String (*)(const std::uint8_t*, std::size_t);
-
 std::vector<std::filesystem::path> inputs_of(std::string_view target) {
   std::filesystem::path dir = std::filesystem::path(VELK_FUZZ_REGRESSIONS_DIR) / target;
   std::vector<std::filesystem::path> files;

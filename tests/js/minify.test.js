@@ -338,6 +338,24 @@ test('a lone surrogate in the source is reported, never replaced silently', () =
   }
 });
 
+test('letters and marks of Unicode 15.1 to 17 are identifiers, and print as ones', () => {
+  // U+30FB (15.1) and U+11DE0 (17.0) continue a name; U+1C89 (16.0) and U+088F (17.0) start one.
+  const cases = [
+    // After a name that ends in a continuing mark the space before `in` must stay.
+    ['var a\u30FB = 1; a\u30FB in b;', 'var a\u30FB=1;a\u30FB in b;'],
+    ['let \u1C89\u{11DE0} = 2;', 'let \u1C89\u{11DE0}=2;'],
+    ['var \\u{88F}x = 3;', 'var \u088Fx=3;'],
+  ];
+  for (const [source, code] of cases) {
+    const result = minify('x.js', source, NONE);
+    assert.deepStrictEqual(result.errors, [], source);
+    assert.strictEqual(result.code, code, source);
+  }
+  // Unassigned in Unicode 17.0 (just past CJK extension J): still no identifier.
+  const unassigned = minify('x.js', 'var \u{3347A} = 1;', NONE);
+  assert.deepStrictEqual(unassigned.errors.map((e) => e.message), ['Invalid Character `\u{3347A}`']);
+});
+
 test('hostile sources give a result, never a crash', () => {
   const nul = minify('x.js', 'a;\0b;', NONE);
   assert.strictEqual(typeof nul.code, 'string');

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "diagnostics/diagnostic.h"
 #include "lexer/lex_run.h"
 
 namespace velk {
@@ -149,6 +150,54 @@ TEST(Identifiers, NonAsciiThatStartsNothing) {
   LexRun run("\xC2\xB7 a \xC2\xA9");
   EXPECT_EQ(run.kinds(), "Undetermined Ident Undetermined");
   EXPECT_EQ(run.errors(), "Invalid Character `\xC2\xB7`@0-2; Invalid Character `\xC2\xA9`@5-7");
+}
+
+// Letters and marks of recent Unicode versions, which engines accept, whether or not the ICU on
+// the build machine knows them; and code points no version has assigned, which stay errors.
+TEST(Identifiers, RecentUnicodeLettersAndMarks) {
+  enum class Role { Start, ContinueOnly, Neither };
+  struct Case {
+    std::uint32_t cp;
+    Role role;
+    const char* what;
+  };
+  const Case cases[] = {
+      {0x2EBF0, Role::Start, "15.1 CJK extension I"},
+      {0x30FB, Role::ContinueOnly, "15.1 katakana middle dot"},
+      {0xFF65, Role::ContinueOnly, "15.1 halfwidth katakana middle dot"},
+      {0x1C89, Role::Start, "16.0 Cyrillic capital TJE"},
+      {0x16130, Role::ContinueOnly, "16.0 Gurung Khema digit zero"},
+      {0x088F, Role::Start, "17.0 Arabic letter"},
+      {0x11DB0, Role::Start, "17.0 Tolong Siki letter"},
+      {0x11DE0, Role::ContinueOnly, "17.0 Tolong Siki digit zero"},
+      {0x33479, Role::Start, "17.0 last of CJK extension J"},
+      {0x3347A, Role::Neither, "unassigned after CJK extension J"},
+      {0x1C8B, Role::Neither, "unassigned after TJE"},
+      {0xE01F0, Role::Neither, "unassigned after the variation selectors"},
+  };
+  for (const Case& c : cases) {
+    const String plain = utf8_of(c.cp);
+    String escaped;
+    fmt::format_to(std::back_inserter(escaped), "\\u{{{:X}}}", c.cp);
+    for (bool first : {true, false}) {
+      const bool accepted = first ? c.role == Role::Start : c.role != Role::Neither;
+      for (bool escape : {false, true}) {
+        const String& spelled = escape ? escaped : plain;
+        const String text = first ? spelled + "x" : "x" + spelled;
+        const String value = first ? plain + "x" : "x" + plain;
+        LexRun run(text);
+        const std::string context = fmt::format("{}{}{}", c.what, escape ? ", escaped" : "",
+                                                first ? ", first" : ", after x");
+        if (accepted) {
+          EXPECT_EQ(run.kinds(), "Ident") << context;
+          EXPECT_EQ(run.value(0), value) << context;
+          EXPECT_EQ(run.errors(), "") << context;
+        } else {
+          EXPECT_NE(String(run.errors().text).find("Invalid Character"), String::npos) << context;
+        }
+      }
+    }
+  }
 }
 
 TEST(PrivateNames, ValuesAndErrors) {

@@ -57,9 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"\\cA", "", "ControlLetter(1)"}, ValidCase{"[\\cA]", "", "[U ControlLetter(1)]"},
         ValidCase{"[\\c1]", "", "[U '\\' 'c' '1']"}, ValidCase{"\\c1", "", "'\\' 'c' '1'"},
         ValidCase{"\\1", "", "Octal1(1)"}, ValidCase{"(a)\\1", "", "( 'a') \\1"},
-        ValidCase{"\\2(a)", "", "Octal1(2) ( 'a')"},
-        ValidCase{"(a)\\01", "", "( 'a') Octal2(1)"}, ValidCase{"\\k", "", "Identity(107)"},
-        ValidCase{"\\p{L}", "", "Identity(112) '{' 'L' '}'"},
+        ValidCase{"\\2(a)", "", "Octal1(2) ( 'a')"}, ValidCase{"(a)\\01", "", "( 'a') Octal2(1)"},
+        ValidCase{"\\k", "", "Identity(107)"}, ValidCase{"\\p{L}", "", "Identity(112) '{' 'L' '}'"},
         ValidCase{"\\u{41}", "", "Identity(117){41,41}"},
         ValidCase{"\\uD83D\\uDE00", "", "Unicode(55357) Unicode(56832)"},
         ValidCase{"\xF0\x9F\x98\x80*", "", "U+D83D U+DE00{0,inf}"},
@@ -77,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"(?<\\u0061>x)", "", "(<\\u0061> 'x')"},
         ValidCase{"(?<$_\xE2\x80\x8C>x)", "", "(<$_\xE2\x80\x8C> 'x')"},
         ValidCase{"(?<\xF0\x9D\x92\x9C>x)", "", "(<\xF0\x9D\x92\x9C> 'x')"},
+        // U+1C89 starts a name since Unicode 16.0, U+30FB continues one since 15.1; U+088F and
+        // U+11DE0 are of 17.0.
+        ValidCase{"(?<\xE1\xB2\x89\xE3\x83\xBB>x)", "", "(<\xE1\xB2\x89\xE3\x83\xBB> 'x')"},
+        ValidCase{"(?<\xE0\xA2\x8F\xF0\x91\xB7\xA0>x)", "", "(<\xE0\xA2\x8F\xF0\x91\xB7\xA0> 'x')"},
         ValidCase{"\\f\\n\\r\\t\\v", "", "Single(12) Single(10) Single(13) Single(9) Single(11)"},
         ValidCase{"\\d\\D\\s\\S\\w\\W", "", "\\d \\D \\s \\S \\w \\W"}));
 
@@ -200,6 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InvalidCase{"(?<a\\u002D>x)", "", "Invalid unicode escape sequence", 4, 10},
                       InvalidCase{"(?<a\\u{2D}>x)", "u", "Invalid unicode escape sequence", 4, 10},
                       InvalidCase{"(?<\xF0\x9F\x98\x80>x)", "", "Invalid surrogate pair", 3, 7},
+                      // U+3347A, unassigned in Unicode 17.0.
+                      InvalidCase{"(?<a\xF0\xB3\x91\xBA>x)", "u",
+                                  "Unterminated capturing group name", 2, 4},
                       InvalidCase{"(?<a>x)\\k<b>", "", "Group specifier is empty", 7, 12},
                       InvalidCase{"(?<a>x)\\k", "", "Invalid named reference", 7, 9},
                       InvalidCase{"\\k", "u", "Invalid named reference", 0, 2},

@@ -1,9 +1,8 @@
 // Identifiers, keywords and private names: the ASCII fast path, the Unicode path and `\u` escapes.
 
-#include <unicode/uchar.h>
-
 #include <optional>
 
+#include "data_structures/unicode_id.h"
 #include "parser/diagnostics/lexer_diagnostics.h"
 #include "parser/lexer/keywords.h"
 #include "parser/lexer/lexer_internal.h"
@@ -112,13 +111,12 @@ ArenaStringView read_escaped_identifier(Lexer& lexer, StringBuilder builder, boo
 
 }  // namespace
 
-bool is_unicode_identifier_start(std::uint32_t cp) {
-  return cp < 0x33600 && u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ID_START);
-}
+bool is_unicode_identifier_start(std::uint32_t cp) { return is_unicode_id_start(cp); }
 
 bool is_unicode_identifier_part(std::uint32_t cp) {
+  // The language names the joiners itself, whatever the Unicode data says of them.
   if (cp == 0x200C || cp == 0x200D) return true;
-  return cp < 0xE0200 && u_hasBinaryProperty(static_cast<UChar32>(cp), UCHAR_ID_CONTINUE);
+  return is_unicode_id_continue(cp);
 }
 
 StringBuilder builder_with_prefix(Allocator& arena, std::string_view prefix) {
