@@ -9,48 +9,37 @@ namespace velk {
 Vec<ReportLine> split_excerpt_lines(const SpanExcerpt& excerpt) {
   Vec<ReportLine> lines;
   std::string_view data = excerpt.data;
-  const std::size_t n = data.size();
-  std::uint64_t number = excerpt.line;
-  std::uint64_t column = excerpt.column;
+  if (data.empty()) return lines;
   const std::uint64_t base = excerpt.span.offset;
-  std::size_t line_start = 0;
-  std::size_t text_end = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    bool ended;
-    char c = data[i];
-    if (c == '\n' || (c == '\r' && i + 1 < n && data[i + 1] == '\n')) {
-      i += c == '\n' ? 1 : 2;
-      number += 1;
-      column = 0;
-      ended = i == n;
-    } else if (c == '\r') {
-      i += 1;
-      text_end = i;
-      column += 1;
-      ended = i == n;
-    } else {
-      // A run of characters without a break moves the line on in one step; only whether the
-      // column is still 0 matters, not its value.
-      std::size_t run = data.find_first_of("\r\n", i);
-      i = run == std::string_view::npos ? n : run;
-      text_end = i;
-      column += 1;
-      ended = false;
-    }
-    const bool nothing_follows = i == n;
-    if (nothing_follows && !ended) number += 1;
-    if (column == 0 || nothing_follows) {
-      ReportLine line;
-      line.text = data.substr(line_start, text_end - line_start);
-      line.number = number;
-      line.offset = base + line_start;
-      line.length = i - line_start;
-      line.at_end = ended;
-      lines.push_back(line);
-      line_start = i;
-      text_end = i;
-    }
+  const std::uint64_t data_end = base + data.size();
+  std::uint64_t number = excerpt.line;
+  std::uint64_t line_start = base;
+  auto emit = [&](std::uint64_t text_end, std::uint64_t end, bool at_end) {
+    ReportLine line;
+    line.text = data.substr(line_start - base, text_end - line_start);
+    line.number = number;
+    line.offset = line_start;
+    line.length = end - line_start;
+    line.at_end = at_end;
+    lines.push_back(line);
+    line_start = end;
+  };
+  // Lines end at LF only (a CR before it belongs to the break, a lone CR stays in the text), and
+  // the index holds every LF, so no byte of a long line is looked at.
+  const Vec<std::uint64_t>& feeds = excerpt.lines->line_feeds();
+  for (auto it = std::lower_bound(feeds.begin(), feeds.end(), base);
+       it != feeds.end() && *it < data_end; ++it) {
+    const std::uint64_t lf = *it;
+    const bool after_cr = lf > line_start && data[lf - 1 - base] == '\r';
+    number += 1;
+    emit(after_cr ? lf - 1 : lf, lf + 1, lf + 1 == data_end);
+  }
+  if (line_start < data_end) {
+    // A lone CR as the excerpt's last character ends its line; anything else leaves the line
+    // open, and its number counts it.
+    const bool ended = data.back() == '\r';
+    if (!ended) number += 1;
+    emit(data_end, data_end, ended);
   }
   return lines;
 }
