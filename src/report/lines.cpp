@@ -44,6 +44,93 @@ Vec<ReportLine> split_excerpt_lines(const SpanExcerpt& excerpt) {
   return lines;
 }
 
+namespace {
+
+// The offset `count` characters before `at` (or 0), on a character boundary.
+std::uint64_t characters_before(std::string_view text, std::uint64_t at, std::uint64_t count) {
+  while (at > 0 && at < text.size() && is_utf8_continuation(text[at])) --at;
+  for (; count > 0 && at > 0; --count) {
+    --at;
+    while (at > 0 && is_utf8_continuation(text[at])) --at;
+  }
+  return at;
+}
+
+// The offset `count` characters after `at` (or the text's end), on a character boundary.
+std::uint64_t characters_after(std::string_view text, std::uint64_t at, std::uint64_t count) {
+  while (at < text.size() && is_utf8_continuation(text[at])) ++at;
+  for (; count > 0 && at < text.size(); --count) {
+    ++at;
+    while (at < text.size() && is_utf8_continuation(text[at])) ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+ShownLine::ShownLine(const ReportLine& line, const Vec<LabeledSpan>& labels) : whole_(line.text) {
+  const std::uint64_t size = line.text.size();
+  if (size <= kWholeLineBytes) return;
+
+  // A window around every label start and end on the line (an end inside the line's break counts
+  // as the line's end); a line that holds none shows its beginning.
+  struct Window {
+    std::uint64_t from;
+    std::uint64_t to;
+  };
+  Vec<Window> windows;
+  auto add_window = [&](std::uint64_t at) {
+    windows.push_back(Window{characters_before(line.text, at, kWindowCharacters),
+                             characters_after(line.text, at, kWindowCharacters)});
+  };
+  const std::uint64_t line_end = line.offset + line.length;
+  for (const LabeledSpan& label : labels) {
+    const std::uint64_t start = label.span.offset;
+    const std::uint64_t end = label.span.end();
+    if (start >= line.offset && start <= line_end) add_window(std::min(start - line.offset, size));
+    if (end != start && end >= line.offset && end <= line_end) {
+      add_window(std::min(end - line.offset, size));
+    }
+  }
+  if (windows.empty())
+    windows.push_back(Window{0, characters_after(line.text, 0, 2 * kWindowCharacters)});
+  std::sort(windows.begin(), windows.end(),
+            [](const Window& a, const Window& b) { return a.from < b.from; });
+
+  // A stretch hardly longer than its mark is kept rather than cut.
+  constexpr std::uint64_t kSmallestCut = 4 * kCutMark.size();
+  Vec<Window> merged;
+  for (const Window& window : windows) {
+    if (!merged.empty() && window.from <= merged.back().to + kSmallestCut) {
+      merged.back().to = std::max(merged.back().to, window.to);
+    } else {
+      merged.push_back(window);
+    }
+  }
+  if (merged.front().from <= kSmallestCut) merged.front().from = 0;
+  if (size - merged.back().to <= kSmallestCut) merged.back().to = size;
+  if (merged.size() == 1 && merged.front().from == 0 && merged.front().to == size) return;
+
+  is_cut_ = true;
+  std::uint64_t shown_to = 0;
+  for (const Window& window : merged) {
+    if (window.from > shown_to) cut_ += kCutMark;
+    pieces_.push_back(Piece{window.from, window.to, cut_.size()});
+    cut_ += line.text.substr(window.from, window.to - window.from);
+    shown_to = window.to;
+  }
+  if (shown_to < size) cut_ += kCutMark;
+}
+
+std::uint64_t ShownLine::shown_byte(std::uint64_t k) const {
+  if (!is_cut_) return k;
+  for (const Piece& piece : pieces_) {
+    if (k < piece.from) return piece.at;
+    if (k <= piece.to) return piece.at + (k - piece.from);
+  }
+  return cut_.size();
+}
+
 Vec<LabeledSpan> clamped_sorted_labels(const Vec<LabeledSpan>& labels, std::string_view text) {
   Vec<LabeledSpan> sorted = labels;
   const std::uint64_t size = text.size();

@@ -133,7 +133,7 @@ bool NarratableHandler::write_snippets(String& out, const ReportableDiagnostic& 
                    excerpt->line + 1, excerpt->column + 1);
     for (const ReportLine& line : split_excerpt_lines(*excerpt)) {
       fmt::format_to(std::back_inserter(out), "snippet line {}: ", line.number);
-      out += line.text;
+      out += ShownLine(line, labels).text();
       out += '\n';
       for (const LabeledSpan& label : labels) write_placement(out, line, label);
     }
