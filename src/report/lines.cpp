@@ -14,32 +14,37 @@ Vec<ReportLine> split_excerpt_lines(const SpanExcerpt& excerpt) {
   const std::uint64_t data_end = base + data.size();
   std::uint64_t number = excerpt.line;
   std::uint64_t line_start = base;
-  auto emit = [&](std::uint64_t text_end, std::uint64_t end, bool at_end) {
+  const Vec<std::uint64_t>& plain_ends = excerpt.lines->plain_ends();
+  // `feed` is the index of the line in the text's index that the emitted line is part of.
+  auto emit = [&](std::size_t feed, std::uint64_t text_end, std::uint64_t end, bool at_end) {
     ReportLine line;
     line.text = data.substr(line_start - base, text_end - line_start);
     line.number = number;
     line.offset = line_start;
     line.length = end - line_start;
     line.at_end = at_end;
+    const std::uint64_t plain_end = std::min(plain_ends[feed], text_end);
+    line.plain_bytes = plain_end > line_start ? plain_end - line_start : 0;
     lines.push_back(line);
     line_start = end;
   };
   // Lines end at LF only (a CR before it belongs to the break, a lone CR stays in the text), and
   // the index holds every LF, so no byte of a long line is looked at.
   const Vec<std::uint64_t>& feeds = excerpt.lines->line_feeds();
-  for (auto it = std::lower_bound(feeds.begin(), feeds.end(), base);
-       it != feeds.end() && *it < data_end; ++it) {
-    const std::uint64_t lf = *it;
+  std::size_t feed =
+      static_cast<std::size_t>(std::lower_bound(feeds.begin(), feeds.end(), base) - feeds.begin());
+  for (; feed < feeds.size() && feeds[feed] < data_end; ++feed) {
+    const std::uint64_t lf = feeds[feed];
     const bool after_cr = lf > line_start && data[lf - 1 - base] == '\r';
     number += 1;
-    emit(after_cr ? lf - 1 : lf, lf + 1, lf + 1 == data_end);
+    emit(feed, after_cr ? lf - 1 : lf, lf + 1, lf + 1 == data_end);
   }
   if (line_start < data_end) {
     // A lone CR as the excerpt's last character ends its line; anything else leaves the line
     // open, and its number counts it.
     const bool ended = data.back() == '\r';
     if (!ended) number += 1;
-    emit(data_end, data_end, ended);
+    emit(feed, data_end, data_end, ended);
   }
   return lines;
 }

@@ -23,6 +23,9 @@ struct ReportLine {
   std::uint64_t length = 0;
   // The line's break (or lone CR) is the excerpt's last character.
   bool at_end = false;
+  // Bytes at the start of `text` known to be printable ASCII, each one column wide (on a line
+  // read from inside, possibly fewer than there are).
+  std::uint64_t plain_bytes = 0;
 };
 
 Vec<ReportLine> split_excerpt_lines(const SpanExcerpt& excerpt);

@@ -25,8 +25,14 @@ std::string_view severity_word(std::optional<Severity> severity) {
 
 // The display column of byte `k` of a line, counted from 0 (from 1 on the first side). A `k`
 // inside a character or past the text counts the characters that begin before it.
-std::uint64_t narrated_column(std::string_view text, std::uint64_t k, bool first_side) {
+std::uint64_t narrated_column(const ReportLine& line, std::uint64_t k, bool first_side) {
+  const std::string_view text = line.text;
   std::uint64_t width;
+  // Printable ASCII is one column a byte, both counted as a string and character by character;
+  // a bundle's line is megabytes of it, and every label on it would otherwise count them all.
+  if (k <= line.plain_bytes || (line.plain_bytes == text.size() && k > text.size())) {
+    return std::min<std::uint64_t>(k, text.size()) + (first_side ? 1 : 0);
+  }
   if (k == 0 || (k <= text.size() && (k == text.size() || !is_utf8_continuation(text[k])))) {
     width = string_width(text.substr(0, k));
   } else {
@@ -53,8 +59,8 @@ void write_placement(String& out, const ReportLine& line, const LabeledSpan& lab
   // here would send the reader to the wrong place.
   if (o > line.offset + line.length) return;
   if (starts_after && ends_before) {
-    std::uint64_t first = narrated_column(line.text, o - line.offset, true);
-    std::uint64_t last = n == 0 ? first : narrated_column(line.text, e - line.offset, false);
+    std::uint64_t first = narrated_column(line, o - line.offset, true);
+    std::uint64_t last = n == 0 ? first : narrated_column(line, e - line.offset, false);
     if (first == last) {
       fmt::format_to(out_it, "    label at line {}, column {}", line.number, first);
     } else {
@@ -62,10 +68,10 @@ void write_placement(String& out, const ReportLine& line, const LabeledSpan& lab
     }
   } else if (starts_after && o <= line_end) {
     fmt::format_to(out_it, "    label starting at line {}, column {}", line.number,
-                   narrated_column(line.text, o - line.offset, true));
+                   narrated_column(line, o - line.offset, true));
   } else if (ends_before && e >= line.offset) {
     fmt::format_to(out_it, "    label ending at line {}, column {}", line.number,
-                   narrated_column(line.text, e - line.offset, false));
+                   narrated_column(line, e - line.offset, false));
   } else {
     return;
   }

@@ -31,6 +31,15 @@ LineIndex::LineIndex(std::string_view text) {
     pos = lf_at + 1;
     starts_.push_back(pos);
   }
+  plain_ends_.reserve(line_feeds_.size() + 1);
+  std::uint64_t line_start = 0;
+  for (std::size_t k = 0; k <= line_feeds_.size(); ++k) {
+    const std::uint64_t end = k < line_feeds_.size() ? line_feeds_[k] : n;
+    std::uint64_t i = line_start;
+    while (i < end && text[i] >= ' ' && text[i] < '\x7f') ++i;
+    plain_ends_.push_back(i);
+    line_start = end + 1;
+  }
 }
 
 std::optional<SpanExcerpt> read_text_span(std::string_view text, const LineIndex& lines,

@@ -23,10 +23,14 @@ class LineIndex {
   const Vec<std::uint64_t>& starts() const { return starts_; }
   // Offset of every LF byte: the breaks at which report lines end.
   const Vec<std::uint64_t>& line_feeds() const { return line_feeds_; }
+  // For each line ended by an LF (and the text's last line), where its leading run of printable
+  // ASCII ends: up to there every byte is one column, so columns need not be counted.
+  const Vec<std::uint64_t>& plain_ends() const { return plain_ends_; }
 
  private:
   Vec<std::uint64_t> starts_;
   Vec<std::uint64_t> line_feeds_;
+  Vec<std::uint64_t> plain_ends_;
 };
 
 // A span with its context lines, cut out of a source text.

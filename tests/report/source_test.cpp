@@ -145,8 +145,13 @@ std::vector<ReportLine> walk_lines(std::string_view data, std::uint64_t base,
     }
     if (i == data.size() && !ended) number += 1;
     if (broke || i == data.size()) {
-      lines.push_back(ReportLine{data.substr(line_start, text_end - line_start), number,
-                                 base + line_start, i - line_start, ended});
+      ReportLine line{data.substr(line_start, text_end - line_start), number, base + line_start,
+                      i - line_start, ended};
+      while (line.plain_bytes < line.text.size() && line.text[line.plain_bytes] >= ' ' &&
+             line.text[line.plain_bytes] < '\x7f') {
+        ++line.plain_bytes;
+      }
+      lines.push_back(line);
       line_start = i;
       text_end = i;
     }
@@ -154,10 +159,10 @@ std::vector<ReportLine> walk_lines(std::string_view data, std::uint64_t base,
   return lines;
 }
 
-// Every span (inside, at the edge of and past the text) over every short text of letters and
-// breaks of each kind, with up to two context lines on either side.
+// Every span (inside, at the edge of and past the text) over every short text of letters, tabs
+// and breaks of each kind, with up to two context lines on either side.
 TEST(SourceTest, IndexedReadAndSplitMatchAWalkFromTheStart) {
-  const char alphabet[] = {'a', '\r', '\n'};
+  const char alphabet[] = {'a', '\r', '\n', '\t'};
   std::string text;
   for (std::size_t size = 0; size <= 6; ++size) {
     std::size_t combinations = 1;
@@ -194,6 +199,14 @@ TEST(SourceTest, IndexedReadAndSplitMatchAWalkFromTheStart) {
                 EXPECT_EQ(got_lines[k].offset, want_lines[k].offset);
                 EXPECT_EQ(got_lines[k].length, want_lines[k].length);
                 EXPECT_EQ(got_lines[k].at_end, want_lines[k].at_end);
+                // Exact for a line read from its start; a line read from inside may know of
+                // fewer, never of more.
+                const std::uint64_t at = got_lines[k].offset;
+                if (at == 0 || text[at - 1] == '\n') {
+                  EXPECT_EQ(got_lines[k].plain_bytes, want_lines[k].plain_bytes);
+                } else {
+                  EXPECT_LE(got_lines[k].plain_bytes, want_lines[k].plain_bytes);
+                }
               }
             }
           }
