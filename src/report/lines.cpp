@@ -97,8 +97,9 @@ ShownLine::ShownLine(const ReportLine& line, const Vec<LabeledSpan>& labels) : w
       add_window(std::min(end - line.offset, size));
     }
   }
-  if (windows.empty())
+  if (windows.empty()) {
     windows.push_back(Window{0, characters_after(line.text, 0, 2 * kWindowCharacters)});
+  }
   std::sort(windows.begin(), windows.end(),
             [](const Window& a, const Window& b) { return a.from < b.from; });
 
