@@ -10,8 +10,8 @@
 namespace velk {
 namespace {
 
-// One line of `size` bytes (a minified bundle), with a label near its end: every stage of the
-// report walks the whole line, so the time must grow linearly with it.
+// One line of `size` bytes (a minified bundle), with a label near its end: frames show windows
+// of the line and columns come from the source's index, so the time must not grow with the line.
 String one_line_source(std::size_t size, bool non_ascii) {
   String text;
   text.reserve(size + 1);
@@ -47,6 +47,10 @@ void BM_GraphicalReportNonAsciiLine(benchmark::State& state) {
 void BM_NarratedReportAsciiLine(benchmark::State& state) {
   render_one_line<NarratableHandler>(state, false);
 }
+void BM_NarratedReportNonAsciiLine(benchmark::State& state) {
+  render_one_line<NarratableHandler>(state, true);
+}
+
 // A call's worth of errors as the binding renders them: one named source (with its line index)
 // for the call, then one code frame per error. `lines` puts every error on a line of its own;
 // otherwise they all follow a megabyte string on one line. The time per error must stay flat as
@@ -89,6 +93,7 @@ BENCHMARK(BM_ReportManyErrorsOnOneLine)
 BENCHMARK(BM_GraphicalReportAsciiLine)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
 BENCHMARK(BM_GraphicalReportNonAsciiLine)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
 BENCHMARK(BM_NarratedReportAsciiLine)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
+BENCHMARK(BM_NarratedReportNonAsciiLine)->Arg(1 << 16)->Arg(1 << 18)->Arg(1 << 20);
 
 }  // namespace
 }  // namespace velk

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "report/width.h"
+
 namespace velk {
 
 LineIndex::LineIndex(std::string_view text) {
@@ -40,6 +42,60 @@ LineIndex::LineIndex(std::string_view text) {
     plain_ends_.push_back(i);
     line_start = end + 1;
   }
+}
+
+namespace {
+
+// Adds the widths of the characters from `at` on to `sums` until the walk reaches `to`; returns
+// where it stopped, the first character boundary at or after `to`.
+std::uint64_t add_widths(std::string_view text, std::uint64_t at, std::uint64_t to,
+                         LineIndex::WidthSums& sums) {
+  while (at < to) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x80) {
+      sums.string_width += 1;
+      if (byte < 32 || byte == 127) sums.controls += 1;
+      at += 1;
+      continue;
+    }
+    std::size_t length;
+    const std::uint32_t cp = decode_char(text, at, length);
+    sums.string_width += string_char_width(cp);
+    if (cp >= 127 && cp < 160) sums.controls += 1;
+    at += length;
+  }
+  return at;
+}
+
+constexpr std::uint64_t kWidthCheckpointBytes = 1024;
+
+}  // namespace
+
+LineIndex::WidthSums LineIndex::sums_before(std::string_view text, std::uint64_t to) const {
+  std::call_once(width_once_, [&] {
+    WidthSums sums;
+    std::uint64_t at = 0;
+    width_checkpoints_.push_back(WidthCheckpoint{0, sums});
+    while (at < text.size()) {
+      at = add_widths(text, at, std::min<std::uint64_t>(at + kWidthCheckpointBytes, text.size()),
+                      sums);
+      width_checkpoints_.push_back(WidthCheckpoint{at, sums});
+    }
+  });
+  const auto after = std::upper_bound(
+      width_checkpoints_.begin(), width_checkpoints_.end(), to,
+      [](std::uint64_t offset, const WidthCheckpoint& c) { return offset < c.offset; });
+  const WidthCheckpoint& from = *(after - 1);
+  WidthSums sums = from.sums;
+  add_widths(text, from.offset, to, sums);
+  return sums;
+}
+
+LineIndex::WidthSums LineIndex::width_sums(std::string_view text, std::uint64_t from,
+                                           std::uint64_t to) const {
+  const WidthSums end = sums_before(text, to);
+  const WidthSums start = sums_before(text, from);
+  return WidthSums{end.string_width - start.string_width, end.controls - start.controls};
 }
 
 std::optional<SpanExcerpt> read_text_span(std::string_view text, const LineIndex& lines,

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -27,10 +28,32 @@ class LineIndex {
   // ASCII ends: up to there every byte is one column, so columns need not be counted.
   const Vec<std::uint64_t>& plain_ends() const { return plain_ends_; }
 
+  // Widths of the characters in a stretch of a text: summed as a string counts them (every
+  // character below 161 one column), and how many of them are control characters (below 32, 127
+  // to 159), which count nothing character by character.
+  struct WidthSums {
+    std::uint64_t string_width = 0;
+    std::uint64_t controls = 0;
+  };
+  // The sums over [from, to) of `text`, the text the index was built from. Both ends must lie on
+  // character boundaries (a byte that does not continue a character, or the text's end). Running
+  // sums kept every kilobyte, made on first use, bound the characters counted per call; a line
+  // of megabytes with a label on every few bytes would otherwise be counted for each of them.
+  WidthSums width_sums(std::string_view text, std::uint64_t from, std::uint64_t to) const;
+
  private:
+  struct WidthCheckpoint {
+    std::uint64_t offset;
+    WidthSums sums;
+  };
+  WidthSums sums_before(std::string_view text, std::uint64_t to) const;
+
   Vec<std::uint64_t> starts_;
   Vec<std::uint64_t> line_feeds_;
   Vec<std::uint64_t> plain_ends_;
+  // Made once, by whichever thread first asks.
+  mutable std::once_flag width_once_;
+  mutable Vec<WidthCheckpoint> width_checkpoints_;
 };
 
 // A span with its context lines, cut out of a source text.
