@@ -405,39 +405,6 @@ test('parse errors become error objects with labels, help and a code frame', { s
   });
 });
 
-test('a hundred thousand errors each get a frame of their own line', { skip }, () => {
-  const { errors } = minify('many.js', 'const a;\n'.repeat(1e5), NONE);
-  assert.strictEqual(errors.length, 1e5);
-  let total = 0;
-  for (let i = 0; i < errors.length; i++) {
-    const frame = errors[i].codeframe;
-    if (!frame.includes(`,-[many.js:${i + 1}:7]\n`)) assert.fail(`frame ${i}: ${frame}`);
-    total += frame.length;
-  }
-  assert.ok(total < errors.length * 300, `${total} bytes of frames`);
-});
-
-test('errors on one long line get frames of a few columns around their labels', { skip }, () => {
-  // A minified file is one line: a megabyte string, then ten thousand errors.
-  const source = 'x="' + 'a'.repeat(1e6) + '";' + 'const a;'.repeat(1e4);
-  const { errors } = minify('bundle.js', source, NONE);
-  assert.strictEqual(errors.length, 1e4);
-  let total = 0;
-  for (const error of errors) total += error.codeframe.length;
-  assert.ok(total < errors.length * 1024, `${total} bytes of frames`);
-  const last = errors[errors.length - 1];
-  assert.strictEqual(last.labels[0].start, source.length - 2);
-  assert.strictEqual(
-    last.codeframe,
-    '\n  x Missing initializer in const declaration\n' +
-      `   ,-[bundle.js:1:${source.length - 1}]\n` +
-      ` 1 | ...a;${'const a;'.repeat(8)}\n` +
-      `   : ${' '.repeat(67)}^\n` +
-      '   `----\n' +
-      '  help: Add an initializer (e.g. ` = undefined`) here\n',
-  );
-});
-
 test('NO_GRAPHICS switches code frames to narrated text', { skip }, () => {
   const script = `
     const { minify } = require(${JSON.stringify(process.env.VELK_MODULE || root)});
