@@ -102,24 +102,27 @@ std::uint64_t decimal_digits(std::uint64_t value) {
 
 class FrameWriter {
  public:
-  FrameWriter(String& out, const GraphicalSettings& settings, const Vec<Highlight>& highlights,
-              std::uint64_t gutter_width, std::uint64_t number_width)
+  FrameWriter(String& out, const GraphicalSettings& settings, const Vec<LabeledSpan>& labels,
+              const Vec<Highlight>& highlights, std::uint64_t gutter_width,
+              std::uint64_t number_width)
       : out_(out),
         chars_(settings.characters),
         tab_width_(settings.tab_width),
+        labels_(labels),
         highlights_(highlights),
         gutter_(gutter_width),
         number_width_(number_width) {}
 
   void write_line(const ReportLine& line) {
     LineSpan span(line);
-    LineWidths widths(line.text, tab_width_);
+    const ShownLine shown(line, labels_);
+    LineWidths widths(shown.text(), tab_width_);
 
     // Number gutter, line gutter, then the text with its tabs expanded.
     fmt::format_to(std::back_inserter(out_), " {:>{}} {} ", line.number, number_width_,
                    chars_.vbar);
     write_line_gutter(span);
-    write_expanded(line.text, widths);
+    write_expanded(shown.text(), widths);
     out_ += '\n';
 
     Vec<const Highlight*> single;
@@ -135,10 +138,12 @@ class FrameWriter {
       write_mark_gutter(span, LabelLineMode::SingleLine);
       std::uint64_t highest = 0;
       for (const Highlight* h : single) {
-        std::uint64_t start = std::max(visual_column(line, widths, h->offset, true), highest);
-        std::uint64_t end = h->length == 0
-                                ? start + 1
-                                : std::max(visual_column(line, widths, h->end(), false), start + 1);
+        std::uint64_t start =
+            std::max(visual_column(line, shown, widths, h->offset, true), highest);
+        std::uint64_t end =
+            h->length == 0
+                ? start + 1
+                : std::max(visual_column(line, shown, widths, h->end(), false), start + 1);
         std::uint64_t bar = (start + end) / 2;
         append_repeated(out_, ' ', std::min(start - highest, kMaxPadding));
         append_repeated(out_, chars_.underline, bar - start);
@@ -315,21 +320,23 @@ class FrameWriter {
     }
   }
 
-  // The display column at which byte `offset` of the source sits on `line`. An offset inside a
-  // character moves to that character's start (`at_start`) or past its end.
-  static std::uint64_t visual_column(const ReportLine& line, const LineWidths& widths,
-                                     std::uint64_t offset, bool at_start) {
+  // The display column at which byte `offset` of the source sits on `line` as it is shown. An
+  // offset inside a character moves to that character's start (`at_start`) or past its end.
+  static std::uint64_t visual_column(const ReportLine& line, const ShownLine& shown,
+                                     const LineWidths& widths, std::uint64_t offset,
+                                     bool at_start) {
     std::uint64_t i = offset >= line.offset ? offset - line.offset : 0;
     const std::uint64_t size = line.text.size();
     while (i > 0 && i < size && is_utf8_continuation(line.text[i])) {
       i = at_start ? i - 1 : i + 1;
     }
-    return widths.width_before(std::min(i, size)) + (i > size ? 1 : 0);
+    return widths.width_before(shown.shown_byte(std::min(i, size))) + (i > size ? 1 : 0);
   }
 
   String& out_;
   const CharacterSet& chars_;
   unsigned tab_width_;
+  const Vec<LabeledSpan>& labels_;
   const Vec<Highlight>& highlights_;
   std::uint64_t gutter_;
   std::uint64_t number_width_;
@@ -460,7 +467,7 @@ bool GraphicalHandler::write_code_frame(String& out, const SourceReader& source,
                  position->line + 1, position->column + 1);
 
   if (!lines.empty()) {
-    FrameWriter writer(out, settings_, highlights, gutter, number_width);
+    FrameWriter writer(out, settings_, labels, highlights, gutter, number_width);
     for (const ReportLine& line : lines) writer.write_line(line);
   }
 

@@ -23,24 +23,59 @@ std::string_view severity_word(std::optional<Severity> severity) {
   return "error";
 }
 
+// Where the lines that a narration names columns on come from: the whole source text and its
+// index.
+struct ColumnSource {
+  std::string_view text;
+  const LineIndex* index;
+};
+
 // The display column of byte `k` of a line, counted from 0 (from 1 on the first side). A `k`
 // inside a character or past the text counts the characters that begin before it.
-std::uint64_t narrated_column(std::string_view text, std::uint64_t k, bool first_side) {
-  std::uint64_t width;
-  if (k == 0 || (k <= text.size() && (k == text.size() || !is_utf8_continuation(text[k])))) {
-    width = string_width(text.substr(0, k));
-  } else {
-    width = 0;
-    for (std::size_t i = 0; i < text.size() && i < k;) {
-      std::size_t length;
-      width += char_width(decode_char(text, i, length));
-      i += length;
-    }
+std::uint64_t narrated_column(const ReportLine& line, std::uint64_t k, bool first_side,
+                              const ColumnSource& source) {
+  const std::string_view text = line.text;
+  const std::uint64_t side = first_side ? 1 : 0;
+  // Printable ASCII is one column a byte, both counted as a string and character by character;
+  // a bundle's line is megabytes of it, and every label on it would otherwise count them all.
+  if (k <= line.plain_bytes || (line.plain_bytes == text.size() && k > text.size())) {
+    return std::min<std::uint64_t>(k, text.size()) + side;
   }
-  return width + (first_side ? 1 : 0);
+  // Far into a line the index's running sums stand in for counting from the line's start.
+  const bool from_index = k > kWholeLineBytes && source.index != nullptr &&
+                          line.offset + text.size() <= source.text.size() &&
+                          (text.empty() || !is_utf8_continuation(text[0]));
+  if (k == 0 || (k <= text.size() && (k == text.size() || !is_utf8_continuation(text[k])))) {
+    if (from_index) {
+      return source.index->width_sums(source.text, line.offset, line.offset + k).string_width +
+             side;
+    }
+    return string_width(text.substr(0, k)) + side;
+  }
+  if (from_index) {
+    // The characters that begin before `k` end at the first character boundary at or after it.
+    std::uint64_t end = std::min<std::uint64_t>(k, text.size());
+    while (end > 0 && end < text.size() && is_utf8_continuation(text[end])) --end;
+    while (end < k && end < text.size()) {
+      std::size_t length;
+      decode_char(text, end, length);
+      end += length;
+    }
+    const LineIndex::WidthSums sums =
+        source.index->width_sums(source.text, line.offset, line.offset + end);
+    return sums.string_width - sums.controls + side;
+  }
+  std::uint64_t width = 0;
+  for (std::size_t i = 0; i < text.size() && i < k;) {
+    std::size_t length;
+    width += char_width(decode_char(text, i, length));
+    i += length;
+  }
+  return width + side;
 }
 
-void write_placement(String& out, const ReportLine& line, const LabeledSpan& label) {
+void write_placement(String& out, const ReportLine& line, const LabeledSpan& label,
+                     const ColumnSource& source) {
   const std::uint64_t o = label.span.offset;
   const std::uint64_t n = label.span.length;
   const std::uint64_t e = o + n;
@@ -53,8 +88,8 @@ void write_placement(String& out, const ReportLine& line, const LabeledSpan& lab
   // here would send the reader to the wrong place.
   if (o > line.offset + line.length) return;
   if (starts_after && ends_before) {
-    std::uint64_t first = narrated_column(line.text, o - line.offset, true);
-    std::uint64_t last = n == 0 ? first : narrated_column(line.text, e - line.offset, false);
+    std::uint64_t first = narrated_column(line, o - line.offset, true, source);
+    std::uint64_t last = n == 0 ? first : narrated_column(line, e - line.offset, false, source);
     if (first == last) {
       fmt::format_to(out_it, "    label at line {}, column {}", line.number, first);
     } else {
@@ -62,10 +97,10 @@ void write_placement(String& out, const ReportLine& line, const LabeledSpan& lab
     }
   } else if (starts_after && o <= line_end) {
     fmt::format_to(out_it, "    label starting at line {}, column {}", line.number,
-                   narrated_column(line.text, o - line.offset, true));
+                   narrated_column(line, o - line.offset, true, source));
   } else if (ends_before && e >= line.offset) {
     fmt::format_to(out_it, "    label ending at line {}, column {}", line.number,
-                   narrated_column(line.text, e - line.offset, false));
+                   narrated_column(line, e - line.offset, false, source));
   } else {
     return;
   }
@@ -131,11 +166,12 @@ bool NarratableHandler::write_snippets(String& out, const ReportableDiagnostic& 
     }
     fmt::format_to(std::back_inserter(out), " starting at line {}, column {}\n\n",
                    excerpt->line + 1, excerpt->column + 1);
+    const ColumnSource columns{source->text(), excerpt->lines};
     for (const ReportLine& line : split_excerpt_lines(*excerpt)) {
       fmt::format_to(std::back_inserter(out), "snippet line {}: ", line.number);
-      out += line.text;
+      out += ShownLine(line, labels).text();
       out += '\n';
-      for (const LabeledSpan& label : labels) write_placement(out, line, label);
+      for (const LabeledSpan& label : labels) write_placement(out, line, label, columns);
     }
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,49 @@
 #include "diagnostics/diagnostic.h"
 
 namespace velk {
+
+// Where the lines of a text break, found once per text so that every excerpt read from it starts
+// near its span instead of at the text's start (a call with many errors reads thousands).
+class LineIndex {
+ public:
+  explicit LineIndex(std::string_view text);
+
+  // Offsets at which lines start as excerpt reads count them: 0, then the offset after every LF,
+  // CR LF pair and lone CR. Never empty.
+  const Vec<std::uint64_t>& starts() const { return starts_; }
+  // Offset of every LF byte: the breaks at which report lines end.
+  const Vec<std::uint64_t>& line_feeds() const { return line_feeds_; }
+  // For each line ended by an LF (and the text's last line), where its leading run of printable
+  // ASCII ends: up to there every byte is one column, so columns need not be counted.
+  const Vec<std::uint64_t>& plain_ends() const { return plain_ends_; }
+
+  // Widths of the characters in a stretch of a text: summed as a string counts them (every
+  // character below 161 one column), and how many of them are control characters (below 32, 127
+  // to 159), which count nothing character by character.
+  struct WidthSums {
+    std::uint64_t string_width = 0;
+    std::uint64_t controls = 0;
+  };
+  // The sums over [from, to) of `text`, the text the index was built from. Both ends must lie on
+  // character boundaries (a byte that does not continue a character, or the text's end). Running
+  // sums kept every kilobyte, made on first use, bound the characters counted per call; a line
+  // of megabytes with a label on every few bytes would otherwise be counted for each of them.
+  WidthSums width_sums(std::string_view text, std::uint64_t from, std::uint64_t to) const;
+
+ private:
+  struct WidthCheckpoint {
+    std::uint64_t offset;
+    WidthSums sums;
+  };
+  WidthSums sums_before(std::string_view text, std::uint64_t to) const;
+
+  Vec<std::uint64_t> starts_;
+  Vec<std::uint64_t> line_feeds_;
+  Vec<std::uint64_t> plain_ends_;
+  // Made once, by whichever thread first asks.
+  mutable std::once_flag width_once_;
+  mutable Vec<WidthCheckpoint> width_checkpoints_;
+};
 
 // A span with its context lines, cut out of a source text.
 struct SpanExcerpt {
@@ -27,12 +71,16 @@ struct SpanExcerpt {
   std::uint64_t column = 0;
   // Line breaks from the start of the text up to the end of `data`.
   std::uint64_t line_count = 0;
+  // The text's line index, which splitting the excerpt into lines reads.
+  const LineIndex* lines = nullptr;
 };
 
-// Reads `span` of `text` with `before` lines before it and `after` lines after it. Fails (no
-// value) only when the span ends more than one byte beyond the text.
-std::optional<SpanExcerpt> read_text_span(std::string_view text, SourceSpan span,
-                                          std::uint64_t before, std::uint64_t after);
+// Reads `span` of `text` with `before` lines before it and `after` lines after it; `lines` is the
+// text's index and must outlive the excerpt. Fails (no value) only when the span ends more than
+// one byte beyond the text. The time taken grows with the lines read, not with the offset.
+std::optional<SpanExcerpt> read_text_span(std::string_view text, const LineIndex& lines,
+                                          SourceSpan span, std::uint64_t before,
+                                          std::uint64_t after);
 
 // A text that excerpts can be read from.
 class SourceReader {
@@ -60,10 +108,11 @@ class NamedSource final : public SourceReader {
  private:
   friend class NamedSourceRef;
   NamedSource(std::string_view name, std::string_view text)
-      : text_(to_heap_string(text)), name_(to_heap_string(name)) {}
+      : text_(to_heap_string(text)), name_(to_heap_string(name)), lines_(text_) {}
 
   String text_;
   String name_;
+  LineIndex lines_;
   std::optional<String> language_;
   mutable std::atomic<std::uint64_t> references_{1};
 };

@@ -54,19 +54,46 @@ unsigned unicode_width(std::uint32_t cp) {
   return 1;
 }
 
-// Owns an ICU break iterator over a UTF-8 text; offsets it reports are byte offsets.
+// The thread's break iterator of `type` (line or character), opened on first use. Opening one
+// loads its rules and locale data, which takes longer than drawing a whole report, and a call
+// with many errors fills a title and a help text for each; the iterator is only ever pointed at
+// a new text, and no two users of one kind are alive at once.
+UBreakIterator* thread_break_iterator(UBreakIteratorType type) {
+  struct Iterators {
+    UBreakIterator* line = nullptr;
+    UBreakIterator* character = nullptr;
+    ~Iterators() {
+      if (line != nullptr) ubrk_close(line);
+      if (character != nullptr) ubrk_close(character);
+    }
+  };
+  thread_local Iterators iterators;
+  UBreakIterator*& slot = type == UBRK_LINE ? iterators.line : iterators.character;
+  if (slot == nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    UBreakIterator* opened = ubrk_open(type, "", nullptr, 0, &status);
+    if (U_SUCCESS(status)) {
+      slot = opened;
+    } else if (opened != nullptr) {
+      ubrk_close(opened);
+    }
+  }
+  return slot;
+}
+
+// An ICU break iterator over a UTF-8 text; offsets it reports are byte offsets.
 class Utf8Breaks {
  public:
   Utf8Breaks(UBreakIteratorType type, std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     utext_ = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-    iterator_ = ubrk_open(type, "", nullptr, 0, &status);
+    iterator_ = thread_break_iterator(type);
+    if (iterator_ == nullptr) return;
     if (U_SUCCESS(status)) ubrk_setUText(iterator_, utext_, &status);
     ok_ = U_SUCCESS(status);
     if (ok_) ubrk_first(iterator_);
   }
   ~Utf8Breaks() {
-    if (iterator_ != nullptr) ubrk_close(iterator_);
     if (utext_ != nullptr) utext_close(utext_);
   }
   Utf8Breaks(const Utf8Breaks&) = delete;

@@ -352,14 +352,5 @@ TEST(GraphicalReportTest, SeverityMarks) {
   }
 }
 
-TEST(GraphicalReportTest, LongLineCapsPaddingAndStaysAscii) {
-  String line(70000, 'a');
-  String source = line + "\n";
-  String out = render_graphical({source, {{69999, 1}}, "msg"});
-  String mark_line = "   : " + String(65535, ' ') + "^\n";
-  EXPECT_NE(std::string_view(out).find(mark_line), std::string_view::npos);
-  EXPECT_EQ(std::string_view(out).find('\x1b'), std::string_view::npos);
-}
-
 }  // namespace
 }  // namespace velk

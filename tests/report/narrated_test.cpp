@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "report/width.h"
 #include "report_test_util.h"
 
 namespace velk {
@@ -160,6 +163,50 @@ TEST(NarratedReportTest, SeverityWords) {
     String out;
     NarratableHandler().render_report(out, VelkDiagnostic::error("m").with_severity(c.severity));
     EXPECT_EQ(std::string_view(out), c.expected);
+  }
+}
+
+// Columns far into long lines of mixed text (wide, combining, control and C1 characters, tabs,
+// bytes that are not UTF-8) are the same as counting every character before the label.
+TEST(NarratedReportTest, ColumnsFarIntoLongLinesCountEveryCharacterBefore) {
+  const std::string_view pieces[] = {"ab",   "\xC3\xA9",     "\xE6\x97\xA5",    "e\xCC\x81",
+                                     "\x01", "\x7f",         "\xC2\x85",        "\t",
+                                     "\xFF", "\xE0\x80\x80", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(2024);
+  for (int round = 0; round < 200; ++round) {
+    String line;
+    while (line.size() < 6000) line += pieces[random() % std::size(pieces)];
+    // Label bounds on bytes that do not continue a character; an end one past the line lies in
+    // its break.
+    auto boundary = [&](std::uint64_t at) {
+      while (at < line.size() && is_utf8_continuation(line[at])) ++at;
+      return at;
+    };
+    const std::uint64_t start = boundary(random() % line.size());
+    const bool into_break = round % 4 == 0;
+    const std::uint64_t end =
+        into_break ? line.size() + 1 : boundary(start + 1 + random() % (line.size() - start));
+    if (end == start) continue;
+
+    std::uint64_t first = string_width(std::string_view(line).substr(0, start)) + 1;
+    std::uint64_t last = 0;
+    if (into_break) {
+      for (std::size_t i = 0; i < line.size();) {
+        std::size_t length;
+        last += char_width(decode_char(line, i, length));
+        i += length;
+      }
+    } else {
+      last = string_width(std::string_view(line).substr(0, end));
+    }
+    const String source = line + "\n";
+    const String out = render_narrated({source, {{start, end - start}}, "m"});
+    const std::string expected = first == last
+                                     ? "label at line 1, column " + std::to_string(first) + "\n"
+                                     : "label at line 1, columns " + std::to_string(first) +
+                                           " to " + std::to_string(last) + "\n";
+    EXPECT_NE(std::string_view(out).find(expected), std::string_view::npos)
+        << round << ": " << start << "-" << end << " " << expected;
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 // escapes, even bytes that are not UTF-8) gives a complete report in both forms. Under the
 // sanitizers this also shows that no reader leaves the text.
 TEST(ReportRobustnessTest, ArbitraryLabelsOverArbitraryText) {
+  // Long enough that a line holding it is shown cut, with tabs and wide characters around the
+  // cuts.
+  String long_piece;
+  for (int k = 0; k < 60; ++k) long_piece += "a\xE6\x97\xA5\t\xC3\xA9";
+  const std::string_view kLongPiece = long_piece;
   const std::string_view pieces[] = {"a",
                                      "bc",
                                      "\n",
@@ -26,11 +31,13 @@ TEST(ReportRobustnessTest, ArbitraryLabelsOverArbitraryText) {
                                      "e\xCC\x81",
                                      "\xFF",
                                      "\x1b[1m",
-                                     "\xF0\x9F\x98\x80"};
+                                     "\xF0\x9F\x98\x80",
+                                     kLongPiece};
   const std::uint64_t lengths[] = {0, 1, 2, 3, 7, 40, UINT64_MAX};
   std::mt19937 random(12345);
   auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
 
+  int cut_reports = 0;
   for (int round = 0; round < 600; ++round) {
     String text;
     const std::size_t piece_count = pick(24);
@@ -69,7 +76,9 @@ TEST(ReportRobustnessTest, ArbitraryLabelsOverArbitraryText) {
     EXPECT_TRUE(std::string_view(narrated).starts_with("m\n    Diagnostic severity: error\n"))
         << round;
     EXPECT_TRUE(std::string_view(narrated).ends_with("diagnostic help: h\n")) << round;
+    if (std::string_view(graphical).find("...") != std::string_view::npos) ++cut_reports;
   }
+  EXPECT_GT(cut_reports, 0);
 }
 
 }  // namespace

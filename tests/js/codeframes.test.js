@@ -1,0 +1,45 @@
+'use strict';
+// Code frames of calls with many errors, or with errors on very long lines: every error gets its
+// frame, and the frames stay small.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+
+const root = path.join(__dirname, '..', '..');
+// VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
+const { minify } = require(process.env.VELK_MODULE || root);
+
+const NONE = { compress: false, mangle: false };
+
+test('a hundred thousand errors each get a frame of their own line', () => {
+  const { errors } = minify('many.js', 'const a;\n'.repeat(1e5), NONE);
+  assert.strictEqual(errors.length, 1e5);
+  let total = 0;
+  for (let i = 0; i < errors.length; i++) {
+    const frame = errors[i].codeframe;
+    if (!frame.includes(`,-[many.js:${i + 1}:7]\n`)) assert.fail(`frame ${i}: ${frame}`);
+    total += frame.length;
+  }
+  assert.ok(total < errors.length * 300, `${total} bytes of frames`);
+});
+
+test('errors on one long line get frames of a few columns around their labels', () => {
+  // A minified file is one line: a megabyte string, then ten thousand errors.
+  const source = 'x="' + 'a'.repeat(1e6) + '";' + 'const a;'.repeat(1e4);
+  const { errors } = minify('bundle.js', source, NONE);
+  assert.strictEqual(errors.length, 1e4);
+  let total = 0;
+  for (const error of errors) total += error.codeframe.length;
+  assert.ok(total < errors.length * 1024, `${total} bytes of frames`);
+  const last = errors[errors.length - 1];
+  assert.strictEqual(last.labels[0].start, source.length - 2);
+  assert.strictEqual(
+    last.codeframe,
+    '\n  x Missing initializer in const declaration\n' +
+      `   ,-[bundle.js:1:${source.length - 1}]\n` +
+      ` 1 | ...a;${'const a;'.repeat(8)}\n` +
+      `   : ${' '.repeat(67)}^\n` +
+      '   `----\n' +
+      '  help: Add an initializer (e.g. ` = undefined`) here\n',
+  );
+});
