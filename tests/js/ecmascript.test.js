@@ -9,7 +9,9 @@ const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 
 const root = path.join(__dirname, '..', '..');
-const oracle = path.join(root, 'build', 'release', 'tests', 'ecmascript', 'oracle', 'ecmascript_oracle');
+// VELK_ECMASCRIPT_ORACLE points at another build of the oracle (the ASan one, say).
+const oracle = process.env.VELK_ECMASCRIPT_ORACLE ||
+  path.join(root, 'build', 'release', 'tests', 'ecmascript', 'oracle', 'ecmascript_oracle');
 const seed = process.env.VELK_SEED ? Number(process.env.VELK_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
 console.log(`ecmascript differential tests: VELK_SEED=${seed}`);
 
