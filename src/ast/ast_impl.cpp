@@ -1,6 +1,5 @@
 #include "ast/ast_impl.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -39,55 +38,6 @@ Expression without_wrappers(Expression expression) {
         return expression;
     }
   }
-}
-
-// The shortest digit string that reads back as `magnitude` (finite, positive) and the decimal
-// exponent n with magnitude = 0.d1d2...dk * 10^n.
-struct ShortestDigits {
-  char digits[20] = {};
-  int count = 0;
-  int point = 0;
-};
-
-ShortestDigits shortest_digits(double magnitude) {
-  char buffer[40];
-  auto [end, error] =
-      std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::scientific);
-  VELK_ASSERT(error == std::errc(), "number formatting failed");
-  ShortestDigits result;
-  const char* cursor = buffer;
-  while (cursor < end && *cursor != 'e') {
-    if (*cursor != '.') result.digits[result.count++] = *cursor;
-    ++cursor;
-  }
-  // The exponent after 'e' with its sign.
-  ++cursor;
-  bool negative = *cursor == '-';
-  ++cursor;
-  int exponent = 0;
-  for (; cursor < end; ++cursor) exponent = exponent * 10 + (*cursor - '0');
-  if (negative) exponent = -exponent;
-  result.point = exponent + 1;
-  return result;
-}
-
-class TextWriter {
- public:
-  explicit TextWriter(NumberText& text) : text_(text) {}
-  void put(char c) { text_.bytes[text_.length++] = c; }
-  void put(std::string_view s) {
-    for (char c : s) put(c);
-  }
-  void zeros(int n) {
-    for (int i = 0; i < n; ++i) put('0');
-  }
-
- private:
-  NumberText& text_;
-};
-
-void write_digits(TextWriter& out, const ShortestDigits& d, int from, int to) {
-  for (int i = from; i < to; ++i) out.put(d.digits[i]);
 }
 
 bool regexp_literal_text_equals(const RegExpLiteral& literal, std::string_view text) {
@@ -303,60 +253,6 @@ bool bigint_literal_is_zero(const BigIntLiteral& literal) { return literal.value
 
 // --- Number texts -------------------------------------------------------------------------------
 
-NumberText number_to_js_string(double value) {
-  NumberText text;
-  TextWriter out(text);
-  if (std::isnan(value)) {
-    out.put("NaN");
-    return text;
-  }
-  if (value == 0) {
-    out.put('0');
-    return text;
-  }
-  if (value < 0) {
-    out.put('-');
-    value = -value;
-  }
-  if (std::isinf(value)) {
-    out.put("Infinity");
-    return text;
-  }
-  ShortestDigits d = shortest_digits(value);
-  const int k = d.count;
-  const int n = d.point;
-  if (k <= n && n <= 21) {
-    write_digits(out, d, 0, k);
-    out.zeros(n - k);
-  } else if (0 < n && n <= 21) {
-    write_digits(out, d, 0, n);
-    out.put('.');
-    write_digits(out, d, n, k);
-  } else if (-6 < n && n <= 0) {
-    out.put("0.");
-    out.zeros(-n);
-    write_digits(out, d, 0, k);
-  } else {
-    out.put(d.digits[0]);
-    if (k > 1) {
-      out.put('.');
-      write_digits(out, d, 1, k);
-    }
-    out.put('e');
-    int exponent = n - 1;
-    out.put(exponent < 0 ? '-' : '+');
-    if (exponent < 0) exponent = -exponent;
-    char digits[4];
-    int count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + exponent % 10);
-      exponent /= 10;
-    } while (exponent != 0);
-    while (count > 0) out.put(digits[--count]);
-  }
-  return text;
-}
-
 ArenaStringView number_to_positional_text(double value, Allocator& arena) {
   StringBuilder out(arena);
   if (std::isnan(value)) return ArenaStringView("NaN");
@@ -372,7 +268,7 @@ ArenaStringView number_to_positional_text(double value, Allocator& arena) {
     out.push_byte('0');
     return out.into_text();
   }
-  ShortestDigits d = shortest_digits(value);
+  DecimalDigits d = shortest_decimal_digits(value);
   std::string_view digits(d.digits, static_cast<std::size_t>(d.count));
   if (d.point >= d.count) {
     out.write_string(digits);

@@ -11,6 +11,7 @@
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
 #include "ast/generated/ast.h"
+#include "ecmascript/numbers/number_to_string.h"
 
 namespace velk {
 
@@ -72,15 +73,6 @@ bool bigint_literal_is_zero(const BigIntLiteral& literal);
 
 // --- Number texts -------------------------------------------------------------------------------
 
-// Room for the language's ToString of any double ("-1.2345678901234567e-308" and the like).
-struct NumberText {
-  char bytes[32] = {};
-  std::uint8_t length = 0;
-  std::string_view view() const { return std::string_view(bytes, length); }
-};
-// The language's Number::toString: shortest round-trip digits, exponent from 1e21 up and below
-// 1e-6, "NaN", "Infinity", and "0" for negative zero.
-NumberText number_to_js_string(double value);
 // Positional decimal notation with the shortest round-trip digits and never an exponent
 // ("1000000000000000000000", "0.0000001", "-0"); "Infinity", "-Infinity" and "NaN" otherwise.
 ArenaStringView number_to_positional_text(double value, Allocator& arena);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "ecmascript/numbers/string_to_number.h"
 #include "parser/diagnostics/lexer_diagnostics.h"
 #include "parser/parser.h"
 #include "regular_expression/parser.h"

@@ -189,36 +189,6 @@ TEST(NodeMethods, ChainAndTargetConversionsMapTags) {
   EXPECT_FALSE(placeholder_statement(arena).is_declaration());
 }
 
-TEST(NodeMethods, NumberToJsStringFollowsTheLanguage) {
-  struct Case {
-    double value;
-    const char* text;
-  };
-  const Case cases[] = {
-      {0.0, "0"},
-      {-0.0, "0"},
-      {1, "1"},
-      {-5, "-5"},
-      {0.5, "0.5"},
-      {123.456, "123.456"},
-      {1e21, "1e+21"},
-      {1e20, "100000000000000000000"},
-      {123456789012345680000.0, "123456789012345680000"},
-      {1e-7, "1e-7"},
-      {1e-6, "0.000001"},
-      {1.5e-7, "1.5e-7"},
-      {0.1 + 0.2, "0.30000000000000004"},
-      {5e-324, "5e-324"},
-      {1.7976931348623157e308, "1.7976931348623157e+308"},
-      {std::numeric_limits<double>::infinity(), "Infinity"},
-      {-std::numeric_limits<double>::infinity(), "-Infinity"},
-      {std::nan(""), "NaN"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(number_to_js_string(c.value).view(), c.text) << c.text;
-  }
-}
-
 TEST(NodeMethods, NumericLiteralTextIsRawOrPositional) {
   Allocator arena;
   TreeBuilder b(arena);

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "codegen/codegen_core.h"
-#include "codegen/number_text.h"
 
 namespace velk {
 namespace {
@@ -279,44 +276,6 @@ TEST(StringLiterals, DefaultQuoteWhenNotMinifying) {
   EXPECT_EQ(quoted("a\"b'c", false, true, false, true), "'a\"b\\'c'");
   EXPECT_EQ(quoted("a\nb", false), "\"a\\nb\"");
   EXPECT_EQ(quoted("${", false), "\"${\"");
-}
-
-std::string number_text(double value) {
-  char buffer[32];
-  char* end = number_text::write_shortest_number(buffer, value);
-  return std::string(buffer, end);
-}
-
-TEST(NumberText, LanguageLayout) {
-  struct Case {
-    double value;
-    std::string_view text;
-  };
-  const Case cases[] = {
-      {0.0, "0"},
-      {-0.0, "0"},
-      {1, "1"},
-      {-1.5, "-1.5"},
-      {0.1, "0.1"},
-      {0.1 + 0.2, "0.30000000000000004"},
-      {1e21, "1e+21"},
-      {1e20, "100000000000000000000"},
-      {1.2345678901234568e20, "123456789012345680000"},
-      {1e-6, "0.000001"},
-      {1e-7, "1e-7"},
-      {1.5e-7, "1.5e-7"},
-      {0.000123, "0.000123"},
-      {9007199254740992.0, "9007199254740992"},
-      {9007199254740991.0, "9007199254740991"},
-      {9007199254740994.0, "9007199254740994"},
-      {-123456789012345.0, "-123456789012345"},
-      {std::numeric_limits<double>::denorm_min(), "5e-324"},
-      {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-      {std::ldexp(1.0, -44), "5.684341886080802e-14"},
-      {-1e-7, "-1e-7"},
-      {-1.7976931348623157e308, "-1.7976931348623157e+308"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(number_text(c.value), c.text) << c.text;
 }
 
 std::string printed_number(double value) {

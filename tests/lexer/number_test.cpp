@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 #include "lexer/lex_run.h"
 
 namespace velk {
@@ -96,58 +93,6 @@ TEST(Numbers, AfterNumberErrorEndsTheTokenStream) {
   ASSERT_EQ(run.tokens.size(), 1u);
   EXPECT_EQ(run.tokens[0].kind, TokenKind::Eof);
   EXPECT_EQ(run.lexer.next_token().start, 5u);
-}
-
-TEST(DigitConversions, ExactWithOneRounding) {
-  // 2^64 + 1: the nearest double is 2^64.
-  EXPECT_EQ(hex_digits_to_double("10000000000000001"), 18446744073709551616.0);
-  // 2^64 + 2^11 + 1 lies just above the midpoint between 2^64 and 2^64 + 4096.
-  String binary = "1";
-  for (int bit = 63; bit >= 0; --bit) binary += (bit == 11 || bit == 0) ? '1' : '0';
-  ASSERT_EQ(binary.size(), 65u);
-  EXPECT_EQ(binary_digits_to_double(binary), 18446744073709551616.0 + 4096.0);
-  // Exactly the midpoint rounds to even (down here); one more ulp of the input rounds up.
-  EXPECT_EQ(hex_digits_to_double("10000000000000800"), 18446744073709551616.0);
-  EXPECT_EQ(hex_digits_to_double("10000000000001800"), 18446744073709551616.0 + 8192.0);
-  // 2^53 + 1 in octal: a tie, to even.
-  EXPECT_EQ(octal_digits_to_double("400000000000000001"), 9007199254740992.0);
-  EXPECT_EQ(octal_digits_to_double("400000000000000003"), 9007199254740996.0);
-  EXPECT_EQ(hex_digits_to_double("fFfFfFfFfFfFfFfF"), 18446744073709551615.0);
-  EXPECT_EQ(hex_digits_to_double("0000000000000000000001"), 1.0);
-  EXPECT_EQ(hex_digits_to_double("000"), 0.0);
-  // Rounding up into the next binade, and beyond the largest double.
-  EXPECT_EQ(hex_digits_to_double("1fffffffffffffff"), 2305843009213693952.0);
-  String huge(300, 'f');
-  EXPECT_EQ(hex_digits_to_double(huge), std::numeric_limits<double>::infinity());
-  String largest = "f";  // 0xfffffffffffff8 × 16^242 is the largest double
-  largest += "ffffffffffff8";
-  largest += String(242, '0');
-  EXPECT_EQ(hex_digits_to_double(largest), std::numeric_limits<double>::max());
-}
-
-TEST(DigitConversions, SeparatorsAreSkipped) {
-  EXPECT_EQ(hex_digits_with_separators_to_double("1_0000_0000_0000_0001"), 18446744073709551616.0);
-  EXPECT_EQ(octal_digits_with_separators_to_double("7_7"), 63.0);
-  EXPECT_EQ(binary_digits_with_separators_to_double("1_0_1"), 5.0);
-}
-
-TEST(DigitConversions, DecimalTextIsCorrectlyRounded) {
-  EXPECT_EQ(decimal_text_to_double("12345678901234567890"), 12345678901234567890.0);
-  EXPECT_EQ(decimal_text_to_double("9007199254740993"), 9007199254740992.0);
-  EXPECT_EQ(decimal_text_to_double("9007199254740995"), 9007199254740996.0);
-  EXPECT_EQ(decimal_text_to_double("0.1"), 0.1);
-  EXPECT_EQ(decimal_text_to_double(".5"), 0.5);
-  EXPECT_EQ(decimal_text_to_double("5."), 5.0);
-  EXPECT_EQ(decimal_text_to_double("08.5"), 8.5);
-  EXPECT_EQ(decimal_text_to_double("1e-7"), 1e-7);
-  EXPECT_EQ(decimal_text_to_double("1E+5"), 1e5);
-  EXPECT_EQ(decimal_text_to_double("2.2250738585072011e-308"), 2.2250738585072011e-308);
-  EXPECT_EQ(decimal_text_to_double("5e-324"), 5e-324);
-  EXPECT_EQ(decimal_text_to_double("1e400"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(decimal_text_to_double("1e-400"), 0.0);
-  EXPECT_EQ(decimal_text_to_double("0.0000001e-320"), 0.0);
-  EXPECT_EQ(decimal_text_to_double("100000e305"), std::numeric_limits<double>::infinity());
-  EXPECT_EQ(decimal_text_to_double("0e999999999999"), 0.0);
 }
 
 }  // namespace

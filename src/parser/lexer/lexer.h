@@ -199,15 +199,4 @@ struct Lexer {
   void attach_pending_comments(std::uint32_t token_start);
 };
 
-// Shared by the parser when it computes literal values. Binary, octal and hexadecimal digit
-// strings convert exactly and round once; decimal text is correctly rounded.
-double hex_digits_to_double(std::string_view digits);
-double octal_digits_to_double(std::string_view digits);
-double binary_digits_to_double(std::string_view digits);
-double hex_digits_with_separators_to_double(std::string_view digits);
-double octal_digits_with_separators_to_double(std::string_view digits);
-double binary_digits_with_separators_to_double(std::string_view digits);
-// A decimal literal without separators, as the lexer accepted it.
-double decimal_text_to_double(std::string_view text);
-
 }  // namespace velk

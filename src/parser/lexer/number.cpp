@@ -1,13 +1,8 @@
 // Numeric literals: the scanners choose one of the number kinds and note separator use; the
-// digit-string conversions compute values for the parser.
+// parser computes their values with the number layer.
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <limits>
-#include <system_error>
 
-#include "allocator/fatal.h"
 #include "parser/diagnostics/lexer_diagnostics.h"
 #include "parser/lexer/lexer_internal.h"
 
@@ -234,109 +229,5 @@ TokenKind read_number_from_point(Lexer& lexer) {
 }
 
 }  // namespace lexer_detail
-
-namespace {
-
-// m × 2^dropped, with `sticky` telling whether nonzero bits were dropped below m; `kept` is the
-// bit length of m (at most 64). Rounds once, to nearest with ties to even.
-double round_to_double(std::uint64_t mantissa, int kept, int dropped, bool sticky) {
-  if (kept <= 53) return std::ldexp(static_cast<double>(mantissa), dropped);
-  int shift = kept - 53;
-  std::uint64_t quotient = mantissa >> shift;
-  std::uint64_t remainder = mantissa & ((std::uint64_t{1} << shift) - 1);
-  std::uint64_t half = std::uint64_t{1} << (shift - 1);
-  if (remainder > half || (remainder == half && (sticky || (quotient & 1) != 0))) {
-    ++quotient;
-    if (quotient == (std::uint64_t{1} << 53)) {
-      quotient >>= 1;
-      ++shift;
-    }
-  }
-  // Beyond the largest double ldexp gives infinity, which is the correctly rounded result.
-  return std::ldexp(static_cast<double>(quotient), shift + dropped);
-}
-
-template <int Bits, bool Separators>
-double digits_to_double(std::string_view digits) {
-  std::uint64_t mantissa = 0;
-  int kept = 0;
-  int dropped = 0;
-  bool sticky = false;
-  for (char c : digits) {
-    if (Separators && c == '_') continue;
-    std::uint32_t value = lexer_detail::hex_value(static_cast<std::uint8_t>(c));
-    if (kept != 0 && kept + Bits <= 64) {
-      mantissa = (mantissa << Bits) | value;
-      kept += Bits;
-      continue;
-    }
-    for (int bit = Bits - 1; bit >= 0; --bit) {
-      std::uint32_t b = (value >> bit) & 1;
-      if (kept == 0 && b == 0) continue;
-      if (kept < 64) {
-        mantissa = (mantissa << 1) | b;
-        ++kept;
-      } else {
-        // Past 2^1100 or so every further bit only moves the value further into infinity.
-        if (dropped < 4096) ++dropped;
-        sticky = sticky || b != 0;
-      }
-    }
-  }
-  return round_to_double(mantissa, kept, dropped, sticky);
-}
-
-// Whether a decimal text that does not fit a double lies above its range (else below it).
-bool decimal_text_overflows(std::string_view text) {
-  std::size_t exponent_mark = text.find_first_of("eE");
-  std::string_view mantissa = text.substr(0, exponent_mark);
-  std::int64_t exponent = 0;
-  if (exponent_mark != std::string_view::npos) {
-    std::size_t i = exponent_mark + 1;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    for (; i < text.size(); ++i) {
-      if (exponent < 100000000) exponent = exponent * 10 + (text[i] - '0');
-    }
-    if (negative) exponent = -exponent;
-  }
-  std::size_t point = mantissa.find('.');
-  if (point == std::string_view::npos) point = mantissa.size();
-  std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return false;
-  std::int64_t leading = first < point ? static_cast<std::int64_t>(point - first) - 1
-                                       : -static_cast<std::int64_t>(first - point);
-  return leading + exponent > 0;
-}
-
-}  // namespace
-
-double hex_digits_to_double(std::string_view digits) { return digits_to_double<4, false>(digits); }
-double octal_digits_to_double(std::string_view digits) {
-  return digits_to_double<3, false>(digits);
-}
-double binary_digits_to_double(std::string_view digits) {
-  return digits_to_double<1, false>(digits);
-}
-double hex_digits_with_separators_to_double(std::string_view digits) {
-  return digits_to_double<4, true>(digits);
-}
-double octal_digits_with_separators_to_double(std::string_view digits) {
-  return digits_to_double<3, true>(digits);
-}
-double binary_digits_with_separators_to_double(std::string_view digits) {
-  return digits_to_double<1, true>(digits);
-}
-
-double decimal_text_to_double(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (error == std::errc::result_out_of_range) {
-    return decimal_text_overflows(text) ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  VELK_ASSERT(error == std::errc() && stop == end, "decimal literal text that does not convert");
-  return value;
-}
 
 }  // namespace velk

@@ -1,0 +1,82 @@
+// Reads cases from standard input, one per line, and writes one answer line per case:
+//   n <16 hex digits: the bits of a double>  ->  write_shortest_number of it
+//   s <hex of UTF-8 bytes>                   ->  the bits of string_to_number of the text, in hex
+// Texts travel as hex so that any byte, line breaks included, survives the line protocol.
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "ecmascript/numbers/number_to_string.h"
+#include "ecmascript/numbers/string_to_number.h"
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  return (c | 0x20) - 'a' + 10;
+}
+
+std::string from_hex(std::string_view hex) {
+  std::string bytes;
+  bytes.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    bytes.push_back(static_cast<char>(hex_value(hex[i]) * 16 + hex_value(hex[i + 1])));
+  }
+  return bytes;
+}
+
+void write_bits(std::string& out, double value) {
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx",
+                static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(value)));
+  out += hex;
+}
+
+void answer(std::string_view line, std::string& out) {
+  if (line.size() < 2) {
+    out += "?";
+    return;
+  }
+  std::string_view payload = line.substr(2);
+  switch (line[0]) {
+    case 'n': {
+      std::uint64_t bits = 0;
+      for (char c : payload) bits = bits * 16 + static_cast<std::uint64_t>(hex_value(c));
+      char buffer[25];
+      out.append(buffer, velk::write_shortest_number(buffer, std::bit_cast<double>(bits)));
+      return;
+    }
+    case 's':
+      write_bits(out, velk::string_to_number(from_hex(payload)));
+      return;
+    default:
+      out += "?";
+  }
+}
+
+}  // namespace
+
+int main() {
+  std::ios::sync_with_stdio(false);
+  std::string line;
+  std::string out;
+  while (std::getline(std::cin, line)) {
+    answer(line, out);
+    out.push_back('\n');
+    if (out.size() > (1 << 16)) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return 0;
+}
