@@ -173,3 +173,96 @@ test('string_to_number equals Number(s) on numeric-looking texts', () => {
   }
   compareAll('string_to_number', inputs, lines, expected);
 });
+
+// Random constant expressions over numbers, strings, booleans, null, undefined, BigInt, arrays,
+// objects, templates and regular expressions. They hold no free identifier but the three globals
+// and no call, so Node throws only where an operator does (a BigInt mixed with a Number, a
+// conversion without methods): an evaluator answer there is as wrong as a different value.
+const leaves = [
+  '0', '1', '2', '-0', '0.1', '1.5', '-7', '255', '1e21', '1e-7', '4294967296', '2147483648',
+  '9007199254740993', '0x10', '1_000', '.5', '5e-324', '1.7976931348623157e308',
+  '""', '"0"', '" 12 "', '"0x1f"', '"abc"', '"1e3"', '"012"', '"Infinity"', '"-0"', '"\\uD800"',
+  '"\\u{1F600}"', '"\\uFFFF"', '"\\u0085 1"', '"\\uFEFF 2"', '"\\v3"', '"a\\u00e9"', '"10n"', '"-12"',
+  'true', 'false', 'null', 'undefined', 'NaN', 'Infinity',
+  '0n', '1n', '12n', '-3n', '9007199254740993n', '0x10n', '1_0n',
+  '[]', '[1]', '[1, 2]', '[null]', '[,]', '["a"]', '[[1, 2], 3]', '[undefined, 1]', '[1n]',
+  '({})', '({a: 1})', '({__proto__: null})', '({valueOf() { return 1 }})', '({"__proto__": {}})',
+  '({toString: 1})', '/a/g', '/a/ig', '`a`', '``',
+];
+const unaryOperators = ['+', '-', '!', '~', 'typeof ', 'void '];
+const binaryOperators = ['==', '!=', '===', '!==', '<', '<=', '>', '>=', '+', '-', '*', '/', '%',
+  '**', '<<', '>>', '>>>', '|', '^', '&', 'in'];
+
+function randomExpression(random, depth) {
+  if (depth === 0 || random() < 0.25) return random.pick(leaves);
+  switch (random.int(10)) {
+    case 0:
+    case 1:
+      return `${random.pick(unaryOperators)}(${randomExpression(random, depth - 1)})`;
+    case 2:
+      return `(${randomExpression(random, depth - 1)}) ${random.pick(['&&', '||', '??'])} (${randomExpression(random, depth - 1)})`;
+    case 3:
+      return `(${randomExpression(random, depth - 1)}) instanceof ${random.pick(['Object', 'Number', 'String', 'Boolean'])}`;
+    case 4:
+      return `(${randomExpression(random, depth - 1)})${random.pick(['.length', '["length"]'])}`;
+    case 5:
+      return `\`a${'${'}${randomExpression(random, depth - 1)}}b${'${'}${randomExpression(random, depth - 1)}}\``;
+    case 6:
+      return `(${random.pick(leaves)}, ${randomExpression(random, depth - 1)})`;
+    default:
+      return `(${randomExpression(random, depth - 1)}) ${random.pick(binaryOperators)} (${randomExpression(random, depth - 1)})`;
+  }
+}
+
+function describeValue(value) {
+  switch (typeof value) {
+    case 'number':
+      return `num:${Number.isNaN(value) ? 'nan' : bitsOf(value)}`;
+    case 'string':
+      return `str:${hex(value)}`;
+    case 'bigint':
+      return `big:${value}`;
+    case 'boolean':
+      return `bool:${value}`;
+    case 'undefined':
+      return 'undefined';
+    default:
+      return value === null ? 'null' : 'object';
+  }
+}
+
+test('constant evaluation equals Node wherever it answers', () => {
+  const random = makeRandom(seed ^ 0x2545f491);
+  const inputs = [];
+  const lines = [];
+  const expected = [];
+  for (let i = 0; i < 60_000; i++) {
+    const source = randomExpression(random, 1 + random.int(4));
+    let value;
+    try {
+      value = describeValue((0, eval)(`(${source})`));
+    } catch {
+      value = 'throw';
+    }
+    inputs.push(source);
+    lines.push(`e ${hex(source)}`);
+    expected.push(value);
+  }
+  const answers = runOracle(lines);
+  const failures = [];
+  let answered = 0;
+  for (let i = 0; i < answers.length && failures.length < 10; i++) {
+    const [answer, effects] = answers[i].split(' ');
+    if (answer === 'unparsed') failures.push(`${inputs[i]}: not parsed`);
+    if (answer === 'none' || answer === 'unparsed') continue;
+    answered++;
+    // Evaluation ignores side effects (`f(), 1` is 1); a fold keeps an operand that may have
+    // some. So a throw is acceptable only where the side-effect test says the expression may
+    // throw; any value Node computes must be the one the evaluator gives.
+    if (expected[i] === 'throw' && effects === 'effects') continue;
+    if (answer !== expected[i]) failures.push(`${inputs[i]}: velk ${answer} (${effects}), node ${expected[i]}`);
+  }
+  assert.deepStrictEqual(failures, [], `evaluation differs (VELK_SEED=${seed})`);
+  // The evaluator must answer a good part of the cases, or this test compares nothing.
+  assert.ok(answered > answers.length / 10, `only ${answered} answers`);
+});

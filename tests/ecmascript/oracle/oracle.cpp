@@ -1,6 +1,10 @@
 // Reads cases from standard input, one per line, and writes one answer line per case:
 //   n <16 hex digits: the bits of a double>  ->  write_shortest_number of it
 //   s <hex of UTF-8 bytes>                   ->  the bits of string_to_number of the text, in hex
+//   e <hex of UTF-8 source of an expression> ->  its constant value: "none", "num:<bits>",
+//                                                "str:<hex>", "big:<decimal>", "bool:true",
+//                                                "undefined" or "null", then " effects" or
+//                                                " free" as the side-effect test answers
 // Texts travel as hex so that any byte, line breaks included, survives the line protocol.
 
 #include <bit>
@@ -11,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "ecmascript/evaluation_run.h"
 #include "ecmascript/numbers/number_to_string.h"
 #include "ecmascript/numbers/string_to_number.h"
 
@@ -41,6 +46,48 @@ void write_bits(std::string& out, double value) {
   out += hex;
 }
 
+std::string to_hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex.push_back(kDigits[byte >> 4]);
+    hex.push_back(kDigits[byte & 15]);
+  }
+  return hex;
+}
+
+void write_value(std::string& out, const velk::OptionalValue& value) {
+  using velk::ValueKind;
+  if (!value.has_value()) {
+    out += "none";
+    return;
+  }
+  switch (value->kind()) {
+    case ValueKind::Number:
+      out += "num:";
+      write_bits(out, value->number_value());
+      return;
+    case ValueKind::BigInt:
+      out += "big:";
+      out += value->big_int_value().to_decimal();
+      return;
+    case ValueKind::String:
+      out += "str:";
+      out += to_hex(value->string_value().view());
+      return;
+    case ValueKind::Boolean:
+      out += value->boolean_value() ? "bool:true" : "bool:false";
+      return;
+    case ValueKind::Undefined:
+      out += "undefined";
+      return;
+    case ValueKind::Null:
+      out += "null";
+      return;
+  }
+}
+
 void answer(std::string_view line, std::string& out) {
   if (line.size() < 2) {
     out += "?";
@@ -58,6 +105,16 @@ void answer(std::string_view line, std::string& out) {
     case 's':
       write_bits(out, velk::string_to_number(from_hex(payload)));
       return;
+    case 'e': {
+      velk::testing::EvaluationRun run("(" + from_hex(payload) + ")");
+      if (!run.parsed()) {
+        out += "unparsed";
+        return;
+      }
+      write_value(out, run.evaluate());
+      out += run.expression_has_side_effects(run.expression()) ? " effects" : " free";
+      return;
+    }
     default:
       out += "?";
   }

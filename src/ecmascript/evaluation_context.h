@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "ast/ast.h"
+#include "ecmascript/evaluated_value.h"
+
+namespace velk {
+
+// What evaluation asks of the pass that runs it, and nothing more: the evaluator never reads the
+// symbol tables itself, so it can run on a parsed expression with a small test state. The
+// compressor's pass state implements it over its scoping and its recorded constants.
+class EvaluationContext {
+ public:
+  virtual ~EvaluationContext() = default;
+
+  // Whether the identifier resolves to no binding of the program, so that `undefined`, `NaN`,
+  // `Infinity`, `Object` ... are the globals of those names. False for an identifier without a
+  // reference.
+  virtual bool is_global_reference(const IdentifierReference& identifier) const = 0;
+
+  // The value recorded for the binding the identifier refers to, when the binding is never
+  // written after its declaration; none otherwise.
+  virtual std::optional<EvaluatedValue> symbol_constant_value(
+      const IdentifierReference& identifier) const;
+
+  // Whether evaluating the expression may do anything observable besides giving its value. The
+  // default knows only literals, the globals `undefined`, `NaN` and `Infinity`, resolved
+  // identifiers and operators over those; every other form may have effects.
+  virtual bool expression_has_side_effects(Expression expression);
+
+  // Evaluation is recursive over the tree. These bound one question (the outermost call and
+  // everything it asks): deeper than `kMaxDepth` or past `kMaxSteps` calls it gives no answer,
+  // so hostile input neither exhausts the native stack nor takes quadratic time.
+  static constexpr std::uint32_t kMaxDepth = 400;
+  static constexpr std::uint32_t kMaxSteps = 100000;
+
+  class Scope {
+   public:
+    explicit Scope(EvaluationContext& context) : context_(context) {
+      if (context_.depth_ == 0) context_.steps_ = kMaxSteps;
+      ++context_.depth_;
+      allowed_ = context_.depth_ <= kMaxDepth && context_.steps_ != 0;
+      if (allowed_) --context_.steps_;
+    }
+    ~Scope() { --context_.depth_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    // False when the budget is spent: the caller gives its "don't know" answer.
+    bool allowed() const { return allowed_; }
+
+   private:
+    EvaluationContext& context_;
+    bool allowed_;
+  };
+
+ private:
+  std::uint32_t depth_ = 0;
+  std::uint32_t steps_ = kMaxSteps;
+};
+
+// The global `undefined`, `NaN` or `Infinity` of that exact name (no binding shadows it).
+bool is_global_named(Expression expression, std::string_view name,
+                     const EvaluationContext& context);
+
+}  // namespace velk

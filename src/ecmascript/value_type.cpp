@@ -1,0 +1,653 @@
+#include "ecmascript/value_type.h"
+
+#include <cmath>
+
+#include "ecmascript/tree_access.h"
+
+namespace velk {
+
+using ecmascript_detail::node;
+using ecmascript_detail::without_parentheses;
+
+namespace {
+
+bool is_primitive(ValueType type) {
+  return type != ValueType::Object && type != ValueType::Unknown;
+}
+
+// Unary minus and bitwise not, compound arithmetic assignments: BigInt stays BigInt, a primitive
+// becomes a Number, and an object may convert to either.
+ValueType numeric_result_of(ValueType operand) {
+  if (operand == ValueType::BigInt) return ValueType::BigInt;
+  return is_primitive(operand) ? ValueType::Number : ValueType::Unknown;
+}
+
+// The operand kind of `+`: its type, except that literals that convert to a string without user
+// code count as strings.
+ValueType addition_kind(Expression operand, EvaluationContext& context) {
+  ValueType type = expression_value_type(operand, context);
+  if (is_primitive(type)) return type;
+  return is_conversion_safe(without_parentheses(operand), type) ? ValueType::String
+                                                                : ValueType::Unknown;
+}
+
+bool is_numeric_safe(Expression operand, EvaluationContext& context) {
+  ValueType type = expression_value_type(operand, context);
+  return type != ValueType::BigInt && is_conversion_safe(without_parentheses(operand), type);
+}
+
+bool is_number_like(ValueType type) {
+  return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
+         type == ValueType::Boolean;
+}
+
+ValueType assignment_value_type(const AssignmentExpression& assignment,
+                                EvaluationContext& context) {
+  switch (assignment.op) {
+    case AssignmentOperator::Assign:
+      return expression_value_type(assignment.right, context);
+    case AssignmentOperator::AddAssign:
+      return expression_value_type(assignment.right, context) == ValueType::String
+                 ? ValueType::String
+                 : ValueType::Unknown;
+    case AssignmentOperator::UnsignedShiftRightAssign:
+      return ValueType::Number;
+    case AssignmentOperator::OrAssign:
+    case AssignmentOperator::AndAssign:
+    case AssignmentOperator::CoalesceAssign:
+      return ValueType::Unknown;
+    default:
+      return numeric_result_of(expression_value_type(assignment.right, context));
+  }
+}
+
+ValueType unary_value_type(const UnaryExpression& unary, EvaluationContext& context) {
+  switch (unary.op) {
+    case UnaryOperator::Plus:
+      return ValueType::Number;
+    case UnaryOperator::Minus:
+    case UnaryOperator::BitwiseNot:
+      return numeric_result_of(expression_value_type(unary.argument, context));
+    case UnaryOperator::LogicalNot:
+    case UnaryOperator::Delete:
+      return ValueType::Boolean;
+    case UnaryOperator::Typeof:
+      return ValueType::String;
+    case UnaryOperator::Void:
+      return ValueType::Undefined;
+  }
+  return ValueType::Unknown;
+}
+
+bool is_global_identifier_named(Expression expression, std::string_view name,
+                                EvaluationContext& context) {
+  IdentifierReference* identifier = inner_identifier_reference(expression);
+  return identifier != nullptr && identifier->name == name &&
+         context.is_global_reference(*identifier);
+}
+
+}  // namespace
+
+bool is_global_named(Expression expression, std::string_view name,
+                     const EvaluationContext& context) {
+  if (expression.tag != ExpressionKind::Identifier) return false;
+  const IdentifierReference& identifier = node<IdentifierReference>(expression);
+  return identifier.name == name && context.is_global_reference(identifier);
+}
+
+bool is_conversion_safe(Expression expression, ValueType type) {
+  if (is_primitive(type)) return true;
+  switch (expression.tag) {
+    case ExpressionKind::RegExpLiteral:
+    case ExpressionKind::ArrayExpression:
+      return true;
+    case ExpressionKind::ObjectExpression:
+      return !elements_to_primitive_may_have_side_effects(node<ObjectExpression>(expression));
+    default:
+      return false;
+  }
+}
+
+bool elements_to_primitive_may_have_side_effects(const ObjectExpression& object) {
+  auto is_conversion_name = [](std::string_view name) {
+    return name == "valueOf" || name == "toString";
+  };
+  // Spread members are examined with an explicit stack: `{...{...{...}}}` nests without bound.
+  Vec<const ObjectExpression*> pending{&object};
+  while (!pending.empty()) {
+    const ObjectExpression* current = pending.back();
+    pending.pop_back();
+    for (const ObjectPropertyKind& member : current->properties) {
+      if (member.is_spread_property()) {
+        Expression argument = member.as_spread_property()->argument;
+        switch (argument.tag) {
+          case ExpressionKind::StringLiteral:
+          case ExpressionKind::TemplateLiteral:
+          case ExpressionKind::ArrayExpression:
+            continue;
+          case ExpressionKind::ObjectExpression:
+            pending.push_back(&node<ObjectExpression>(argument));
+            continue;
+          default:
+            return true;
+        }
+      }
+      const ObjectProperty& property = *member.as_object_property();
+      const PropertyKey key = property.key;
+      if (key.is_private_identifier()) continue;
+      std::optional<std::string_view> name;
+      if (key.is_static_identifier()) {
+        name = key.as_static_identifier()->name.view();
+      } else if (key.tag == PropertyKeyKind::StringLiteral) {
+        name = static_cast<StringLiteral*>(key.ptr)->value.view();
+      } else if (key.tag == PropertyKeyKind::TemplateLiteral) {
+        std::optional<ArenaStringView> cooked =
+            single_quasi_cooked_text(*static_cast<TemplateLiteral*>(key.ptr));
+        if (!cooked.has_value() || cooked->is_absent()) return true;
+        name = cooked->view();
+      } else {
+        return true;  // any other computed key may name a conversion method
+      }
+      if (is_conversion_name(*name)) return true;
+      // `__proto__: value` sets the prototype, so the conversion methods are no longer those of
+      // Object.prototype (and with null there are none). Computed, shorthand and method forms
+      // define an ordinary property.
+      if (*name == "__proto__" && !property.computed && !property.shorthand && !property.method &&
+          property.kind == PropertyKind::Init) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+ValueType expression_value_type(Expression expression, EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return ValueType::Unknown;
+  expression = without_parentheses(expression);
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::PrivateInExpression:
+      return ValueType::Boolean;
+    case ExpressionKind::NullLiteral:
+      return ValueType::Null;
+    case ExpressionKind::NumericLiteral:
+      return ValueType::Number;
+    case ExpressionKind::BigIntLiteral:
+      return ValueType::BigInt;
+    case ExpressionKind::StringLiteral:
+    case ExpressionKind::TemplateLiteral:
+      return ValueType::String;
+    case ExpressionKind::RegExpLiteral:
+    case ExpressionKind::ArrayExpression:
+    case ExpressionKind::ObjectExpression:
+    case ExpressionKind::ArrowFunctionExpression:
+    case ExpressionKind::FunctionExpression:
+    case ExpressionKind::ClassExpression:
+      return ValueType::Object;
+    case ExpressionKind::Identifier: {
+      const IdentifierReference& identifier = node<IdentifierReference>(expression);
+      if (!context.is_global_reference(identifier)) return ValueType::Unknown;
+      if (identifier.name == "undefined") return ValueType::Undefined;
+      if (identifier.name == "NaN" || identifier.name == "Infinity") return ValueType::Number;
+      return ValueType::Unknown;
+    }
+    case ExpressionKind::MetaProperty: {
+      const MetaProperty& meta = node<MetaProperty>(expression);
+      return meta.meta.name == "import" && meta.property.name == "meta" ? ValueType::Object
+                                                                        : ValueType::Unknown;
+    }
+    case ExpressionKind::AssignmentExpression:
+      return assignment_value_type(node<AssignmentExpression>(expression), context);
+    case ExpressionKind::BinaryExpression:
+      return binary_expression_value_type(node<BinaryExpression>(expression), context);
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      ValueType consequent = expression_value_type(conditional.consequent, context);
+      if (consequent == ValueType::Unknown) return ValueType::Unknown;
+      return consequent == expression_value_type(conditional.alternate, context)
+                 ? consequent
+                 : ValueType::Unknown;
+    }
+    case ExpressionKind::LogicalExpression: {
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      ValueType left = expression_value_type(logical.left, context);
+      if (logical.op == LogicalOperator::Coalesce) {
+        if (left != ValueType::Undefined && left != ValueType::Null) return left;
+        return expression_value_type(logical.right, context);
+      }
+      if (left == ValueType::Unknown) return ValueType::Unknown;
+      return left == expression_value_type(logical.right, context) ? left : ValueType::Unknown;
+    }
+    case ExpressionKind::NewExpression:
+      return is_global_identifier_named(node<NewExpression>(expression).callee, "Date", context)
+                 ? ValueType::Object
+                 : ValueType::Unknown;
+    case ExpressionKind::SequenceExpression: {
+      const SequenceExpression& sequence = node<SequenceExpression>(expression);
+      if (sequence.expressions.empty()) return ValueType::Unknown;
+      return expression_value_type(sequence.expressions.back(), context);
+    }
+    case ExpressionKind::UnaryExpression:
+      return unary_value_type(node<UnaryExpression>(expression), context);
+    case ExpressionKind::StaticMemberExpression: {
+      const StaticMemberExpression& member = node<StaticMemberExpression>(expression);
+      const bool infinity = member.property.name == "POSITIVE_INFINITY" ||
+                            member.property.name == "NEGATIVE_INFINITY";
+      return infinity && is_global_identifier_named(member.object, "Number", context)
+                 ? ValueType::Number
+                 : ValueType::Unknown;
+    }
+    default:
+      return ValueType::Unknown;
+  }
+}
+
+ValueType binary_expression_value_type(const BinaryExpression& binary, EvaluationContext& context) {
+  switch (binary.op) {
+    case BinaryOperator::LooseEqual:
+    case BinaryOperator::LooseNotEqual:
+    case BinaryOperator::StrictEqual:
+    case BinaryOperator::StrictNotEqual:
+    case BinaryOperator::Less:
+    case BinaryOperator::LessOrEqual:
+    case BinaryOperator::Greater:
+    case BinaryOperator::GreaterOrEqual:
+    case BinaryOperator::In:
+    case BinaryOperator::Instanceof:
+      return ValueType::Boolean;
+    case BinaryOperator::UnsignedShiftRight:
+      return ValueType::Number;
+    case BinaryOperator::Add: {
+      ValueType left = addition_kind(binary.left, context);
+      ValueType right = addition_kind(binary.right, context);
+      if (left == ValueType::String || right == ValueType::String) return ValueType::String;
+      if (is_number_like(left) && is_number_like(right)) return ValueType::Number;
+      if (left == ValueType::BigInt && right == ValueType::BigInt) return ValueType::BigInt;
+      return ValueType::Unknown;
+    }
+    default: {
+      // A number mixed with a BigInt throws, so whenever one side is sure to convert to a
+      // Number the result (if any) is a Number.
+      if (is_numeric_safe(binary.right, context) || is_numeric_safe(binary.left, context)) {
+        return ValueType::Number;
+      }
+      if (expression_value_type(binary.left, context) == ValueType::BigInt ||
+          expression_value_type(binary.right, context) == ValueType::BigInt) {
+        return ValueType::BigInt;
+      }
+      return ValueType::Unknown;
+    }
+  }
+}
+
+// --- Literal values ------------------------------------------------------------------------------
+
+namespace {
+
+bool is_single_quasi_template(Expression expression) {
+  return expression.tag == ExpressionKind::TemplateLiteral &&
+         node<TemplateLiteral>(expression).quasis.size() == 1;
+}
+
+bool is_plain_string(Expression expression) {
+  return expression.tag == ExpressionKind::StringLiteral || is_single_quasi_template(expression);
+}
+
+bool is_arithmetic_operator(BinaryOperator op) {
+  switch (op) {
+    case BinaryOperator::Subtract:
+    case BinaryOperator::Multiply:
+    case BinaryOperator::Divide:
+    case BinaryOperator::Remainder:
+    case BinaryOperator::Exponent:
+    case BinaryOperator::ShiftLeft:
+    case BinaryOperator::ShiftRight:
+    case BinaryOperator::UnsignedShiftRight:
+    case BinaryOperator::BitwiseOr:
+    case BinaryOperator::BitwiseXor:
+    case BinaryOperator::BitwiseAnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The rules the three literal tests share for the forms they agree on; none for the rest.
+std::optional<bool> shared_literal_rule(Expression expression, bool include_functions,
+                                        EvaluationContext& context) {
+  switch (expression.tag) {
+    case ExpressionKind::TemplateLiteral:
+      return is_single_quasi_template(expression);
+    case ExpressionKind::Identifier: {
+      const IdentifierReference& identifier = node<IdentifierReference>(expression);
+      const std::string_view name = identifier.name;
+      return (name == "undefined" || name == "NaN" || name == "Infinity") &&
+             context.is_global_reference(identifier);
+    }
+    case ExpressionKind::ArrowFunctionExpression:
+    case ExpressionKind::FunctionExpression:
+      return include_functions;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool sequence_is_literal(const SequenceExpression& sequence, bool include_functions,
+                         EvaluationContext& context,
+                         bool (*last_rule)(Expression, bool, EvaluationContext&)) {
+  VELK_ASSERT(!sequence.expressions.empty(), "should have at least one element");
+  const std::size_t last = sequence.expressions.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) {
+    if (!is_literal_value(sequence.expressions[i], include_functions, context)) return false;
+  }
+  return last_rule(sequence.expressions[last], include_functions, context);
+}
+
+}  // namespace
+
+bool array_element_is_literal_value(ArrayExpressionElement element, bool include_functions,
+                                    EvaluationContext& context) {
+  if (element.is_elision()) return true;
+  if (element.is_spread_element()) return false;
+  return is_literal_value(element.as_expression(), include_functions, context);
+}
+
+bool object_property_is_literal_value(ObjectPropertyKind member, bool include_functions,
+                                      EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return false;
+  if (member.is_spread_property()) {
+    Expression argument = member.as_spread_property()->argument;
+    if (is_plain_string(argument)) return true;
+    if (argument.tag == ExpressionKind::ArrayExpression) {
+      for (const ArrayExpressionElement& element : node<ArrayExpression>(argument).elements) {
+        if (!array_element_is_literal_value(element, include_functions, context)) return false;
+      }
+      return true;
+    }
+    if (argument.tag == ExpressionKind::ObjectExpression) {
+      for (const ObjectPropertyKind& inner : node<ObjectExpression>(argument).properties) {
+        if (!object_property_is_literal_value(inner, include_functions, context)) return false;
+      }
+      return true;
+    }
+    return false;
+  }
+  const ObjectProperty& property = *member.as_object_property();
+  // Methods and accessors are function values.
+  if (property.method || property.kind != PropertyKind::Init) {
+    if (!include_functions) return false;
+  }
+  if (property.key.is_private_identifier()) return false;
+  if (!property.key.is_static_identifier()) {
+    VELK_ASSERT(property.key.is_expression(), "object key outside the expression kinds");
+    if (!is_literal_value_to_string(property.key.as_expression(), include_functions, context)) {
+      return false;
+    }
+  }
+  return is_literal_value(property.value, include_functions, context);
+}
+
+bool binary_is_literal_value(const BinaryExpression& binary, bool include_functions,
+                             EvaluationContext& context) {
+  const Expression left = without_parentheses(binary.left);
+  const Expression right = without_parentheses(binary.right);
+  switch (binary.op) {
+    case BinaryOperator::StrictEqual:
+    case BinaryOperator::StrictNotEqual:
+      return is_literal_value(left, include_functions, context) &&
+             is_literal_value(right, include_functions, context);
+    case BinaryOperator::Add:
+      if (is_plain_string(left) && is_literal_value_to_string(right, include_functions, context)) {
+        return true;
+      }
+      if (is_plain_string(right) && is_literal_value_to_string(left, include_functions, context)) {
+        return true;
+      }
+      return (left.tag == ExpressionKind::NumericLiteral &&
+              right.tag == ExpressionKind::NumericLiteral) ||
+             (left.tag == ExpressionKind::BigIntLiteral &&
+              right.tag == ExpressionKind::BigIntLiteral);
+    default:
+      break;
+  }
+  if (!is_arithmetic_operator(binary.op)) return false;
+  if (left.tag == ExpressionKind::NumericLiteral &&
+      is_literal_value_to_number(right, include_functions, context)) {
+    return true;
+  }
+  if (right.tag == ExpressionKind::NumericLiteral &&
+      is_literal_value_to_number(left, include_functions, context)) {
+    return true;
+  }
+  if (left.tag != ExpressionKind::BigIntLiteral || right.tag != ExpressionKind::BigIntLiteral) {
+    return false;
+  }
+  const BigIntLiteral& divisor = node<BigIntLiteral>(right);
+  switch (binary.op) {
+    case BinaryOperator::Divide:
+    case BinaryOperator::Remainder:
+      return !bigint_literal_is_zero(divisor);
+    case BinaryOperator::Exponent:
+    case BinaryOperator::ShiftLeft:
+    case BinaryOperator::ShiftRight:
+      // A large exponent or shift count exceeds the engines' BigInt size and throws.
+      return false;
+    case BinaryOperator::UnsignedShiftRight:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool is_literal_value(Expression expression, bool include_functions, EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return false;
+  expression = without_parentheses(expression);
+  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
+    return *shared;
+  }
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::BigIntLiteral:
+    case ExpressionKind::RegExpLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    case ExpressionKind::ArrayExpression:
+      for (const ArrayExpressionElement& element : node<ArrayExpression>(expression).elements) {
+        if (!array_element_is_literal_value(element, include_functions, context)) return false;
+      }
+      return true;
+    case ExpressionKind::ObjectExpression:
+      for (const ObjectPropertyKind& member : node<ObjectExpression>(expression).properties) {
+        if (!object_property_is_literal_value(member, include_functions, context)) return false;
+      }
+      return true;
+    case ExpressionKind::BinaryExpression:
+      return binary_is_literal_value(node<BinaryExpression>(expression), include_functions,
+                                     context);
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      return is_literal_value(conditional.test, include_functions, context) &&
+             is_literal_value(conditional.consequent, include_functions, context) &&
+             is_literal_value(conditional.alternate, include_functions, context);
+    }
+    case ExpressionKind::LogicalExpression: {
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      return is_literal_value(logical.left, include_functions, context) &&
+             is_literal_value(logical.right, include_functions, context);
+    }
+    case ExpressionKind::SequenceExpression:
+      for (Expression item : node<SequenceExpression>(expression).expressions) {
+        if (!is_literal_value(item, include_functions, context)) return false;
+      }
+      return true;
+    case ExpressionKind::UnaryExpression: {
+      const UnaryExpression& unary = node<UnaryExpression>(expression);
+      switch (unary.op) {
+        case UnaryOperator::Plus:
+          return is_literal_value_to_number(unary.argument, include_functions, context);
+        case UnaryOperator::Minus:
+        case UnaryOperator::BitwiseNot:
+          return without_parentheses(unary.argument).tag == ExpressionKind::BigIntLiteral ||
+                 is_literal_value_to_number(unary.argument, include_functions, context);
+        case UnaryOperator::Delete:
+          return false;
+        default:
+          return is_literal_value(unary.argument, include_functions, context);
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+bool is_literal_value_to_number(Expression expression, bool include_functions,
+                                EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return false;
+  expression = without_parentheses(expression);
+  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
+    return *shared;
+  }
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    case ExpressionKind::BinaryExpression: {
+      const BinaryExpression& binary = node<BinaryExpression>(expression);
+      // A BigInt result has no Number conversion (unary plus throws on it).
+      if ((is_arithmetic_operator(binary.op) || binary.op == BinaryOperator::Add) &&
+          without_parentheses(binary.left).tag == ExpressionKind::BigIntLiteral &&
+          without_parentheses(binary.right).tag == ExpressionKind::BigIntLiteral) {
+        return false;
+      }
+      return binary_is_literal_value(binary, include_functions, context);
+    }
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      return is_literal_value(conditional.test, include_functions, context) &&
+             is_literal_value_to_number(conditional.consequent, include_functions, context) &&
+             is_literal_value_to_number(conditional.alternate, include_functions, context);
+    }
+    case ExpressionKind::LogicalExpression: {
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      return is_literal_value_to_number(logical.left, include_functions, context) &&
+             is_literal_value_to_number(logical.right, include_functions, context);
+    }
+    case ExpressionKind::SequenceExpression:
+      return sequence_is_literal(node<SequenceExpression>(expression), include_functions, context,
+                                 is_literal_value_to_number);
+    case ExpressionKind::UnaryExpression: {
+      const UnaryExpression& unary = node<UnaryExpression>(expression);
+      switch (unary.op) {
+        case UnaryOperator::Plus:
+        case UnaryOperator::Minus:
+        case UnaryOperator::BitwiseNot:
+          return is_literal_value_to_number(unary.argument, include_functions, context);
+        case UnaryOperator::Delete:
+          return false;
+        default:
+          return is_literal_value(unary.argument, include_functions, context);
+      }
+    }
+    default:
+      return false;
+  }
+}
+
+bool is_literal_value_to_string(Expression expression, bool include_functions,
+                                EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return false;
+  expression = without_parentheses(expression);
+  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
+    return *shared;
+  }
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::BigIntLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    case ExpressionKind::BinaryExpression:
+    case ExpressionKind::UnaryExpression:
+      return is_literal_value(expression, include_functions, context);
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      return is_literal_value(conditional.test, include_functions, context) &&
+             is_literal_value_to_string(conditional.consequent, include_functions, context) &&
+             is_literal_value_to_string(conditional.alternate, include_functions, context);
+    }
+    case ExpressionKind::LogicalExpression: {
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      return is_literal_value(logical.left, include_functions, context) &&
+             is_literal_value(logical.right, include_functions, context);
+    }
+    case ExpressionKind::SequenceExpression:
+      return sequence_is_literal(node<SequenceExpression>(expression), include_functions, context,
+                                 is_literal_value_to_string);
+    default:
+      return false;
+  }
+}
+
+bool is_int32_or_uint32(Expression expression, EvaluationContext& context) {
+  EvaluationContext::Scope scope(context);
+  if (!scope.allowed()) return false;
+  expression = without_parentheses(expression);
+  switch (expression.tag) {
+    case ExpressionKind::NumericLiteral: {
+      const double v = node<NumericLiteral>(expression).value;
+      return std::trunc(v) == v && v >= -2147483648.0 && v < 4294967296.0;
+    }
+    case ExpressionKind::BinaryExpression: {
+      const BinaryExpression& binary = node<BinaryExpression>(expression);
+      switch (binary.op) {
+        case BinaryOperator::ShiftLeft:
+        case BinaryOperator::ShiftRight:
+        case BinaryOperator::BitwiseOr:
+        case BinaryOperator::BitwiseXor:
+        case BinaryOperator::BitwiseAnd:
+          return binary_expression_value_type(binary, context) == ValueType::Number;
+        case BinaryOperator::UnsignedShiftRight:
+          return true;
+        default:
+          return false;
+      }
+    }
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      return is_int32_or_uint32(conditional.consequent, context) &&
+             is_int32_or_uint32(conditional.alternate, context);
+    }
+    case ExpressionKind::LogicalExpression: {
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      if (logical.op == LogicalOperator::Coalesce) return is_int32_or_uint32(logical.left, context);
+      return is_int32_or_uint32(logical.left, context) &&
+             is_int32_or_uint32(logical.right, context);
+    }
+    case ExpressionKind::SequenceExpression: {
+      const SequenceExpression& sequence = node<SequenceExpression>(expression);
+      return !sequence.expressions.empty() &&
+             is_int32_or_uint32(sequence.expressions.back(), context);
+    }
+    case ExpressionKind::UnaryExpression: {
+      const UnaryExpression& unary = node<UnaryExpression>(expression);
+      if (unary.op == UnaryOperator::Plus) return is_int32_or_uint32(unary.argument, context);
+      if (unary.op != UnaryOperator::BitwiseNot) return false;
+      ValueType type = expression_value_type(unary.argument, context);
+      return is_primitive(type) && type != ValueType::BigInt;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace velk
