@@ -48,15 +48,44 @@ bool name_in(std::string_view name, std::initializer_list<std::string_view> name
 // Global constructors that `instanceof` and `extends` may use freely. Proxy has no `prototype`
 // (`x instanceof Proxy` throws), and Iterator is missing from engines still in use.
 bool is_known_global_constructor_name(std::string_view name) {
-  return name_in(name,
-                 {"Map",          "Set",          "Date",          "Array",          "Error",
-                  "BigInt",       "Number",       "Object",        "RegExp",         "String",
-                  "Symbol",       "Boolean",      "Promise",       "WeakMap",        "WeakSet",
-                  "DataView",     "Function",     "URIError",      "EvalError",      "Int8Array",
-                  "TypeError",    "Int16Array",   "Int32Array",    "RangeError",     "Uint8Array",
-                  "ArrayBuffer",  "SyntaxError",  "Uint16Array",   "Uint32Array",    "Float32Array",
-                  "Float64Array", "BigInt64Array", "AggregateError", "BigUint64Array", "ReferenceError",
-                  "SharedArrayBuffer", "Uint8ClampedArray", "FinalizationRegistry"});
+  return name_in(name, {"Map",
+                        "Set",
+                        "Date",
+                        "Array",
+                        "Error",
+                        "BigInt",
+                        "Number",
+                        "Object",
+                        "RegExp",
+                        "String",
+                        "Symbol",
+                        "Boolean",
+                        "Promise",
+                        "WeakMap",
+                        "WeakSet",
+                        "DataView",
+                        "Function",
+                        "URIError",
+                        "EvalError",
+                        "Int8Array",
+                        "TypeError",
+                        "Int16Array",
+                        "Int32Array",
+                        "RangeError",
+                        "Uint8Array",
+                        "ArrayBuffer",
+                        "SyntaxError",
+                        "Uint16Array",
+                        "Uint32Array",
+                        "Float32Array",
+                        "Float64Array",
+                        "BigInt64Array",
+                        "AggregateError",
+                        "BigUint64Array",
+                        "ReferenceError",
+                        "SharedArrayBuffer",
+                        "Uint8ClampedArray",
+                        "FinalizationRegistry"});
 }
 
 bool is_error_constructor_name(std::string_view name) {
@@ -81,11 +110,11 @@ enum class ArgumentUse : std::uint8_t {
 ArgumentUse static_method_use(std::string_view object, std::string_view method) {
   using enum ArgumentUse;
   if (object == "Math") {
-    return name_in(method, {"abs",   "acos",  "acosh", "asin",  "asinh",  "atan",   "atan2",
-                            "atanh", "cbrt",  "ceil",  "clz32", "cos",    "cosh",   "exp",
+    return name_in(method, {"abs",   "acos",  "acosh",  "asin",  "asinh", "atan",   "atan2",
+                            "atanh", "cbrt",  "ceil",   "clz32", "cos",   "cosh",   "exp",
                             "expm1", "floor", "fround", "hypot", "imul",  "log",    "log10",
-                            "log1p", "log2",  "max",   "min",   "pow",    "random", "round",
-                            "sign",  "sin",   "sinh",  "sqrt",  "tan",    "tanh",   "trunc"})
+                            "log1p", "log2",  "max",    "min",   "pow",   "random", "round",
+                            "sign",  "sin",   "sinh",   "sqrt",  "tan",   "tanh",   "trunc"})
                ? ToNumber
                : Never;
   }
@@ -274,10 +303,9 @@ bool Analysis::arguments_used_as(const ArenaVector<Argument>& list, ArgumentUse 
 bool Analysis::computed_key(Expression key, bool is_static) {
   if (is_static) {
     Expression inner = without_parentheses(key);
-    const bool plain_literal =
-        (inner.tag == ExpressionKind::StringLiteral &&
-         node<StringLiteral>(inner).value != "prototype") ||
-        inner.tag == ExpressionKind::NumericLiteral;
+    const bool plain_literal = (inner.tag == ExpressionKind::StringLiteral &&
+                                node<StringLiteral>(inner).value != "prototype") ||
+                               inner.tag == ExpressionKind::NumericLiteral;
     if (!plain_literal) return true;
   }
   return !conversion_safe(key) || expression(key);
@@ -355,10 +383,12 @@ bool Analysis::is_guarded_global_read(Expression branch, Expression test, bool o
 
 bool Analysis::logical(const LogicalExpression& logical) {
   if (expression(logical.left)) return true;
-  if (logical.op == LogicalOperator::Or && is_guarded_global_read(logical.right, logical.left, false)) {
+  if (logical.op == LogicalOperator::Or &&
+      is_guarded_global_read(logical.right, logical.left, false)) {
     return false;
   }
-  if (logical.op == LogicalOperator::And && is_guarded_global_read(logical.right, logical.left, true)) {
+  if (logical.op == LogicalOperator::And &&
+      is_guarded_global_read(logical.right, logical.left, true)) {
     return false;
   }
   return expression(logical.right);
@@ -473,10 +503,9 @@ bool Analysis::binary(const BinaryExpression& binary) {
       // is converted to a primitive.
       const ValueType left = type_of(binary.left);
       const ValueType right = type_of(binary.right);
-      const bool no_conversion =
-          is_nullish(left) || is_nullish(right) ||
-          (left == ValueType::Object && right == ValueType::Object) ||
-          (conversion_safe(binary.left) && conversion_safe(binary.right));
+      const bool no_conversion = is_nullish(left) || is_nullish(right) ||
+                                 (left == ValueType::Object && right == ValueType::Object) ||
+                                 (conversion_safe(binary.left) && conversion_safe(binary.right));
       return !no_conversion || operands_have;
     }
     case BinaryOperator::Less:
@@ -513,8 +542,8 @@ bool Analysis::regexp_construction(const ArenaVector<Argument>& list) {
     std::optional<JsString> pattern = evaluate_side_free_string(list[0].as_expression(), context_);
     if (!pattern.has_value() || !conversion_safe(list[0].as_expression())) return true;
     for (char c : pattern->view()) {
-      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                         (c >= '0' && c <= '9') || c == ' ';
+      const bool plain =
+          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
       if (!plain) return true;
     }
   }
@@ -547,7 +576,8 @@ bool Analysis::global_function_call(std::string_view name, const ArenaVector<Arg
     for (std::size_t i = 0; i < list.size(); ++i) {
       if (list[i].is_spread_element()) return true;
       Expression value = list[i].as_expression();
-      if (!(i == 0 ? conversion_safe(value) : numeric_safe(value)) || expression(value)) return true;
+      if (!(i == 0 ? conversion_safe(value) : numeric_safe(value)) || expression(value))
+        return true;
     }
     return false;
   }
@@ -820,7 +850,8 @@ std::uint64_t spread_length(Expression argument) {
 std::uint64_t array_literal_length(const ArrayExpression& array) {
   std::uint64_t length = 0;
   for (const ArrayExpressionElement& element : array.elements) {
-    length += element.is_spread_element() ? spread_length(element.as_spread_element()->argument) : 1;
+    length +=
+        element.is_spread_element() ? spread_length(element.as_spread_element()->argument) : 1;
   }
   return length;
 }
