@@ -6,27 +6,9 @@
 // URI functions it must decline exactly where the engine throws. Set VELK_SEED to replay a run.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const { spawnSync } = require('node:child_process');
+const { seed, makeRandom, runOracle: runBinary } = require('./support/differential.js');
 
-const root = path.join(__dirname, '..', '..');
-const oracle = path.join(root, 'build', 'release', 'tests', 'known_calls', 'oracle', 'known_calls_oracle');
-const seed = process.env.VELK_SEED ? Number(process.env.VELK_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
 console.log(`known-call differential tests: VELK_SEED=${seed}`);
-
-function makeRandom(s) {
-  let a = s >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.int = (n) => Math.floor(next() * n);
-  next.pick = (list) => list[next.int(list.length)];
-  return next;
-}
 
 const f64 = new Float64Array(1);
 const u64 = new BigUint64Array(f64.buffer);
@@ -153,14 +135,7 @@ const generators = [
   },
 ];
 
-function runOracle(lines) {
-  const result = spawnSync(oracle, [], { input: lines.join('\n') + '\n', maxBuffer: 1 << 30 });
-  assert.strictEqual(result.status, 0, `oracle failed: ${result.stderr}`);
-  const answers = result.stdout.toString('utf8').split('\n');
-  answers.pop();
-  assert.strictEqual(answers.length, lines.length);
-  return answers;
-}
+const runOracle = (lines) => runBinary('known_calls/oracle/known_calls_oracle', lines);
 
 function check(cases) {
   const answers = runOracle(cases.map(([name, args]) => [name, ...args.map(encodeArgument)].join(' ')));

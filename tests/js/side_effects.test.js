@@ -6,27 +6,9 @@
 // must neither throw nor call user code. Set VELK_SEED to replay a run; the seed is printed.
 const test = require('node:test');
 const assert = require('node:assert');
-const path = require('node:path');
-const { spawnSync } = require('node:child_process');
+const { seed, makeRandom, runOracle: runBinary } = require('./support/differential.js');
 
-const root = path.join(__dirname, '..', '..');
-const oracle = path.join(root, 'build', 'release', 'tests', 'side_effects', 'oracle', 'side_effects_oracle');
-const seed = process.env.VELK_SEED ? Number(process.env.VELK_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
 console.log(`side-effect differential test: VELK_SEED=${seed}`);
-
-function makeRandom(s) {
-  let a = s >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.int = (n) => Math.floor(next() * n);
-  next.pick = (list) => list[next.int(list.length)];
-  return next;
-}
 
 const locals = ['o', 'p', 'g', 'r', 'n', 'u', 's', 'b'];
 function instruments(log) {
@@ -81,12 +63,8 @@ test('every expression the analysis calls free runs in Node without throwing or 
   const random = makeRandom(seed);
   const programs = [];
   for (let i = 0; i < 20000; i++) programs.push(expression(random, 1 + random.int(3)));
-  const input = programs.map((e) => Buffer.from(`let ${locals.join(', ')}; ${e}`, 'utf8').toString('hex')).join('\n') + '\n';
-  const result = spawnSync(oracle, [], { input, maxBuffer: 1 << 30 });
-  assert.strictEqual(result.status, 0, `oracle failed: ${result.stderr}`);
-  const answers = result.stdout.toString('utf8').split('\n');
-  answers.pop();
-  assert.strictEqual(answers.length, programs.length);
+  const answers = runBinary('side_effects/oracle/side_effects_oracle',
+    programs.map((e) => Buffer.from(`let ${locals.join(', ')}; ${e}`, 'utf8').toString('hex')));
   const failures = [];
   let free = 0;
   programs.forEach((source, i) => {
