@@ -1,0 +1,143 @@
+#include "ecmascript/url_encoding/url_encoding.h"
+
+#include <array>
+
+namespace velk {
+
+namespace {
+
+constexpr std::string_view kUnreserved =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-.!~*'()";
+constexpr std::string_view kReserved = "#$&+,/:;=?@";
+
+// Per byte: bit 0 kept by encodeURIComponent, bit 1 kept by encodeURI, bit 2 reserved (decodeURI
+// leaves its escape as written).
+constexpr std::uint8_t kKeptByComponent = 1;
+constexpr std::uint8_t kKeptByUri = 2;
+constexpr std::uint8_t kReservedByte = 4;
+
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  for (char c : kUnreserved)
+    classes[static_cast<unsigned char>(c)] |= kKeptByComponent | kKeptByUri;
+  for (char c : kReserved) classes[static_cast<unsigned char>(c)] |= kKeptByUri | kReservedByte;
+  return classes;
+}
+constexpr std::array<std::uint8_t, 256> kByteClasses = make_byte_classes();
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+UriResult encode(std::string_view text, std::uint8_t kept_class) {
+  if (!is_strict_utf8(text)) return {};
+  std::size_t first = 0;
+  while (first < text.size() &&
+         (kByteClasses[static_cast<unsigned char>(text[first])] & kept_class)) {
+    ++first;
+  }
+  if (first == text.size()) return {UriResult::Outcome::Unchanged, {}};
+  constexpr char kHex[] = "0123456789ABCDEF";
+  String out;
+  out.reserve(text.size() + (text.size() - first) * 2);
+  out.append(text.data(), first);
+  for (std::size_t i = first; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (kByteClasses[byte] & kept_class) {
+      out.push_back(static_cast<char>(byte));
+      continue;
+    }
+    out.push_back('%');
+    out.push_back(kHex[byte >> 4]);
+    out.push_back(kHex[byte & 15]);
+  }
+  return {UriResult::Outcome::Changed, std::move(out)};
+}
+
+// Decoding byte by byte and validating the whole output at the end gives the engine's answer:
+// a raw character in the input is complete UTF-8 of its own, so an escaped lead byte can only be
+// completed by escaped continuation bytes, exactly as the engine requires.
+UriResult decode(std::string_view text, bool keep_reserved) {
+  if (!is_strict_utf8(text)) return {};
+  if (text.find('%') == std::string_view::npos) return {UriResult::Outcome::Unchanged, {}};
+  String out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] != '%') {
+      out.push_back(text[i++]);
+      continue;
+    }
+    if (text.size() - i < 3) return {};
+    int high = hex_digit_value(text[i + 1]);
+    int low = hex_digit_value(text[i + 2]);
+    if (high < 0 || low < 0) return {};
+    auto value = static_cast<unsigned char>(high * 16 + low);
+    if (keep_reserved && (kByteClasses[value] & kReservedByte)) {
+      out.append(text.data() + i, 3);
+    } else {
+      out.push_back(static_cast<char>(value));
+    }
+    i += 3;
+  }
+  if (!is_strict_utf8(out)) return {};
+  return {UriResult::Outcome::Changed, std::move(out)};
+}
+
+}  // namespace
+
+bool is_strict_utf8(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    std::uint32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+      length = 2;
+      cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      length = 3;
+      cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      length = 4;
+      cp = b & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto c = static_cast<unsigned char>(text[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
+      return false;
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+    i += length;
+  }
+  return true;
+}
+
+UriResult apply_uri_function(UriFunction function, std::string_view text) {
+  switch (function) {
+    case UriFunction::EncodeUri:
+      return encode(text, kKeptByUri);
+    case UriFunction::EncodeUriComponent:
+      return encode(text, kKeptByComponent);
+    case UriFunction::DecodeUri:
+      return decode(text, true);
+    case UriFunction::DecodeUriComponent:
+      return decode(text, false);
+  }
+  return {};
+}
+
+}  // namespace velk
