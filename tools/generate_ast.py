@@ -1746,6 +1746,7 @@ def emit_visitor_enum(schema, en, out):
         lines = []
         lines.append(ind + "if constexpr (!VELK_VISITOR_OVERRIDES(visit_%s)) {" % snake(rec.name))
         lines.append(ind + "  const %s& node = *%s.as_%s();" % (rec.name, value_expr, snake(v.name)))
+        lines.append(ind + '  derived().visit_node("%s", &node);' % rec.name)
         lines.extend(visitor_fields(schema, fields[:fields.index(sp)], ind + "  "))
         lines.append(ind + "  %s.push_back(value);" % stack)
         present = field_presence(schema, sp, "node." + sp.name)

@@ -219,6 +219,7 @@ class Visitor {
           case ExpressionKind::BinaryExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_binary_expression)) {
               const BinaryExpression& node = *value.as_binary_expression();
+              derived().visit_node("BinaryExpression", &node);
               expression_spine_.push_back(value);
               value = node.left;
               continue;
@@ -229,6 +230,7 @@ class Visitor {
           case ExpressionKind::CallExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_call_expression)) {
               const CallExpression& node = *value.as_call_expression();
+              derived().visit_node("CallExpression", &node);
               expression_spine_.push_back(value);
               value = node.callee;
               continue;
@@ -254,6 +256,7 @@ class Visitor {
           case ExpressionKind::LogicalExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_logical_expression)) {
               const LogicalExpression& node = *value.as_logical_expression();
+              derived().visit_node("LogicalExpression", &node);
               expression_spine_.push_back(value);
               value = node.left;
               continue;
@@ -264,6 +267,7 @@ class Visitor {
           case ExpressionKind::NewExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_new_expression)) {
               const NewExpression& node = *value.as_new_expression();
+              derived().visit_node("NewExpression", &node);
               expression_spine_.push_back(value);
               value = node.callee;
               continue;
@@ -277,6 +281,7 @@ class Visitor {
           case ExpressionKind::ParenthesizedExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_parenthesized_expression)) {
               const ParenthesizedExpression& node = *value.as_parenthesized_expression();
+              derived().visit_node("ParenthesizedExpression", &node);
               expression_spine_.push_back(value);
               value = node.expression;
               continue;
@@ -290,6 +295,7 @@ class Visitor {
           case ExpressionKind::TaggedTemplateExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_tagged_template_expression)) {
               const TaggedTemplateExpression& node = *value.as_tagged_template_expression();
+              derived().visit_node("TaggedTemplateExpression", &node);
               expression_spine_.push_back(value);
               value = node.tag;
               continue;
@@ -321,6 +327,7 @@ class Visitor {
           case ExpressionKind::TSAsExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_as_expression)) {
               const TSAsExpression& node = *value.as_ts_as_expression();
+              derived().visit_node("TSAsExpression", &node);
               expression_spine_.push_back(value);
               value = node.expression;
               continue;
@@ -331,6 +338,7 @@ class Visitor {
           case ExpressionKind::TSSatisfiesExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_satisfies_expression)) {
               const TSSatisfiesExpression& node = *value.as_ts_satisfies_expression();
+              derived().visit_node("TSSatisfiesExpression", &node);
               expression_spine_.push_back(value);
               value = node.expression;
               continue;
@@ -341,6 +349,7 @@ class Visitor {
           case ExpressionKind::TSTypeAssertion:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_type_assertion)) {
               const TSTypeAssertion& node = *value.as_ts_type_assertion();
+              derived().visit_node("TSTypeAssertion", &node);
               derived().visit_ts_type(node.type_annotation);
               expression_spine_.push_back(value);
               value = node.expression;
@@ -352,6 +361,7 @@ class Visitor {
           case ExpressionKind::TSNonNullExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_non_null_expression)) {
               const TSNonNullExpression& node = *value.as_ts_non_null_expression();
+              derived().visit_node("TSNonNullExpression", &node);
               expression_spine_.push_back(value);
               value = node.expression;
               continue;
@@ -362,6 +372,7 @@ class Visitor {
           case ExpressionKind::TSInstantiationExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_instantiation_expression)) {
               const TSInstantiationExpression& node = *value.as_ts_instantiation_expression();
+              derived().visit_node("TSInstantiationExpression", &node);
               expression_spine_.push_back(value);
               value = node.expression;
               continue;
@@ -381,6 +392,7 @@ class Visitor {
                 case MemberExpressionKind::ComputedMemberExpression:
                   if constexpr (!VELK_VISITOR_OVERRIDES(visit_computed_member_expression)) {
                     const ComputedMemberExpression& node = *wrapper.as_computed_member_expression();
+                    derived().visit_node("ComputedMemberExpression", &node);
                     expression_spine_.push_back(value);
                     value = node.object;
                     continue;
@@ -392,6 +404,7 @@ class Visitor {
                 case MemberExpressionKind::StaticMemberExpression:
                   if constexpr (!VELK_VISITOR_OVERRIDES(visit_static_member_expression)) {
                     const StaticMemberExpression& node = *wrapper.as_static_member_expression();
+                    derived().visit_node("StaticMemberExpression", &node);
                     expression_spine_.push_back(value);
                     value = node.object;
                     continue;
@@ -403,6 +416,7 @@ class Visitor {
                 case MemberExpressionKind::PrivateFieldExpression:
                   if constexpr (!VELK_VISITOR_OVERRIDES(visit_private_field_expression)) {
                     const PrivateFieldExpression& node = *wrapper.as_private_field_expression();
+                    derived().visit_node("PrivateFieldExpression", &node);
                     expression_spine_.push_back(value);
                     value = node.object;
                     continue;
@@ -1210,6 +1224,7 @@ class Visitor {
           case JSXMemberExpressionObjectKind::MemberExpression:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_jsx_member_expression)) {
               const JSXMemberExpression& node = *value.as_member_expression();
+              derived().visit_node("JSXMemberExpression", &node);
               jsx_member_expression_object_spine_.push_back(value);
               value = node.object;
               continue;
@@ -1522,6 +1537,7 @@ class Visitor {
           case TSTypeKind::TSArrayType:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_array_type)) {
               const TSArrayType& node = *value.as_ts_array_type();
+              derived().visit_node("TSArrayType", &node);
               ts_type_spine_.push_back(value);
               value = node.element_type;
               continue;
@@ -1544,6 +1560,7 @@ class Visitor {
           case TSTypeKind::TSIndexedAccessType:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_indexed_access_type)) {
               const TSIndexedAccessType& node = *value.as_ts_indexed_access_type();
+              derived().visit_node("TSIndexedAccessType", &node);
               ts_type_spine_.push_back(value);
               value = node.object_type;
               continue;
@@ -1725,6 +1742,7 @@ class Visitor {
           case TSTypeNameKind::QualifiedName:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_qualified_name)) {
               const TSQualifiedName& node = *value.as_qualified_name();
+              derived().visit_node("TSQualifiedName", &node);
               ts_type_name_spine_.push_back(value);
               value = node.left;
               continue;
@@ -1795,6 +1813,7 @@ class Visitor {
           case TSImportTypeQualifierKind::QualifiedName:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_import_type_qualified_name)) {
               const TSImportTypeQualifiedName& node = *value.as_qualified_name();
+              derived().visit_node("TSImportTypeQualifiedName", &node);
               ts_import_type_qualifier_spine_.push_back(value);
               value = node.left;
               continue;
@@ -1910,6 +1929,7 @@ class Visitor {
           case TSModuleDeclarationBodyKind::TSModuleDeclaration:
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_ts_module_declaration)) {
               const TSModuleDeclaration& node = *value.as_ts_module_declaration();
+              derived().visit_node("TSModuleDeclaration", &node);
               derived().visit_ts_module_declaration_name(node.id);
               ts_module_declaration_body_spine_.push_back(value);
               if (!(!node.body.is_absent())) break;
