@@ -70,6 +70,10 @@ void remove_stale_references(PeepholePass& pass, const Program& program, Peephol
   }
 }
 
+bool another_pass_follows(const PeepholePass& pass) {
+  return pass.changed && pass.iteration < pass.max_iterations.value_or(kDefaultLastPass);
+}
+
 std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
                                CompressSettings&& settings) {
   PeepholeState state(std::move(settings), program.source_type, std::move(scoping), arena);
@@ -80,13 +84,12 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
 
   PeepholePass pass;
   pass.max_iterations = state.options.max_iterations;
-  const std::uint8_t last = pass.max_iterations.value_or(kDefaultLastPass);
   for (;;) {
     pass.changed = false;
     state.changed = false;
     run_peephole_pass(pass, program, state);
     audit_after_pass(program);
-    if (!pass.changed || pass.iteration >= last) break;
+    if (!another_pass_follows(pass)) break;
     ++pass.iteration;
   }
   return pass.iteration;

@@ -38,6 +38,10 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
 // Without `maxIterations` the loop stops after the pass with this index (12 passes).
 inline constexpr std::uint8_t kDefaultLastPass = 11;
 
+// Whether the loop runs another pass after the one `pass` describes: only after a pass that
+// changed something, and not beyond `max_iterations` + 1 passes.
+bool another_pass_follows(const PeepholePass& pass);
+
 // The peephole pass's program exit: after a pass that changed the tree, removes from the
 // symbols' lists every resolved reference the program no longer holds.
 void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state);
