@@ -1893,6 +1893,221 @@ def emit_visit(schema):
     out.append("#undef VELK_VISITOR_OVERRIDES")
     return {"traverse/generated/visit.h": "\n".join(out) + "\n"}
 
+# ------------------------------------------------------------------------------------------------
+# Emitter: the pair walk (tests/support/generated/pair_walk.h)
+
+
+def pair_field(schema, f, ind):
+    a = "a." + f.name
+    b = "b." + f.name
+    base = f.base
+    out = []
+    if f.vec:
+        if base in schema.records:
+            each = "derived().pair_%s(x, y)" % snake(base)
+        else:
+            each = "derived().pair_%s(x, y)" % snake(base)
+        body = ["pair_list(%s, %s, [this](const auto& x, const auto& y) { %s; });" % (a, b, each)]
+        if f.optional_vec:
+            return [ind + "if (!%s.is_absent() && !%s.is_absent()) {" % (a, b)] + \
+                   [ind + "  " + l for l in body] + [ind + "}"]
+        return [ind + l for l in body]
+    if base in schema.records:
+        if f.box:
+            out.append(ind + "if ((%s == nullptr) != (%s == nullptr)) {" % (a, b))
+            out.append(ind + "  differs(node_of(%s), node_of(%s));" % (a, b))
+            out.append(ind + "} else if (%s != nullptr) {" % a)
+            out.append(ind + "  derived().pair_%s(*%s, *%s);" % (snake(base), a, b))
+            out.append(ind + "}")
+            return out
+        return [ind + "derived().pair_%s(%s, %s);" % (snake(base), a, b)]
+    return [ind + "derived().pair_%s(%s, %s);" % (snake(base), a, b)]
+
+
+def emit_pair_walk(schema):
+    out = [BANNER, "#pragma once", ""]
+    out.append("// Two trees walked in step along the branches where they differ, for tests that explain")
+    out.append("// differences: `PairWalk<Derived>` has pair_X for every record and node enumeration, each")
+    out.append("// defaulting to pair_walk_X, which skips structurally equal pairs, reports a pair whose")
+    out.append("// kinds differ, and otherwise pairs the children field by field; a pair none of whose")
+    out.append("// children differs is reported itself (its own scalars differ). The derived class")
+    out.append("// overrides the pairs it explains otherwise and receives the reports through")
+    out.append("// pair_differs(PairNode, PairNode) and pair_difference_count(). The walk recurses once per")
+    out.append("// level of the differing branch.")
+    out.append("")
+    out.append("#include <algorithm>")
+    out.append("#include <cstddef>")
+    out.append("#include <cstdint>")
+    out.append("#include <string_view>")
+    out.append("")
+    out.append('#include "ast/generated/ast.h"')
+    out.append('#include "ast/generated/structural_eq.h"')
+    out.append("")
+    out.append("namespace velk::testing {")
+    out.append("")
+    out.append("// A node named in a report: its variant or record name and its span.")
+    out.append("struct PairNode {")
+    out.append("  std::string_view kind;")
+    out.append("  Span span;")
+    out.append("};")
+    out.append("")
+    out.append("// The kind of a node that one side has where the other has none.")
+    out.append('inline constexpr std::string_view kNoNode = "(none)";')
+    out.append("")
+    for k, n in schema.order:
+        if k not in ("enum", "inline"):
+            continue
+        en = schema.enums[n]
+        variants = schema.all_variants(en) if k == "enum" else en.own
+        out.append("inline PairNode node_of(const %s& value) {" % n)
+        if en.absent is not None:
+            out.append("  if (value.is_absent()) return PairNode{kNoNode, Span()};")
+        out.append("  switch (value.tag) {")
+        for v in variants:
+            out.append("    case %s::%s:" % (en.tag_enum(), v.name))
+            out.append('      return PairNode{"%s", value.span()};' % v.name)
+        out.append("  }")
+        out.append('  return PairNode{"%s", value.span()};' % n)
+        out.append("}")
+        out.append("")
+    for name, _ in schema.kinds:
+        rec = schema.records.get(name)
+        if rec is None:
+            continue
+        out.append("inline PairNode node_of(const %s& node) {" % name)
+        if rec.absent_path:
+            out.append("  if (node.is_absent()) return PairNode{kNoNode, Span()};")
+        out.append('  return PairNode{"%s", node.span};' % name)
+        out.append("}")
+        out.append("inline PairNode node_of(const %s* node) {" % name)
+        out.append("  return node == nullptr ? PairNode{kNoNode, Span()} : node_of(*node);")
+        out.append("}")
+    out.append("")
+    out.append("template <class Derived>")
+    out.append("class PairWalk {")
+    out.append(" public:")
+    for k, n in schema.order:
+        if k not in ("enum", "inline"):
+            continue
+        en = schema.enums[n]
+        s = snake(n)
+        out.append("  void pair_%s(const %s& a, const %s& b) { pair_walk_%s(a, b); }" % (s, n, n, s))
+        out.append("  void pair_walk_%s(const %s& a, const %s& b) {" % (s, n, n))
+        out.append("    if (structurally_equal(a, b)) return;")
+        # Values of one included enumeration go to its pair first, so that what that enumeration
+        # recognises (a reshape between two of its variants) is seen from every enclosing one.
+        if k == "enum":
+            for inc in en.includes:
+                si = snake(inc)
+                out.append("    if (a.is_%s() && b.is_%s()) {" % (si, si))
+                out.append("      return derived().pair_%s(a.as_%s(), b.as_%s());" % (si, si, si))
+                out.append("    }")
+        absent = " || a.is_absent() || b.is_absent()" if en.absent is not None else ""
+        out.append("    if (a.tag != b.tag%s) return differs(node_of(a), node_of(b));" % absent)
+        out.append("    switch (a.tag) {")
+        if k == "inline":
+            for v in en.own:
+                out.append("      case %s::%s:" % (en.tag_enum(), v.name))
+                out.append('        derived().pair_%s(a.as_%s(), b.as_%s(), "%s");' %
+                           (snake(v.record), snake(v.name), snake(v.name), v.name))
+                out.append("        break;")
+        else:
+            for item_kind, item in en.order:
+                if item_kind == "variant":
+                    out.append("      case %s::%s:" % (en.tag_enum(), item.name))
+                    if item.payload_span:
+                        out.append("        differs(node_of(a), node_of(b));")
+                    else:
+                        out.append('        derived().pair_%s(*a.as_%s(), *b.as_%s(), "%s");' %
+                                   (snake(item.record), snake(item.name), snake(item.name), item.name))
+                    out.append("        break;")
+                else:
+                    for v in schema.all_variants(schema.enums[item]):
+                        out.append("      case %s::%s:" % (en.tag_enum(), v.name))
+                    out.append("        derived().pair_%s(a.as_%s(), b.as_%s());" %
+                               (snake(item), snake(item), snake(item)))
+                    out.append("        break;")
+        out.append("    }")
+        out.append("  }")
+        out.append("")
+    for name, _ in schema.kinds:
+        rec = schema.records.get(name)
+        if rec is None or rec.nocopy:
+            continue
+        s = snake(name)
+        fields = node_fields(schema, rec)
+        out.append("  void pair_%s(const %s& a, const %s& b, std::string_view kind = \"%s\") {" %
+                   (s, name, name, name))
+        out.append("    pair_walk_%s(a, b, kind);" % s)
+        out.append("  }")
+        out.append("  void pair_walk_%s(const %s& a, const %s& b, std::string_view kind) {" %
+                   (s, name, name))
+        out.append("    if (structurally_equal(a, b)) return;")
+        if rec.absent_path:
+            out.append("    if (a.is_absent() || b.is_absent()) return differs(node_of(a), node_of(b));")
+        if not fields:
+            out.append("    differs(PairNode{kind, a.span}, PairNode{kind, b.span});")
+            out.append("  }")
+            out.append("")
+            continue
+        out.append("    const Opened opened = open(PairNode{kind, a.span}, PairNode{kind, b.span});")
+        for f in fields:
+            out.extend(pair_field(schema, f, "    "))
+        out.append("    close(opened);")
+        out.append("  }")
+        out.append("")
+    out.append(" protected:")
+    out.append("  Derived& derived() { return static_cast<Derived&>(*this); }")
+    out.append("")
+    out.append("  // Reports a pair; a side without a node is placed at the start of the enclosing pair.")
+    out.append("  void differs(PairNode a, PairNode b) {")
+    out.append("    if (a.kind == kNoNode) a.span = Span(context_a_.start, context_a_.start);")
+    out.append("    if (b.kind == kNoNode) b.span = Span(context_b_.start, context_b_.start);")
+    out.append("    derived().pair_differs(a, b);")
+    out.append("  }")
+    out.append("")
+    out.append(" public:")
+    out.append("  // Lists of equal length go pairwise. Otherwise the first element after the common start")
+    out.append("  // that has no counterpart at the same place is the difference.")
+    out.append("  template <class T, class Each>")
+    out.append("  void pair_list(const ArenaVector<T>& a, const ArenaVector<T>& b, Each each) {")
+    out.append("    if (a.size() == b.size()) {")
+    out.append("      for (std::uint32_t i = 0; i < a.size(); ++i) each(a[i], b[i]);")
+    out.append("      return;")
+    out.append("    }")
+    out.append("    const std::uint32_t common = std::min(a.size(), b.size());")
+    out.append("    std::uint32_t i = 0;")
+    out.append("    while (i < common && structurally_equal(a[i], b[i])) ++i;")
+    out.append("    differs(i < a.size() ? node_of(a[i]) : PairNode{kNoNode, Span()},")
+    out.append("            i < b.size() ? node_of(b[i]) : PairNode{kNoNode, Span()});")
+    out.append("  }")
+    out.append("")
+    out.append(" protected:")
+    out.append("  // A pair being descended: reported at its close when no child was.")
+    out.append("  struct Opened {")
+    out.append("    PairNode a, b;")
+    out.append("    std::size_t before;")
+    out.append("    Span saved_a, saved_b;")
+    out.append("  };")
+    out.append("  Opened open(PairNode a, PairNode b) {")
+    out.append("    Opened opened{a, b, derived().pair_difference_count(), context_a_, context_b_};")
+    out.append("    context_a_ = a.span;")
+    out.append("    context_b_ = b.span;")
+    out.append("    return opened;")
+    out.append("  }")
+    out.append("  void close(const Opened& opened) {")
+    out.append("    context_a_ = opened.saved_a;")
+    out.append("    context_b_ = opened.saved_b;")
+    out.append("    if (derived().pair_difference_count() == opened.before) differs(opened.a, opened.b);")
+    out.append("  }")
+    out.append("")
+    out.append(" private:")
+    out.append("  Span context_a_, context_b_;")
+    out.append("};")
+    out.append("")
+    out.append("}  // namespace velk::testing")
+    return {"tests/support/generated/pair_walk.h": "\n".join(out) + "\n"}
+
 
 def in_folder(folder, files):
     return {folder + "/" + name: text for name, text in files.items()}
@@ -1906,10 +2121,15 @@ EMITTERS = [
     emit_ancestor_tags,
     emit_walk,
     emit_visit,
+    emit_pair_walk,
 ]
 
-# Folders (under src/) that hold nothing but generated files.
-GENERATED_DIRS = ["ast/generated", "traverse/generated"]
+# Folders that hold nothing but generated files: under src/, or under the root for tests/.
+GENERATED_DIRS = ["ast/generated", "traverse/generated", "tests/support/generated"]
+
+
+def output_path(name):
+    return os.path.join(ROOT if name.startswith("tests/") else SRC_DIR, name)
 
 
 def clang_format(name, text):
@@ -1918,7 +2138,7 @@ def clang_format(name, text):
     if tool is None:
         return None
     result = subprocess.run(
-        [tool, "--style=file", "--assume-filename=" + os.path.join(SRC_DIR, name)],
+        [tool, "--style=file", "--assume-filename=" + output_path(name)],
         input=text, capture_output=True, text=True, cwd=ROOT, check=True)
     return result.stdout
 
@@ -1946,7 +2166,7 @@ def main(argv):
         return 2
     stale = []
     for name, text in sorted(files.items()):
-        path = os.path.join(SRC_DIR, name)
+        path = output_path(name)
         try:
             with open(path, encoding="utf-8") as f:
                 current = f.read()
@@ -1966,7 +2186,7 @@ def main(argv):
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
     for folder in GENERATED_DIRS:
-        directory = os.path.join(SRC_DIR, folder)
+        directory = output_path(folder)
         if not os.path.isdir(directory):
             continue
         for name in sorted(os.listdir(directory)):
@@ -1976,7 +2196,7 @@ def main(argv):
         print("generate_ast: stale generated files (run python3 tools/generate_ast.py):",
               file=sys.stderr)
         for name in stale:
-            print("  src/" + name, file=sys.stderr)
+            print("  " + os.path.relpath(output_path(name), ROOT), file=sys.stderr)
         return 1
     return 0
 
