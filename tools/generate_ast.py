@@ -1319,6 +1319,15 @@ def spine_link_variants(schema, en):
     return result
 
 
+def spine_wrappers(links):
+    """The included enumerations, in order, that chain links come through."""
+    wrappers = []
+    for _, w in links:
+        if w is not None and w not in wrappers:
+            wrappers.append(w)
+    return wrappers
+
+
 def field_presence(schema, f, acc):
     if f.vec:
         return "!%s.is_absent()" % acc if f.optional_vec else None
@@ -1482,10 +1491,7 @@ def emit_walker_enum(schema, en, out):
     # Chains through the spine field are walked with a loop: each link's record is entered on the
     # way down and finished on the way up, so the hooks run as in a recursive walk.
     link_names = {v.name for v, _ in links}
-    wrappers = []
-    for v, w in links:
-        if w is not None and w not in wrappers:
-            wrappers.append(w)
+    wrappers = spine_wrappers(links)
     out.append("    const std::size_t base = spine_.size();")
     out.append("    for (;;) {")
     out.append("      VELK_WALK_HOOK(enter_%s, slot);" % s)
@@ -1605,8 +1611,6 @@ def emit_walker_inline(schema, en, out):
 
 def emit_walker_record(schema, rec, out):
     n = snake(rec.name)
-    fields = node_fields(schema, rec)
-    unused = "" if fields else ""
     out.append("  void walk_%s(%s& node) {" % (n, rec.name))
     out.extend(walker_prologue(schema, rec, "    ", "saved_scope"))
     out.extend(walker_epilogue(schema, rec, "    ", "saved_scope"))
@@ -1723,10 +1727,7 @@ def emit_visitor_enum(schema, en, out):
         out.append("")
         return
     link_names = {v.name for v, _ in links}
-    wrappers = []
-    for v, w in links:
-        if w is not None and w not in wrappers:
-            wrappers.append(w)
+    wrappers = spine_wrappers(links)
     stack = "%s_spine_" % s
     out.append("    // A chain is followed in a loop while the derived visitor keeps the default visits of")
     out.append("    // its links; an overridden visit is called as usual.")

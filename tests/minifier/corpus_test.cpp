@@ -17,6 +17,7 @@
 #include "minifier/driver.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
+#include "support/traverse_run.h"
 #include "traverse/traverse.h"
 #include "traverse/tree_audit.h"
 #include "traverse/visitor.h"
@@ -24,6 +25,8 @@
 namespace velk {
 namespace {
 
+using testing::RecordingPass;
+using testing::WalkState;
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
@@ -38,20 +41,6 @@ std::string print_program(const Program& program) {
   codegen.with_options(testing::minified());
   return std::string(std::move(codegen).build(program).code);
 }
-
-struct WalkState {
-  explicit WalkState(Scoping&& tables) : scoping(TraverseScoping::create(std::move(tables))) {}
-  TraverseScoping scoping;
-  AncestryStack ancestry = AncestryStack::create();
-};
-
-struct RecordingPass {
-  std::string names;
-  void enter_node(std::string_view record, void*, WalkState&) {
-    names.append(record);
-    names.push_back('\n');
-  }
-};
 
 // Empty when the file behaves; otherwise what went wrong.
 std::string check_file(const std::string& source, SourceType type, bool* skipped) {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "traverse/traverse_support.h"
+#include "support/traverse_run.h"
 
 namespace velk::testing {
 namespace {

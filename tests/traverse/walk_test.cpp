@@ -5,21 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "support/traverse_run.h"
 #include "traverse/slots.h"
-#include "traverse/traverse_support.h"
 #include "traverse/tree_audit.h"
 
 namespace velk::testing {
 namespace {
-
-// Records every record the walk enters, one name per line, like `dump_tree`.
-struct RecordingPass {
-  std::string names;
-  void enter_node(std::string_view record, void*, WalkState&) {
-    names.append(record);
-    names.push_back('\n');
-  }
-};
 
 TEST(Walk, VisitsEveryRecordInFieldOrderAndRestoresTheContext) {
   const struct {

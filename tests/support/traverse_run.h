@@ -1,6 +1,6 @@
 #pragma once
 
-// A parsed and analysed program with a walk state over its tables, for the traversal tests.
+// A parsed and analysed program with a walk state over its tables, for the tests that walk trees.
 
 #include <optional>
 #include <string>
@@ -22,6 +22,15 @@ struct WalkState {
   explicit WalkState(Scoping&& tables) : scoping(TraverseScoping::create(std::move(tables))) {}
   TraverseScoping scoping;
   AncestryStack ancestry = AncestryStack::create();
+};
+
+// Records every record a walk enters, one name per line, as `dump_tree` lists them.
+struct RecordingPass {
+  std::string names;
+  void enter_node(std::string_view record, void*, WalkState&) {
+    names.append(record);
+    names.push_back('\n');
+  }
 };
 
 struct Analysed {
