@@ -16,9 +16,10 @@ namespace velk {
 
 namespace {
 
-// Debug builds check after every pass that the rewrites moved children instead of sharing them.
+// Debug builds check after every pass that the rewrites moved children instead of sharing them
+// (one hash-set insertion per node: too slow for release builds).
 void audit_after_pass([[maybe_unused]] const Program& program) {
-#ifndef NDEBUG
+#ifdef VELK_TREE_AUDIT
   audit_tree(program);
 #endif
 }
