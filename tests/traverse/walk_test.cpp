@@ -156,6 +156,45 @@ TEST(Walk, ParentOfAStatementInTheBodyIsTheProgramBody) {
   EXPECT_EQ(pass.checked, 2);
 }
 
+// Each statement list: its length, the field on top and the scope current when its hook runs.
+struct ListRecorder {
+  Analysed* run = nullptr;
+  std::string seen;
+  void enter_directive(Directive&, WalkState& state) {
+    seen += "directive@" + std::to_string(static_cast<int>(state.ancestry.parent().tag)) + " ";
+  }
+  void exit_statements(ArenaVector<Statement>& list, WalkState& state) {
+    seen += std::to_string(list.size()) + "@" +
+            std::to_string(static_cast<int>(state.ancestry.parent().tag)) + ":" +
+            std::string(run->scope_owner(state.scoping.current_scope_id)) + " ";
+  }
+};
+
+TEST(Walk, StatementListsGetTheirHookUnderTheirOwnField) {
+  const struct {
+    const char* source;
+    SourceType type;
+    const char* expected;
+  } cases[] = {
+      {"'a'; 'b'; 'c'; {}", SourceType::js_module(),
+       "directive@2 directive@2 directive@2 0@57:BlockStatement 1@3:Program "},
+      {"function f() { 'use strict'; g(); }", SourceType::js_module(),
+       "directive@118 1@119:Function 1@3:Program "},
+      {"class C { static { x } }", SourceType::js_module(), "1@140:StaticBlock 1@3:Program "},
+      {"switch (a) { case 1: b; c; }", SourceType::js_module(),
+       "2@87:SwitchStatement 1@3:Program "},
+      {"namespace N { x }", kTypeScript, "1@255:TSModuleDeclaration 1@3:Program "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    Analysed run(c.source, c.type);
+    ASSERT_TRUE(run.output.errors.empty()) << run.output.errors[0].message();
+    ListRecorder pass{&run, {}};
+    walk_program(pass, run.program(), *run.state);
+    EXPECT_EQ(pass.seen, c.expected);
+  }
+}
+
 // An enter hook's replacement is walked; an exit hook's is not.
 struct Replacer {
   Allocator* arena;
