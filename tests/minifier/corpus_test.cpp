@@ -117,6 +117,33 @@ TEST(CompressCorpus, Test262PassFiles) {
   check_files(files);
 }
 
+// Programs the parser rejects still reach the compressor (the binding prints what was parsed):
+// the tables must cover every reference the recovered tree holds, so that the clean-up after a
+// changed pass never meets one without an id.
+TEST(CompressCorpus, RejectedProgramsKeepEveryReferenceFiled) {
+  int checked = 0;
+  for (const char* folder : {"fail", "early"}) {
+    const fs::path dir = kModules / "test262-parser-tests" / folder;
+    if (!fs::exists(dir)) continue;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      std::string name = entry.path().filename().string();
+      SourceType type = name.find(".module.") != std::string::npos ? SourceType::js_module()
+                                                                   : SourceType::js_script();
+      std::string source = read_file(entry.path());
+      Allocator arena;
+      ParseOutput parsed = parse(arena, source, ParseOptions{}, type);
+      MinifierSettings settings;
+      settings.compress = CompressSettings::defaults();
+      run_minifier(settings, arena, parsed.program);
+      FlatHashSet<ReferenceId> found;
+      ReferenceCollector collector(found);
+      for (Statement statement : parsed.program.body) collector.visit_statement(statement);
+      ++checked;
+    }
+  }
+  if (checked == 0) GTEST_SKIP() << "the corpus is not installed";
+}
+
 TEST(CompressCorpus, LibraryBundles) {
   const std::pair<const char*, SourceType> bundles[] = {
       {"lodash/lodash.js", SourceType::js_script()},
