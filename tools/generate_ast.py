@@ -1219,10 +1219,14 @@ def emit_node_kinds(schema):
     out = [BANNER]
     out.append("// The node list, expanded by every family that needs one entry per node:")
     out.append("//   VELK_NODE_KIND(Name)          every node kind, in the order of its number;")
-    out.append("//   VELK_RECORD(Name, snake_name) every record of the tree, in the same order.")
+    out.append("//   VELK_RECORD(Name, snake_name) every record of the tree, in the same order;")
+    out.append("//   VELK_EXPRESSION_VARIANT(Name) every variant of Expression, which the enumerations")
+    out.append("//                                 that include Expression hold under the same tags.")
     out.append("// Define the macros you use before including this file; it undefines all of them.")
     out.append("")
-    for macro, params in (("VELK_NODE_KIND", "Name"), ("VELK_RECORD", "Name, snake_name")):
+    macros = (("VELK_NODE_KIND", "Name"), ("VELK_RECORD", "Name, snake_name"),
+              ("VELK_EXPRESSION_VARIANT", "Name"))
+    for macro, params in macros:
         out.append("#ifndef %s" % macro)
         out.append("#define %s(%s)" % (macro, params))
         out.append("#endif")
@@ -1235,8 +1239,11 @@ def emit_node_kinds(schema):
         if name in schema.records:
             out.append("VELK_RECORD(%s, %s)" % (name, snake(name)))
     out.append("")
-    out.append("#undef VELK_NODE_KIND")
-    out.append("#undef VELK_RECORD")
+    for v in schema.all_variants(schema.enums["Expression"]):
+        out.append("VELK_EXPRESSION_VARIANT(%s)" % v.name)
+    out.append("")
+    for macro, _ in macros:
+        out.append("#undef %s" % macro)
     text = "\n".join(out) + "\n"
 
     h = [BANNER, "#pragma once", ""]
