@@ -3,37 +3,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <utility>
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "bench_sources.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
 #include "traverse/traverse.h"
 #include "traverse/visitor.h"
 
-#ifndef VELK_SOURCE_DIR
-#define VELK_SOURCE_DIR "."
-#endif
-
 namespace velk {
 namespace {
 
-String read_typescript_source() {
-  String text;
-  std::FILE* file = std::fopen(VELK_SOURCE_DIR "/node_modules/typescript/lib/typescript.js", "rb");
-  if (file == nullptr) return text;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-const String& typescript_source() {
-  static const String text = read_typescript_source();
-  return text;
-}
+using bench::typescript_source;
 
 void BM_TraverseBaselineParseTypeScriptJs(benchmark::State& state) {
   const String& text = typescript_source();
