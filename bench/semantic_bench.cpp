@@ -6,35 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "bench_sources.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
-
-#ifndef VELK_SOURCE_DIR
-#define VELK_SOURCE_DIR "."
-#endif
 
 namespace velk {
 namespace {
 
-String read_source(const char* path) {
-  String text;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return text;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-const String& typescript_source() {
-  static const String text =
-      read_source(VELK_SOURCE_DIR "/node_modules/typescript/lib/typescript.js");
-  return text;
-}
+using bench::typescript_source;
 
 void BM_SemanticBaselineParseTypeScriptJs(benchmark::State& state) {
   const String& text = typescript_source();

@@ -19,59 +19,28 @@ constexpr std::uint8_t tag_of(E e) {
 #define VELK_CHECK_TAG(Enum, Variant, value) \
   static_assert(tag_of(Enum::Kind::Variant) == (value), #Enum "::" #Variant)
 
-// Expression, and every enumeration that includes it under the same numbers.
-#define VELK_EXPRESSION_TAGS(Enum)                     \
-  VELK_CHECK_TAG(Enum, BooleanLiteral, 0);             \
-  VELK_CHECK_TAG(Enum, NullLiteral, 1);                \
-  VELK_CHECK_TAG(Enum, NumericLiteral, 2);             \
-  VELK_CHECK_TAG(Enum, BigIntLiteral, 3);              \
-  VELK_CHECK_TAG(Enum, RegExpLiteral, 4);              \
-  VELK_CHECK_TAG(Enum, StringLiteral, 5);              \
-  VELK_CHECK_TAG(Enum, TemplateLiteral, 6);            \
-  VELK_CHECK_TAG(Enum, Identifier, 7);                 \
-  VELK_CHECK_TAG(Enum, MetaProperty, 8);               \
-  VELK_CHECK_TAG(Enum, Super, 9);                      \
-  VELK_CHECK_TAG(Enum, ArrayExpression, 10);           \
-  VELK_CHECK_TAG(Enum, ArrowFunctionExpression, 11);   \
-  VELK_CHECK_TAG(Enum, AssignmentExpression, 12);      \
-  VELK_CHECK_TAG(Enum, AwaitExpression, 13);           \
-  VELK_CHECK_TAG(Enum, BinaryExpression, 14);          \
-  VELK_CHECK_TAG(Enum, CallExpression, 15);            \
-  VELK_CHECK_TAG(Enum, ChainExpression, 16);           \
-  VELK_CHECK_TAG(Enum, ClassExpression, 17);           \
-  VELK_CHECK_TAG(Enum, ConditionalExpression, 18);     \
-  VELK_CHECK_TAG(Enum, FunctionExpression, 19);        \
-  VELK_CHECK_TAG(Enum, ImportExpression, 20);          \
-  VELK_CHECK_TAG(Enum, LogicalExpression, 21);         \
-  VELK_CHECK_TAG(Enum, NewExpression, 22);             \
-  VELK_CHECK_TAG(Enum, ObjectExpression, 23);          \
-  VELK_CHECK_TAG(Enum, ParenthesizedExpression, 24);   \
-  VELK_CHECK_TAG(Enum, SequenceExpression, 25);        \
-  VELK_CHECK_TAG(Enum, TaggedTemplateExpression, 26);  \
-  VELK_CHECK_TAG(Enum, ThisExpression, 27);            \
-  VELK_CHECK_TAG(Enum, UnaryExpression, 28);           \
-  VELK_CHECK_TAG(Enum, UpdateExpression, 29);          \
-  VELK_CHECK_TAG(Enum, YieldExpression, 30);           \
-  VELK_CHECK_TAG(Enum, PrivateInExpression, 31);       \
-  VELK_CHECK_TAG(Enum, JSXElement, 32);                \
-  VELK_CHECK_TAG(Enum, JSXFragment, 33);               \
-  VELK_CHECK_TAG(Enum, TSAsExpression, 34);            \
-  VELK_CHECK_TAG(Enum, TSSatisfiesExpression, 35);     \
-  VELK_CHECK_TAG(Enum, TSTypeAssertion, 36);           \
-  VELK_CHECK_TAG(Enum, TSNonNullExpression, 37);       \
-  VELK_CHECK_TAG(Enum, TSInstantiationExpression, 38); \
-  VELK_CHECK_TAG(Enum, V8IntrinsicExpression, 39);     \
-  VELK_CHECK_TAG(Enum, ComputedMemberExpression, 48);  \
-  VELK_CHECK_TAG(Enum, StaticMemberExpression, 49);    \
-  VELK_CHECK_TAG(Enum, PrivateFieldExpression, 50)
+// Expression's numbers that code relies on (the literals first, the members after a gap).
+VELK_CHECK_TAG(Expression, BooleanLiteral, 0);
+VELK_CHECK_TAG(Expression, TemplateLiteral, 6);
+VELK_CHECK_TAG(Expression, Identifier, 7);
+VELK_CHECK_TAG(Expression, V8IntrinsicExpression, 39);
+VELK_CHECK_TAG(Expression, ComputedMemberExpression, 48);
+VELK_CHECK_TAG(Expression, StaticMemberExpression, 49);
+VELK_CHECK_TAG(Expression, PrivateFieldExpression, 50);
 
-VELK_EXPRESSION_TAGS(Expression);
-VELK_EXPRESSION_TAGS(ArrayExpressionElement);
-VELK_EXPRESSION_TAGS(Argument);
-VELK_EXPRESSION_TAGS(PropertyKey);
-VELK_EXPRESSION_TAGS(ForStatementInit);
-VELK_EXPRESSION_TAGS(ExportDefaultDeclarationKind);
-VELK_EXPRESSION_TAGS(JSXExpression);
+// Every enumeration that includes Expression holds each of its variants under the same number,
+// so that a value converts by copying its tag.
+#define VELK_SHARES_EXPRESSION_TAG(Enum, Variant) \
+  static_assert(tag_of(Enum::Kind::Variant) == tag_of(ExpressionKind::Variant), #Enum)
+#define VELK_EXPRESSION_VARIANT(Variant)                             \
+  VELK_SHARES_EXPRESSION_TAG(ArrayExpressionElement, Variant);       \
+  VELK_SHARES_EXPRESSION_TAG(Argument, Variant);                     \
+  VELK_SHARES_EXPRESSION_TAG(PropertyKey, Variant);                  \
+  VELK_SHARES_EXPRESSION_TAG(ForStatementInit, Variant);             \
+  VELK_SHARES_EXPRESSION_TAG(ExportDefaultDeclarationKind, Variant); \
+  VELK_SHARES_EXPRESSION_TAG(JSXExpression, Variant);
+#include "ast/generated/nodes.def"
+#undef VELK_SHARES_EXPRESSION_TAG
 static_assert(Expression::kAbsentTag == 51);
 
 VELK_CHECK_TAG(ArrayExpressionElement, SpreadElement, 64);

@@ -82,11 +82,12 @@ MinifyResult run_minify(String file_name, String source_text, std::optional<Mini
     parse_options.keep_parentheses = true;
     ParseOutput parsed = parse(arena, source_text, parse_options, source_type);
 
-    // Without a mangler there are no new names, for locals or for private members.
-    run_minifier(settings, arena, parsed.program);
+    MinifierOutput minified = run_minifier(settings, arena, parsed.program);
 
     Codegen codegen = Codegen::create();
     codegen.with_options(codegen_settings_for(*options, file_name));
+    // The mangler's tables, when it ran, hold the names to print.
+    if (minified.scoping) codegen.with_scoping(&*minified.scoping);
     CodegenOutput printed = std::move(codegen).build(parsed.program);
     if (printed.map) result.map = binding_source_map_from(std::move(*printed.map));
     result.errors = diagnostics_to_errors(file_name, source_text, std::move(parsed.errors));

@@ -1,12 +1,115 @@
 #include "minifier/driver.h"
 
+#include <utility>
+
+#include "allocator/fatal.h"
+#include "ast/ast.h"
+#include "minifier/peephole/normalize.h"
+#include "minifier/peephole/peephole.h"
+#include "minifier/peephole_state.h"
+#include "semantic/semantic.h"
+#include "traverse/traverse.h"
+#include "traverse/tree_audit.h"
+#include "traverse/visitor.h"
+
 namespace velk {
 
+namespace {
+
+// Debug builds check after every pass that the rewrites moved children instead of sharing them
+// (one hash-set insertion per node: too slow for release builds).
+void audit_after_pass([[maybe_unused]] const Program& program) {
+#ifdef VELK_TREE_AUDIT
+  audit_tree(program);
+#endif
+}
+
+// One peephole pass over the program level, with the steps of the program walk: the loop does
+// it itself so that the body gets the statement-list hook like every nested list.
+void run_peephole_pass(PeepholePass& pass, Program& program, PeepholeState& state) {
+  if (program.scope_id.is_none()) fatal_error("the program has no scope id");
+  const ScopeId saved_scope = state.scoping.current_scope_id;
+  state.scoping.current_scope_id = program.scope_id;
+  state.ancestry.push(AncestorTag::ProgramHashbang, &program);
+  state.ancestry.retag(AncestorTag::ProgramDirectives);
+  for (Directive& directive : program.directives) {
+    state.ancestry.push(AncestorTag::DirectiveExpression, &directive);
+    state.ancestry.pop();
+  }
+  state.ancestry.retag(AncestorTag::ProgramBody);
+  Walker<PeepholePass, PeepholeState> walker(pass, state);
+  Statement* statements = program.body.data();
+  const std::uint32_t count = program.body.size();
+  for (std::uint32_t i = 0; i < count; ++i) walker.walk_statement(&statements[i]);
+  pass.exit_statements(program.body, state);
+  state.ancestry.pop();
+  state.scoping.current_scope_id = saved_scope;
+  remove_stale_references(pass, program, state);
+}
+
+}  // namespace
+
+FlatHashSet<ReferenceId> collect_resolved_reference_ids(const Scoping& scoping) {
+  FlatHashSet<ReferenceId> ids;
+  for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    for (ReferenceId id : scoping.resolved_references(SymbolId::from_index(i))) ids.insert(id);
+  }
+  return ids;
+}
+
+void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state) {
+  pass.changed = state.changed;
+  if (!pass.changed) return;
+  Scoping& scoping = state.scoping.scoping;
+  const FlatHashSet<ReferenceId> listed = collect_resolved_reference_ids(scoping);
+  FlatHashSet<ReferenceId> present;
+  ReferenceCollector collector(present);
+  // Directives hold no references.
+  for (Statement statement : program.body) collector.visit_statement(statement);
+  for (ReferenceId id : listed) {
+    if (!present.contains(id)) scoping.delete_resolved_reference(id);
+  }
+}
+
+bool another_pass_follows(const PeepholePass& pass) {
+  return pass.changed && pass.iteration < pass.max_iterations.value_or(kDefaultLastPass);
+}
+
+std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
+                               CompressSettings&& settings) {
+  PeepholeState state(std::move(settings), program.source_type, std::move(scoping), arena);
+  // The normalize pass runs once; it is not counted, and its rewrites ask for no further pass.
+  NormalizePass normalize;
+  walk_program(normalize, program, state);
+  audit_after_pass(program);
+
+  PeepholePass pass;
+  pass.max_iterations = state.options.max_iterations;
+  for (;;) {
+    pass.changed = false;
+    state.changed = false;
+    run_peephole_pass(pass, program, state);
+    audit_after_pass(program);
+    if (!another_pass_follows(pass)) break;
+    ++pass.iteration;
+  }
+  return pass.iteration;
+}
+
 MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, Program& program) {
-  (void)settings;
-  (void)arena;
-  (void)program;
-  return MinifierOutput{};
+  MinifierOutput output;
+  if (settings.compress) {
+    SemanticResult built = SemanticBuilder::create().build(program);
+    // Redeclarations and the like are the parser's and checker's business; the compressor only
+    // needs the tables.
+    Scoping scoping = SemanticResult::take_scoping(std::move(built));
+    output.pass_count =
+        run_compress_loop(arena, program, std::move(scoping), CompressSettings(*settings.compress));
+  }
+  // With `mangle` on, the mangler joins here: a second semantic build over the compressed program
+  // (preset with the first build's table counts, child-scope lists on), then the renaming of its
+  // symbols; its Scoping becomes `output.scoping` for the code generator.
+  return output;
 }
 
 }  // namespace velk

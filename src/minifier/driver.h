@@ -1,25 +1,52 @@
 #pragma once
 
-// The minifier driver: what runs between the parser and the code generator.
+// The minifier driver: what runs between the parser and the code generator. With compression on
+// it builds the scope tables, runs the normalize pass once and then peephole passes until one
+// changes nothing or the pass limit is reached.
 
 #include <cstdint>
+#include <optional>
 
 #include "allocator/allocator.h"
+#include "allocator/heap.h"
 #include "minifier/settings.h"
+#include "semantic/scoping.h"
+#include "span/id.h"
 
 namespace velk {
 
 struct Program;
+struct PeepholePass;
+struct PeepholeState;
 
 struct MinifierOutput {
-  // The mangled scope tables and the per-class private-member renames join this record with the
-  // mangler; without it the code generator prints the names the tree holds.
+  // The tables whose symbol names the code generator prints: present only when the mangler ran
+  // (it is not part of this build yet, so this stays absent and the tree's own names are
+  // printed). The mangler's per-class private-member renames join this record with it.
+  std::optional<Scoping> scoping;
+  // 0-based index of the last peephole pass that ran; 0 when compression is off.
   std::uint8_t pass_count = 0;
 };
 
-// Runs what the settings enable on `program`, in place, inside `arena`. Neither the compressor nor
-// the mangler is part of this build, so the program reaches the code generator exactly as the
-// parser built it, whatever the settings ask for. Never fails.
+// Runs what the settings enable on `program`, in place; new nodes go into `arena`. Never fails.
 MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, Program& program);
+
+// The compress run over tables built for `program`: returns the index of the last pass.
+std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
+                               CompressSettings&& settings);
+
+// Without `maxIterations` the loop stops after the pass with this index (12 passes).
+inline constexpr std::uint8_t kDefaultLastPass = 11;
+
+// Whether the loop runs another pass after the one `pass` describes: only after a pass that
+// changed something, and not beyond `max_iterations` + 1 passes.
+bool another_pass_follows(const PeepholePass& pass);
+
+// The peephole pass's program exit: after a pass that changed the tree, removes from the
+// symbols' lists every resolved reference the program no longer holds.
+void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state);
+
+// Every id in every symbol's resolved-reference list.
+FlatHashSet<ReferenceId> collect_resolved_reference_ids(const Scoping& scoping);
 
 }  // namespace velk

@@ -41,11 +41,7 @@ bool declaration_declares(Declaration declaration, std::string_view name) {
 }
 
 bool statement_declares(Statement statement, std::string_view name) {
-  auto tag = static_cast<std::uint8_t>(statement.tag);
-  if (tag >= 32 && tag <= 39) {
-    return declaration_declares(Declaration(static_cast<DeclarationKind>(tag), statement.ptr),
-                                name);
-  }
+  if (statement.is_declaration()) return declaration_declares(statement.as_declaration(), name);
   if (statement.tag == StatementKind::ExportDefaultDeclaration) {
     ExportDefaultDeclarationKind kind = statement.as_export_default_declaration()->declaration;
     switch (kind.tag) {

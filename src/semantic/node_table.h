@@ -9,7 +9,7 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
-#include "semantic/node_kind.h"
+#include "ast/node_kind.h"
 #include "span/id.h"
 #include "span/span.h"
 

@@ -260,6 +260,11 @@ struct TraverseScoping {
   Scoping scoping;
   ScopeId current_scope_id = ScopeId::from_index(0);
 
+  // Takes over the tables; the walk starts at the root scope.
+  static TraverseScoping create(Scoping&& scoping) {
+    return TraverseScoping{std::move(scoping), ScopeId::from_index(0)};
+  }
+
   // A scope under `parent` made after the build: it inherits the parent's strict mode and has
   // no opening node.
   ScopeId create_child_scope(ScopeId parent, ScopeFlags flags);

@@ -13,8 +13,8 @@
 
 #include "allocator/heap.h"
 #include "ast/ast.h"
+#include "ast/node_kind.h"
 #include "diagnostics/diagnostic.h"
-#include "semantic/node_kind.h"
 #include "semantic/node_table.h"
 #include "semantic/scoping.h"
 #include "span/id.h"

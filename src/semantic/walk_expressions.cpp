@@ -2,183 +2,12 @@
 // types. The walk sets `current_reference_flags_` just before an identifier in a writing, type
 // or exported position; entering the identifier consumes them.
 
+#include "ast/generated/node_kind_of.h"
 #include "semantic/semantic.h"
 
 namespace velk {
 
 namespace {
-
-NodeKind expression_node_kind(ExpressionKind kind) {
-  switch (kind) {
-    case ExpressionKind::BooleanLiteral:
-      return NodeKind::BooleanLiteral;
-    case ExpressionKind::NullLiteral:
-      return NodeKind::NullLiteral;
-    case ExpressionKind::NumericLiteral:
-      return NodeKind::NumericLiteral;
-    case ExpressionKind::BigIntLiteral:
-      return NodeKind::BigIntLiteral;
-    case ExpressionKind::RegExpLiteral:
-      return NodeKind::RegExpLiteral;
-    case ExpressionKind::StringLiteral:
-      return NodeKind::StringLiteral;
-    case ExpressionKind::TemplateLiteral:
-      return NodeKind::TemplateLiteral;
-    case ExpressionKind::Identifier:
-      return NodeKind::IdentifierReference;
-    case ExpressionKind::MetaProperty:
-      return NodeKind::MetaProperty;
-    case ExpressionKind::Super:
-      return NodeKind::Super;
-    case ExpressionKind::ArrayExpression:
-      return NodeKind::ArrayExpression;
-    case ExpressionKind::ArrowFunctionExpression:
-      return NodeKind::ArrowFunctionExpression;
-    case ExpressionKind::AssignmentExpression:
-      return NodeKind::AssignmentExpression;
-    case ExpressionKind::AwaitExpression:
-      return NodeKind::AwaitExpression;
-    case ExpressionKind::BinaryExpression:
-      return NodeKind::BinaryExpression;
-    case ExpressionKind::CallExpression:
-      return NodeKind::CallExpression;
-    case ExpressionKind::ChainExpression:
-      return NodeKind::ChainExpression;
-    case ExpressionKind::ClassExpression:
-      return NodeKind::Class;
-    case ExpressionKind::ConditionalExpression:
-      return NodeKind::ConditionalExpression;
-    case ExpressionKind::FunctionExpression:
-      return NodeKind::Function;
-    case ExpressionKind::ImportExpression:
-      return NodeKind::ImportExpression;
-    case ExpressionKind::LogicalExpression:
-      return NodeKind::LogicalExpression;
-    case ExpressionKind::NewExpression:
-      return NodeKind::NewExpression;
-    case ExpressionKind::ObjectExpression:
-      return NodeKind::ObjectExpression;
-    case ExpressionKind::ParenthesizedExpression:
-      return NodeKind::ParenthesizedExpression;
-    case ExpressionKind::SequenceExpression:
-      return NodeKind::SequenceExpression;
-    case ExpressionKind::TaggedTemplateExpression:
-      return NodeKind::TaggedTemplateExpression;
-    case ExpressionKind::ThisExpression:
-      return NodeKind::ThisExpression;
-    case ExpressionKind::UnaryExpression:
-      return NodeKind::UnaryExpression;
-    case ExpressionKind::UpdateExpression:
-      return NodeKind::UpdateExpression;
-    case ExpressionKind::YieldExpression:
-      return NodeKind::YieldExpression;
-    case ExpressionKind::PrivateInExpression:
-      return NodeKind::PrivateInExpression;
-    case ExpressionKind::JSXElement:
-      return NodeKind::JSXElement;
-    case ExpressionKind::JSXFragment:
-      return NodeKind::JSXFragment;
-    case ExpressionKind::TSAsExpression:
-      return NodeKind::TSAsExpression;
-    case ExpressionKind::TSSatisfiesExpression:
-      return NodeKind::TSSatisfiesExpression;
-    case ExpressionKind::TSTypeAssertion:
-      return NodeKind::TSTypeAssertion;
-    case ExpressionKind::TSNonNullExpression:
-      return NodeKind::TSNonNullExpression;
-    case ExpressionKind::TSInstantiationExpression:
-      return NodeKind::TSInstantiationExpression;
-    case ExpressionKind::V8IntrinsicExpression:
-      return NodeKind::V8IntrinsicExpression;
-    case ExpressionKind::ComputedMemberExpression:
-      return NodeKind::ComputedMemberExpression;
-    case ExpressionKind::StaticMemberExpression:
-      return NodeKind::StaticMemberExpression;
-    case ExpressionKind::PrivateFieldExpression:
-      return NodeKind::PrivateFieldExpression;
-  }
-  fatal_error("impossible expression tag");
-}
-
-NodeKind type_node_kind(TSTypeKind kind) {
-  switch (kind) {
-    case TSTypeKind::TSAnyKeyword:
-      return NodeKind::TSAnyKeyword;
-    case TSTypeKind::TSBigIntKeyword:
-      return NodeKind::TSBigIntKeyword;
-    case TSTypeKind::TSBooleanKeyword:
-      return NodeKind::TSBooleanKeyword;
-    case TSTypeKind::TSIntrinsicKeyword:
-      return NodeKind::TSIntrinsicKeyword;
-    case TSTypeKind::TSNeverKeyword:
-      return NodeKind::TSNeverKeyword;
-    case TSTypeKind::TSNullKeyword:
-      return NodeKind::TSNullKeyword;
-    case TSTypeKind::TSNumberKeyword:
-      return NodeKind::TSNumberKeyword;
-    case TSTypeKind::TSObjectKeyword:
-      return NodeKind::TSObjectKeyword;
-    case TSTypeKind::TSStringKeyword:
-      return NodeKind::TSStringKeyword;
-    case TSTypeKind::TSSymbolKeyword:
-      return NodeKind::TSSymbolKeyword;
-    case TSTypeKind::TSThisType:
-      return NodeKind::TSThisType;
-    case TSTypeKind::TSUndefinedKeyword:
-      return NodeKind::TSUndefinedKeyword;
-    case TSTypeKind::TSUnknownKeyword:
-      return NodeKind::TSUnknownKeyword;
-    case TSTypeKind::TSVoidKeyword:
-      return NodeKind::TSVoidKeyword;
-    case TSTypeKind::TSArrayType:
-      return NodeKind::TSArrayType;
-    case TSTypeKind::TSConditionalType:
-      return NodeKind::TSConditionalType;
-    case TSTypeKind::TSConstructorType:
-      return NodeKind::TSConstructorType;
-    case TSTypeKind::TSFunctionType:
-      return NodeKind::TSFunctionType;
-    case TSTypeKind::TSImportType:
-      return NodeKind::TSImportType;
-    case TSTypeKind::TSIndexedAccessType:
-      return NodeKind::TSIndexedAccessType;
-    case TSTypeKind::TSInferType:
-      return NodeKind::TSInferType;
-    case TSTypeKind::TSIntersectionType:
-      return NodeKind::TSIntersectionType;
-    case TSTypeKind::TSLiteralType:
-      return NodeKind::TSLiteralType;
-    case TSTypeKind::TSMappedType:
-      return NodeKind::TSMappedType;
-    case TSTypeKind::TSNamedTupleMember:
-      return NodeKind::TSNamedTupleMember;
-    case TSTypeKind::TSTemplateLiteralType:
-      return NodeKind::TSTemplateLiteralType;
-    case TSTypeKind::TSTupleType:
-      return NodeKind::TSTupleType;
-    case TSTypeKind::TSTypeLiteral:
-      return NodeKind::TSTypeLiteral;
-    case TSTypeKind::TSTypeOperator:
-      return NodeKind::TSTypeOperator;
-    case TSTypeKind::TSTypePredicate:
-      return NodeKind::TSTypePredicate;
-    case TSTypeKind::TSTypeQuery:
-      return NodeKind::TSTypeQuery;
-    case TSTypeKind::TSTypeReference:
-      return NodeKind::TSTypeReference;
-    case TSTypeKind::TSUnionType:
-      return NodeKind::TSUnionType;
-    case TSTypeKind::TSParenthesizedType:
-      return NodeKind::TSParenthesizedType;
-    case TSTypeKind::JSDocNullableType:
-      return NodeKind::JSDocNullableType;
-    case TSTypeKind::JSDocNonNullableType:
-      return NodeKind::JSDocNonNullableType;
-    case TSTypeKind::JSDocUnknownType:
-      return NodeKind::JSDocUnknownType;
-  }
-  fatal_error("impossible type tag");
-}
 
 // The expression forms of the simple assignment targets that wrap an expression.
 Expression simple_target_expression(SimpleAssignmentTarget target) {
@@ -194,7 +23,7 @@ Expression simple_target_expression(SimpleAssignmentTarget target) {
     case SimpleAssignmentTargetKind::TSTypeAssertion:
       return Expression(ExpressionKind::TSTypeAssertion, target.ptr);
     default:
-      return Expression(static_cast<ExpressionKind>(target.tag), target.ptr);
+      return Expression(target.as_member_expression());
   }
 }
 
@@ -337,7 +166,7 @@ void SemanticBuilder::finish_expression_spine(Expression expression) {
     default:
       break;
   }
-  leave_node(expression_node_kind(expression.tag), expression.ptr);
+  leave_node(node_kind_of(expression), expression.ptr);
 }
 
 void SemanticBuilder::visit_expression_leaf(Expression expression) {
@@ -351,7 +180,7 @@ void SemanticBuilder::visit_expression_leaf(Expression expression) {
     case ExpressionKind::StringLiteral:
     case ExpressionKind::Super:
     case ExpressionKind::ThisExpression:
-      enter_leaf(expression_node_kind(expression.tag), node);
+      enter_leaf(node_kind_of(expression), node);
       return;
     case ExpressionKind::Identifier:
       visit_identifier_reference(*expression.as_identifier());
@@ -371,7 +200,6 @@ void SemanticBuilder::visit_expression_leaf(Expression expression) {
       const ArrayExpression& array = *expression.as_array_expression();
       enter_node(NodeKind::ArrayExpression, node);
       for (const ArrayExpressionElement& element : array.elements) {
-        auto tag = static_cast<std::uint8_t>(element.tag);
         if (element.tag == ArrayExpressionElementKind::SpreadElement) {
           const SpreadElement& spread = *element.as_spread_element();
           enter_node(NodeKind::SpreadElement, &spread);
@@ -380,7 +208,7 @@ void SemanticBuilder::visit_expression_leaf(Expression expression) {
         } else if (element.tag == ArrayExpressionElementKind::Elision) {
           enter_leaf(NodeKind::Elision, &element);
         } else {
-          visit_expression(Expression(static_cast<ExpressionKind>(tag), element.ptr));
+          visit_expression(element.as_expression());
         }
       }
       leave_node(NodeKind::ArrayExpression, node);
@@ -510,7 +338,7 @@ void SemanticBuilder::visit_arguments(const ArenaVector<Argument>& arguments) {
       visit_expression(spread.argument);
       leave_node(NodeKind::SpreadElement, &spread);
     } else {
-      visit_expression(Expression(static_cast<ExpressionKind>(argument.tag), argument.ptr));
+      visit_expression(argument.as_expression());
     }
     leave_node(NodeKind::Argument, &argument);
   }
@@ -544,7 +372,7 @@ void SemanticBuilder::visit_property_key(PropertyKey key) {
       enter_leaf(NodeKind::PrivateIdentifier, key.as_private_identifier());
       return;
     default:
-      visit_expression(Expression(static_cast<ExpressionKind>(key.tag), key.ptr));
+      visit_expression(key.as_expression());
       return;
   }
 }
@@ -560,8 +388,7 @@ void SemanticBuilder::visit_assignment_target(AssignmentTarget target) {
       visit_object_assignment_target(*target.as_object_assignment_target());
       return;
     default:
-      visit_simple_assignment_target(
-          SimpleAssignmentTarget(static_cast<SimpleAssignmentTargetKind>(target.tag), target.ptr));
+      visit_simple_assignment_target(target.as_simple_assignment_target());
       return;
   }
 }
@@ -575,8 +402,7 @@ void SemanticBuilder::visit_assignment_target_maybe_default(AssignmentTargetMayb
     leave_node(NodeKind::AssignmentTargetWithDefault, &with_default);
     return;
   }
-  visit_assignment_target(
-      AssignmentTarget(static_cast<AssignmentTargetKind>(target.tag), target.ptr));
+  visit_assignment_target(target.as_assignment_target());
 }
 
 void SemanticBuilder::visit_simple_assignment_target(SimpleAssignmentTarget target) {
@@ -729,8 +555,7 @@ void SemanticBuilder::visit_jsx_expression_container(const JSXExpressionContaine
   if (container.expression.tag == JSXExpressionKind::EmptyExpression) {
     enter_leaf(NodeKind::JSXEmptyExpression, &container.expression);
   } else {
-    visit_expression(Expression(static_cast<ExpressionKind>(container.expression.tag),
-                                container.expression.ptr));
+    visit_expression(container.expression.as_expression());
   }
   leave_node(NodeKind::JSXExpressionContainer, &container);
 }
@@ -798,13 +623,13 @@ void SemanticBuilder::visit_ts_type(TSType type) {
   // `T[][]` and `T[A][B]` nest to the left: walk down with a loop.
   const std::size_t base = type_spine_.size();
   while (type.tag == TSTypeKind::TSArrayType || type.tag == TSTypeKind::TSIndexedAccessType) {
-    enter_node(type_node_kind(type.tag), type.ptr);
+    enter_node(node_kind_of(type), type.ptr);
     type_spine_.push_back(type);
     type = type.tag == TSTypeKind::TSArrayType ? type.as_ts_array_type()->element_type
                                                : type.as_ts_indexed_access_type()->object_type;
   }
   const void* node = type.ptr;
-  const NodeKind kind = type_node_kind(type.tag);
+  const NodeKind kind = node_kind_of(type);
   switch (type.tag) {
     case TSTypeKind::TSAnyKeyword:
     case TSTypeKind::TSBigIntKeyword:
@@ -867,8 +692,7 @@ void SemanticBuilder::visit_ts_type(TSType type) {
       if (query.expr_name.tag == TSTypeQueryExprNameKind::TSImportType) {
         visit_ts_import_type(*query.expr_name.as_ts_import_type());
       } else {
-        visit_ts_type_name(
-            TSTypeName(static_cast<TSTypeNameKind>(query.expr_name.tag), query.expr_name.ptr));
+        visit_ts_type_name(query.expr_name.as_ts_type_name());
       }
       visit_ts_type_parameter_instantiation(query.type_arguments);
       leave_node(kind, node);
@@ -987,7 +811,7 @@ void SemanticBuilder::visit_ts_type(TSType type) {
     if (parked.tag == TSTypeKind::TSIndexedAccessType) {
       visit_ts_type(parked.as_ts_indexed_access_type()->index_type);
     }
-    leave_node(type_node_kind(parked.tag), parked.ptr);
+    leave_node(node_kind_of(parked), parked.ptr);
   }
 }
 
@@ -1029,7 +853,7 @@ void SemanticBuilder::visit_ts_tuple_element(TSTupleElement element) {
       leave_node(NodeKind::TSRestType, element.ptr);
       return;
     default:
-      visit_ts_type(TSType(static_cast<TSTypeKind>(element.tag), element.ptr));
+      visit_ts_type(element.as_ts_type());
       return;
   }
 }

@@ -8,9 +8,7 @@ namespace velk {
 
 namespace {
 
-Expression to_expression(ForStatementInit init) {
-  return Expression(static_cast<ExpressionKind>(init.tag), init.ptr);
-}
+Expression to_expression(ForStatementInit init) { return init.as_expression(); }
 
 ScopeFlags method_scope_flags(MethodDefinitionKind kind) {
   switch (kind) {
@@ -379,7 +377,7 @@ void SemanticBuilder::visit_statement(Statement statement) {
     case StatementKind::TSEnumDeclaration:
     case StatementKind::TSModuleDeclaration:
     case StatementKind::TSImportEqualsDeclaration:
-      visit_declaration(Declaration(static_cast<DeclarationKind>(statement.tag), statement.ptr));
+      visit_declaration(statement.as_declaration());
       return;
     case StatementKind::ImportDeclaration:
     case StatementKind::ExportAllDeclaration:
@@ -447,7 +445,7 @@ void SemanticBuilder::visit_for_statement_left(ForStatementLeft left) {
     visit_variable_declaration(*left.as_variable_declaration());
     return;
   }
-  visit_assignment_target(AssignmentTarget(static_cast<AssignmentTargetKind>(left.tag), left.ptr));
+  visit_assignment_target(left.as_assignment_target());
 }
 
 // ---- Declarations ---------------------------------------------------------------------------
@@ -505,8 +503,7 @@ void SemanticBuilder::visit_declaration(Declaration declaration) {
         visit_string_literal(reference.expression);
         leave_node(NodeKind::TSExternalModuleReference, &reference);
       } else {
-        visit_ts_type_name(TSTypeName(static_cast<TSTypeNameKind>(node.module_reference.tag),
-                                      node.module_reference.ptr));
+        visit_ts_type_name(node.module_reference.as_ts_type_name());
       }
       leave_node(NodeKind::TSImportEqualsDeclaration, &node);
       return;
@@ -650,7 +647,7 @@ void SemanticBuilder::visit_module_declaration(Statement statement) {
           visit_ts_interface_declaration(*declaration.as_ts_interface_declaration());
           break;
         default: {
-          Expression expression(static_cast<ExpressionKind>(declaration.tag), declaration.ptr);
+          Expression expression = declaration.as_expression();
           if (expression.tag == ExpressionKind::Identifier) {
             current_reference_flags_ = REF_READ | REF_TYPE;
           }

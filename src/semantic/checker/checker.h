@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "allocator/heap.h"
+#include "ast/node_kind.h"
 #include "diagnostics/diagnostic.h"
-#include "semantic/node_kind.h"
 #include "semantic/node_table.h"
 #include "semantic/scoping.h"
 #include "span/id.h"

@@ -1,0 +1,112 @@
+// The driver: the loop's stop rules, the reference clean-up and what a run without folds leaves.
+
+#include "minifier/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "minifier/peephole/peephole.h"
+#include "parser/parser.h"
+#include "semantic/semantic.h"
+#include "traverse/slots.h"
+#include "traverse/visitor.h"
+
+namespace velk {
+namespace {
+
+TEST(CompressLoop, StopsAfterAnUnchangedPassOrAtTheLimit) {
+  const struct {
+    std::optional<std::uint8_t> max_iterations;
+    std::uint8_t iteration;
+    bool changed;
+    bool another;
+  } cases[] = {
+      {std::nullopt, 0, false, false},  // nothing changed: done at once
+      {std::nullopt, 10, true, true},
+      {std::nullopt, 11, true, false},  // the twelfth pass is the last
+      {0, 0, true, false},              // maxIterations 0: one pass, whatever it changed
+      {1, 0, true, true},
+      {255, 254, true, true},  // up to 256 passes
+      {255, 255, true, false},
+  };
+  for (const auto& c : cases) {
+    PeepholePass pass;
+    pass.max_iterations = c.max_iterations;
+    pass.iteration = c.iteration;
+    pass.changed = c.changed;
+    EXPECT_EQ(another_pass_follows(pass), c.another)
+        << "max " << (c.max_iterations ? int(*c.max_iterations) : -1) << " at " << int(c.iteration)
+        << (c.changed ? " changed" : "");
+  }
+}
+
+struct Analysed {
+  explicit Analysed(std::string_view source)
+      : text(source), output(parse(arena, text, ParseOptions{}, SourceType::js_module())) {}
+  Scoping analyse() {
+    return SemanticResult::take_scoping(SemanticBuilder::create().build(output.program));
+  }
+  Allocator arena;
+  std::string text;
+  ParseOutput output;
+};
+
+TEST(CompressLoop, ARunWithoutFoldsIsOnePassAndLeavesNoScoping) {
+  for (std::optional<std::uint8_t> max_iterations : {std::optional<std::uint8_t>(), {0}, {255}}) {
+    Analysed run("let x = 1; function f(a) { return a + x; } f(2);");
+    MinifierSettings settings;
+    settings.compress = CompressSettings::defaults();
+    settings.compress->max_iterations = max_iterations;
+    settings.mangle = MangleSettings{};
+    MinifierOutput output = run_minifier(settings, run.arena, run.output.program);
+    EXPECT_EQ(output.pass_count, 0);
+    EXPECT_FALSE(output.scoping.has_value());
+    // The tables were built: every scope-bearing record carries its scope.
+    EXPECT_TRUE(run.output.program.scope_id.is_some());
+  }
+  Analysed off("f();");
+  MinifierOutput output = run_minifier(MinifierSettings{}, off.arena, off.output.program);
+  EXPECT_EQ(output.pass_count, 0);
+  // Without compression no semantic analysis runs.
+  EXPECT_TRUE(off.output.program.scope_id.is_none());
+}
+
+// `x;` statements of the program whose references are `x`'s resolved ones.
+std::uint32_t x_uses(const PeepholeState& state) {
+  const Scoping& scoping = state.scoping.scoping;
+  for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    SymbolId symbol = SymbolId::from_index(i);
+    if (scoping.symbol_name(symbol) == "x") return scoping.resolved_references(symbol).size();
+  }
+  return 0;
+}
+
+TEST(StaleReferences, RemovedOnlyAfterAPassThatChangedTheTree) {
+  for (bool changed : {true, false}) {
+    Analysed run("let x = 1; x; x; y;");
+    PeepholeState state(CompressSettings::defaults(), run.output.program.source_type, run.analyse(),
+                        run.arena);
+    ASSERT_EQ(x_uses(state), 2u);
+    // A rewrite drops the first use.
+    take_expression(run.output.program.body[1].as_expression_statement()->expression, run.arena);
+    state.changed = changed;
+    PeepholePass pass;
+    remove_stale_references(pass, run.output.program, state);
+    EXPECT_EQ(pass.changed, changed);
+    EXPECT_EQ(x_uses(state), changed ? 1u : 2u);
+    if (!changed) continue;
+    // Every reference still listed is in the tree.
+    FlatHashSet<ReferenceId> present;
+    ReferenceCollector collector(present);
+    for (Statement statement : run.output.program.body) collector.visit_statement(statement);
+    for (ReferenceId id : collect_resolved_reference_ids(state.scoping.scoping)) {
+      EXPECT_TRUE(present.contains(id));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velk
