@@ -16,9 +16,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TREES = ("src", "tests")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 CALL = re.compile(r"\b(velk_library|velk_test)\s*\(([^)]*)\)", re.DOTALL)
+TARGET = re.compile(r"\badd_(?:executable|library)\s*\(\s*([\w$]+)", re.DOTALL)
+LINK = re.compile(r"\btarget_link_libraries\s*\(([^)]*)\)", re.DOTALL)
 SET = re.compile(r"\bset\s*\(\s*(\w+)\s+([^)]*)\)", re.DOTALL)
-# Test-only helpers that every test unit may include.
-SHARED_TEST_FOLDERS = ("tests/support",)
+# Test-only helpers: a test may include the header of any test folder (they are header-only
+# support, never a library of their own).
+SHARED_TEST_HEADERS = ("tests/",)
 
 
 def read(path):
@@ -50,7 +53,11 @@ def units():
                         section = word
                     elif section == "DEPS":
                         deps.add(word)
-            # Targets declared by hand (the fuzz folder) take their libraries from variables.
+            # Targets declared by hand (oracles, the fuzz folder) name their libraries in
+            # target_link_libraries, directly or through variables.
+            names.extend(m.group(1) for m in TARGET.finditer(text))
+            for match in LINK.finditer(text):
+                deps.update(w for w in match.group(1).split()[1:] if w.startswith("velk_"))
             for values in variables.values():
                 deps.update(v for v in values if v.startswith("velk_"))
             for word in re.findall(r"\$\{(\w+)\}", text):
@@ -114,7 +121,8 @@ def main():
                     target = resolve(include, path)
                     if target is None:
                         continue
-                    if mine.startswith("tests/") and target.startswith(SHARED_TEST_FOLDERS):
+                    if (mine.startswith("tests/") and target.startswith(SHARED_TEST_HEADERS)
+                            and target.endswith(".h")):
                         continue
                     theirs = owner(target, table)
                     if theirs is None or theirs in allowed:
