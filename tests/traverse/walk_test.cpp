@@ -246,6 +246,8 @@ struct ChainCounter {
   void exit_ts_module_declaration(TSModuleDeclaration&, WalkState&) { ++exits; }
   void exit_jsx_member_expression(JSXMemberExpression&, WalkState&) { ++exits; }
   void exit_member_expression(MemberExpression*, WalkState&) { ++exits; }
+  void enter_member_expression(MemberExpression*, WalkState&) { ++member_enters; }
+  long member_enters = 0;
 };
 
 std::string repeat(std::string_view piece, int count) {
@@ -260,10 +262,11 @@ TEST(Walk, MillionLinkChainsAreWalkedWithALoop) {
     std::string source;
     SourceType type;
     long exits;
+    long member_links = 0;
   } cases[] = {
       {"a" + repeat(" + a", kLinks) + ";", SourceType::js_module(), kLinks},
       // Each member link counts twice: its record and its enumeration.
-      {"a" + repeat(".b", kLinks) + ";", SourceType::js_module(), 2L * kLinks},
+      {"a" + repeat(".b", kLinks) + ";", SourceType::js_module(), 2L * kLinks, kLinks},
       {"a" + repeat("()", kLinks) + ";", SourceType::js_module(), kLinks},
       {"let x: A" + repeat(".B", kLinks) + ";", kTypeScript, kLinks},
       {"let x: A" + repeat("[]", kLinks) + ";", kTypeScript, kLinks},
@@ -278,6 +281,7 @@ TEST(Walk, MillionLinkChainsAreWalkedWithALoop) {
     ChainCounter pass;
     walk_program(pass, run.program(), *run.state);
     EXPECT_EQ(pass.exits, c.exits);
+    EXPECT_EQ(pass.member_enters, c.member_links);
     EXPECT_GT(pass.enters, c.exits / 2);
     EXPECT_TRUE(run.state->ancestry.only_sentinel());
     EXPECT_GT(dump_tree(run.program()).size(), static_cast<std::size_t>(c.exits / 2));
