@@ -4,6 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 # Generated sources are committed; a schema change without regeneration fails here.
 python3 "$root/tools/generate_ast.py" --check
+# Every include stays within the dependencies its folder declares.
+python3 "$root/tools/check_includes.py"
 bash "$root/scripts/build.sh" release
 # Dev dependencies (corpora, an independent source-map consumer): installed when any is missing.
 if ! node -e 'const p=require(process.argv[1]);for(const d of Object.keys(p.devDependencies||{}))require.resolve(d+"/package.json",{paths:[process.argv[2]]})' "$root/package.json" "$root" 2>/dev/null; then
@@ -11,3 +13,5 @@ if ! node -e 'const p=require(process.argv[1]);for(const d of Object.keys(p.devD
 fi
 ctest --test-dir "$root/build/release" --output-on-failure --timeout 600 -j"$(nproc)"
 node --test "$root/tests/js/"
+# Behaviour checks: programs and library workloads run before and after minify.
+node --test "$root/tests/behaviour/"

@@ -38,7 +38,7 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
-#include "ast/limits.h"
+#include "span/limits.h"
 #include "diagnostics/diagnostic.h"
 #include "parser/lexer/lexer.h"
 #include "parser/lexer/token.h"

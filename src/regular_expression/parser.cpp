@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "ast/limits.h"
+#include "span/limits.h"
 #include "regular_expression/diagnostics.h"
 #include "regular_expression/property_tables.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codegen/print_support.h"
-#include "sourcemap/mappings_decoder.h"
+#include "support/mappings_decoder.h"
 
 namespace velk {
 namespace {

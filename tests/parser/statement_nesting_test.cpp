@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "ast/limits.h"
+#include "span/limits.h"
 #include "parser/parse_run.h"
 
 namespace velk {

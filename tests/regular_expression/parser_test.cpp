@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "regular_expression/literal_pattern.h"
+#include "ast/regexp_literal_pattern.h"
 #include "regular_expression/tree_dump.h"
 
 namespace velk::regex {

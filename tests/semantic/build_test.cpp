@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ast/limits.h"
+#include "span/limits.h"
 #include "semantic_run.h"
 
 namespace velk::testing {

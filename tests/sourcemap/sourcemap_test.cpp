@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sourcemap/mapping_recorder.h"
-#include "sourcemap/mappings_decoder.h"
+#include "support/mappings_decoder.h"
 #include "sourcemap/source_map.h"
 
 namespace velk {

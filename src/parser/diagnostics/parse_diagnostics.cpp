@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ast/limits.h"
+#include "span/limits.h"
 
 namespace velk::diagnostics {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// Parsing the pattern of a literal of the syntax tree on demand. Header-only because the syntax
-// tree library itself builds on this one (a literal holds a pattern tree); whoever calls this
-// links both.
+// Parsing the pattern of a regular-expression literal of the syntax tree on demand. It lives with
+// the tree, which builds on the pattern parser (a literal holds a pattern tree), not the other way
+// round.
 
 #include "allocator/allocator.h"
 #include "ast/generated/ast.h"
