@@ -8,6 +8,7 @@
 #include "binding/source_type.h"
 #include "codegen/codegen.h"
 #include "diagnostics/diagnostic.h"
+#include "mangler/mangler.h"
 #include "minifier/driver.h"
 #include "parser/parser.h"
 
@@ -82,11 +83,23 @@ MinifyResult run_minify(String file_name, String source_text, std::optional<Mini
     parse_options.keep_parentheses = true;
     ParseOutput parsed = parse(arena, source_text, parse_options, source_type);
 
-    // Without a mangler there are no new names, for locals or for private members.
     run_minifier(settings, arena, parsed.program);
+
+    // The mangled names live in the Scoping, which the printer reads; the private-member names
+    // the mangler also returns are not printed, so private names keep their own text.
+    std::optional<MangleOutput> mangled;
+    if (settings.mangle) {
+      Mangler mangler = Mangler::create();
+      mangler.top_level = settings.mangle->top_level;
+      mangler.keep_function_names = settings.mangle->keep_function_names;
+      mangler.keep_class_names = settings.mangle->keep_class_names;
+      mangler.debug = settings.mangle->debug;
+      mangled.emplace(mangle_program(std::move(mangler), parsed.program));
+    }
 
     Codegen codegen = Codegen::create();
     codegen.with_options(codegen_settings_for(*options, file_name));
+    if (mangled) codegen.with_scoping(&mangled->semantic.scoping);
     CodegenOutput printed = std::move(codegen).build(parsed.program);
     if (printed.map) result.map = binding_source_map_from(std::move(*printed.map));
     result.errors = diagnostics_to_errors(file_name, source_text, std::move(parsed.errors));
