@@ -90,6 +90,7 @@ struct Build {
     std::uint32_t* walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
     auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
     auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+    auto taken = ArenaVector<std::uint32_t>::with_capacity(100, arena);
 
     for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
       const ScopeId scope = ScopeId::from_index(scope_index);
@@ -100,7 +101,17 @@ struct Build {
       if (bindings.empty()) continue;
       std::sort(bindings.begin(), bindings.end());
 
-      ArenaVector<std::uint32_t>& taken = live[scope_index];
+      // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
+      // computed keys run in the catch clause around it: what is live there is taken too.
+      taken.clear();
+      for (std::uint32_t slot : live[scope_index]) taken.push(slot);
+      for (SymbolId symbol : bindings) {
+        if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
+        const ScopeId clause = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+        if (clause == scope) continue;
+        for (std::uint32_t slot : live[clause.index()]) taken.push(slot);
+        break;
+      }
       std::sort(taken.begin(), taken.end());
       const std::uint32_t wanted = bindings.size();
       chosen.clear();

@@ -53,6 +53,10 @@ TEST(Mangler, SlotsAndScopes) {
       {"function f(a){a:for(;;)break a;return a.a}", "function f(e){a:for(;;)break a;return e.a}"},
       // Catch parameters, class expressions and function expressions are scoped bindings.
       {"function f(){try{}catch(a){return a}}", "function f(){try{}catch(e){return e}}"},
+      // A catch parameter's computed key reads `a` in the catch clause, around the body scope
+      // that binds `b`: the two must not share a name.
+      {"function f(){var a=1;try{}catch({[a]:b}){return b}}",
+       "function f(){var e=1;try{}catch({[e]:t}){return t}}"},
       {"function f(){return class a{m(){return a}}}",
        "function f(){return class e{m(){return e}}}"},
   };
