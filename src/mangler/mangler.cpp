@@ -88,6 +88,65 @@ struct Build {
     // The symbol (index + 1) whose liveness walk passed a scope last: a walk that meets its own
     // trail stops, since the rest of the way up was marked already.
     std::uint32_t* walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
+    // Where each symbol is used outside its own scope, as runs of scopes per symbol, built in
+    // passes over the reference table in order: reference ids follow the tree walk, and so do
+    // their node ids, so these sweep the tables instead of hopping through them once per
+    // reference of each symbol. Uses in the binding scope mark nothing, and a use in the same
+    // scope as the symbol's previous use marks nothing new.
+    const std::uint32_t reference_count = scoping.references_len();
+    ScopeId* reference_scopes = arena_array(arena, reference_count, ScopeId::none());
+    ScopeId* last_use = arena_array(arena, symbol_count, ScopeId::none());
+    std::uint32_t* use_starts = arena_array<std::uint32_t>(arena, symbol_count + 1u, 0);
+    // The node entries lie far apart in a large table: they are fetched ahead of their turn.
+    constexpr std::uint32_t kFetchAhead = 16;
+    for (std::uint32_t i = 0; i < reference_count; ++i) {
+      if (i + kFetchAhead < reference_count) {
+        const NodeId ahead = scoping.references[ReferenceId::from_index(i + kFetchAhead)].node_id;
+        __builtin_prefetch(&semantic.nodes.entry(ahead));
+      }
+      const Reference& reference = scoping.references[ReferenceId::from_index(i)];
+      if (reference.symbol_id.is_none()) continue;
+      const std::uint32_t symbol = reference.symbol_id.index();
+      const ScopeId use = scope_of_node(reference.node_id);
+      if (use == scoping.symbol_scope_ids[reference.symbol_id] || use == last_use[symbol]) continue;
+      last_use[symbol] = use;
+      reference_scopes[i] = use;
+      ++use_starts[symbol + 1];
+    }
+    for (std::uint32_t i = 0; i < symbol_count; ++i) use_starts[i + 1] += use_starts[i];
+    ScopeId* uses = arena_array(arena, use_starts[symbol_count], ScopeId::none());
+    std::uint32_t* use_fill = arena_array<std::uint32_t>(arena, symbol_count, 0);
+    for (std::uint32_t i = 0; i < symbol_count; ++i) use_fill[i] = use_starts[i];
+    for (std::uint32_t i = 0; i < reference_count; ++i) {
+      if (reference_scopes[i].is_none()) continue;
+      const std::uint32_t symbol = scoping.references[ReferenceId::from_index(i)].symbol_id.index();
+      uses[use_fill[symbol]++] = reference_scopes[i];
+    }
+    // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
+    // bound in their bodies): the walk passes the others without writing to them.
+    std::uint8_t* reads_live = arena_array<std::uint8_t>(arena, scope_count, 0);
+    for (std::uint32_t i = 0; i < scope_count; ++i) {
+      const ScopeId id = ScopeId::from_index(i);
+      reads_live[i] =
+          !scoping.bindings(id).empty() || (scoping.scope_flags[id] & SCOPE_CATCH_CLAUSE) != 0;
+    }
+    // The symbols of each scope in declaration order, from one pass over the symbol table: the
+    // binding maps hold the same symbols, but reading them scope by scope hops through memory.
+    // A scope whose map holds another number of symbols than claim it is read from its map.
+    std::uint32_t* scope_starts = arena_array<std::uint32_t>(arena, scope_count + 1u, 0);
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      ++scope_starts[scoping.symbol_scope_ids[SymbolId::from_index(i)].index() + 1];
+    }
+    for (std::uint32_t i = 0; i < scope_count; ++i) scope_starts[i + 1] += scope_starts[i];
+    SymbolId* by_scope = arena_array(arena, symbol_count, SymbolId::none());
+    {
+      std::uint32_t* fill = arena_array<std::uint32_t>(arena, scope_count, 0);
+      for (std::uint32_t i = 0; i < scope_count; ++i) fill[i] = scope_starts[i];
+      for (std::uint32_t i = 0; i < symbol_count; ++i) {
+        const SymbolId symbol = SymbolId::from_index(i);
+        by_scope[fill[scoping.symbol_scope_ids[symbol].index()]++] = symbol;
+      }
+    }
     auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
     auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
     auto taken = ArenaVector<std::uint32_t>::with_capacity(100, arena);
@@ -95,11 +154,18 @@ struct Build {
     for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
       const ScopeId scope = ScopeId::from_index(scope_index);
       bindings.clear();
-      for (const auto& [name, symbol] : scoping.bindings(scope)) {
-        if (!kept.symbols.contains(symbol)) bindings.push(symbol);
+      const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
+      if (claimed == scoping.bindings(scope).size()) {
+        for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
+          if (!kept.symbols.contains(by_scope[i])) bindings.push(by_scope[i]);
+        }
+      } else {
+        for (const auto& [name, symbol] : scoping.bindings(scope)) {
+          if (!kept.symbols.contains(symbol)) bindings.push(symbol);
+        }
+        std::sort(bindings.begin(), bindings.end());
       }
       if (bindings.empty()) continue;
-      std::sort(bindings.begin(), bindings.end());
 
       // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
       // computed keys run in the catch clause around it: what is live there is taken too.
@@ -133,19 +199,24 @@ struct Build {
           for (ScopeId at = from; at.is_some() && at != scope; at = scoping.scope_parent_ids[at]) {
             if (walked_by[at.index()] == stamp) break;
             walked_by[at.index()] = stamp;
-            live[at.index()].push(slot);
+            if (reads_live[at.index()] != 0) live[at.index()].push(slot);
           }
         };
-        for (ReferenceId reference : scoping.resolved_references(symbol)) {
-          mark_from(scope_of_node(scoping.get_reference(reference).node_id));
+        for (std::uint32_t u = use_starts[symbol.index()]; u < use_starts[symbol.index() + 1];
+             ++u) {
+          mark_from(uses[u]);
         }
         if (const ArenaVector<Redeclaration>* redeclarations = scoping.redeclarations(symbol)) {
           for (const Redeclaration& redeclaration : *redeclarations) {
             mark_from(scope_of_node(redeclaration.declaration));
           }
         }
-        // A `var` in a nested block is live in that block, though bound in the function.
-        mark_from(scope_of_node(scoping.symbol_declaration_ids[symbol]));
+        // A `var` in a nested block is live in that block, though bound in the function. Other
+        // declarations sit in their binding scope, or (the names of function and class
+        // expressions) in its parent, which is handed out already: only these can mark.
+        if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) != 0) {
+          mark_from(scope_of_node(scoping.symbol_declaration_ids[symbol]));
+        }
       }
     }
   }
