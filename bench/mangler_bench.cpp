@@ -6,18 +6,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <string>
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "bench_files.h"
 #include "mangler/mangler.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
-
-#ifndef VELK_SOURCE_DIR
-#define VELK_SOURCE_DIR "."
-#endif
 
 namespace velk {
 namespace {
@@ -39,19 +35,8 @@ const Bundle kBundles[] = {
     {"typescript", "typescript/lib/typescript.js", SourceType::js_script()},
 };
 
-String read_bundle(const Bundle& bundle) {
-  std::string path = std::string(VELK_SOURCE_DIR "/node_modules/") + bundle.path;
-  String text;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return text;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
 void run_parse(benchmark::State& state, const Bundle& bundle) {
-  const String text = read_bundle(bundle);
+  const String text = read_bundle(bundle.path);
   if (text.empty()) return state.SkipWithError("bundle not installed");
   for (auto _ : state) {
     Allocator arena;
@@ -68,7 +53,7 @@ SemanticResult tables_for(const Program& program) {
 }
 
 void run_build(benchmark::State& state, const Bundle& bundle) {
-  const String text = read_bundle(bundle);
+  const String text = read_bundle(bundle.path);
   if (text.empty()) return state.SkipWithError("bundle not installed");
   Allocator arena;
   ParseOutput output = parse(arena, text, ParseOptions{}, bundle.type);
@@ -89,7 +74,7 @@ void run_build(benchmark::State& state, const Bundle& bundle) {
 }
 
 void run_program(benchmark::State& state, const Bundle& bundle) {
-  const String text = read_bundle(bundle);
+  const String text = read_bundle(bundle.path);
   if (text.empty()) return state.SkipWithError("bundle not installed");
   Allocator arena;
   ParseOutput output = parse(arena, text, ParseOptions{}, bundle.type);
