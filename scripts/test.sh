@@ -8,7 +8,9 @@ python3 "$root/tools/generate_ast.py" --check
 python3 "$root/tools/check_includes.py"
 bash "$root/scripts/build.sh" release
 # Dev dependencies (corpora, an independent source-map consumer): installed when any is missing.
-if ! node -e 'const p=require(process.argv[1]);for(const d of Object.keys(p.devDependencies||{}))require.resolve(d+"/package.json",{paths:[process.argv[2]]})' "$root/package.json" "$root" 2>/dev/null; then
+# Looked up as files: a package whose `exports` leave out package.json (d3, three) cannot be
+# resolved by name, and must not count as missing.
+if ! node -e 'const fs=require("fs"),path=require("path");const p=require(process.argv[1]);for(const d of Object.keys(p.devDependencies||{}))if(!fs.existsSync(path.join(process.argv[2],"node_modules",d,"package.json")))process.exit(1)' "$root/package.json" "$root" 2>/dev/null; then
   (cd "$root" && npm install --no-audit --no-fund)
 fi
 ctest --test-dir "$root/build/release" --output-on-failure --timeout 600 -j"$(nproc)"
