@@ -24,6 +24,9 @@ struct MangleFlags {
 
 inline constexpr SourceType kScript = SourceType::js_script();
 inline constexpr SourceType kModule = SourceType::js_module();
+inline constexpr SourceType kTypeScript{Language::TypeScript, ModuleKind::Module,
+                                        LanguageVariant::Standard};
+inline constexpr SourceType kTsx{Language::TypeScript, ModuleKind::Module, LanguageVariant::Jsx};
 
 inline Mangler mangler_with(MangleFlags flags) {
   Mangler mangler = Mangler::create();

@@ -127,6 +127,25 @@ TEST(Mangler, NamesThatMustStay) {
       // A block function of sloppy code is also bound in its function at run time.
       {"function f(){let a=1;{function g(){}}return g(a)}",
        "function f(){let e=1;{function g(){}}return g(e)}"},
+      // Names reached as properties of an object at run time: enum and namespace members.
+      {"function f(){enum E{A=1,B=A+1}return E.B}",
+       "function f(){enum e {A=1,B=A+1}return e.B}",
+       {},
+       kTypeScript},
+      {"function f(){namespace N{export const x=1;const y=2}return N.x}",
+       "function f(){namespace e{export const x=1;const y=2}return e.x}",
+       {},
+       kTypeScript},
+      // An ambient declaration names something that exists under that name.
+      {"function f(a:number){declare const d:number;return d+a}",
+       "function f(e:number){declare const d:number;return d+e}",
+       {},
+       kTypeScript},
+      // A component named in a tag keeps its name: a lower-case one would be an element.
+      {"function App(){const Foo=()=>null;const foo=1;return <Foo x={foo}/>}",
+       "function App(){const Foo=()=>null;const e=1;return<Foo x={e}/>}",
+       {},
+       kTsx},
       // In strict code a block function is only a block binding: `a` is not live in the block,
       // so the function may take its name there.
       {"'use strict';function f(){let a=1;{function g(){}g()}return a}",
