@@ -122,6 +122,21 @@ struct Build {
       const std::uint32_t symbol = scoping.references[ReferenceId::from_index(i)].symbol_id.index();
       uses[use_fill[symbol]++] = reference_scopes[i];
     }
+    // A `var` in a nested block is live in that block, though bound in the function. Other
+    // declarations sit in their binding scope, or (the names of function and class expressions)
+    // in its parent, which is handed out already: only these can mark. Their scopes are read in
+    // one sweep too, as declaration nodes follow symbol ids.
+    ScopeId* declaration_scopes = arena_array(arena, symbol_count, ScopeId::none());
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      if (i + kFetchAhead < symbol_count) {
+        const NodeId ahead = scoping.symbol_declaration_ids[SymbolId::from_index(i + kFetchAhead)];
+        __builtin_prefetch(&semantic.nodes.entry(ahead));
+      }
+      const SymbolId symbol = SymbolId::from_index(i);
+      if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) == 0) continue;
+      const ScopeId declared = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+      if (declared != scoping.symbol_scope_ids[symbol]) declaration_scopes[i] = declared;
+    }
     // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
     // bound in their bodies): the walk passes the others without writing to them.
     std::uint8_t* reads_live = arena_array<std::uint8_t>(arena, scope_count, 0);
@@ -211,11 +226,8 @@ struct Build {
             mark_from(scope_of_node(redeclaration.declaration));
           }
         }
-        // A `var` in a nested block is live in that block, though bound in the function. Other
-        // declarations sit in their binding scope, or (the names of function and class
-        // expressions) in its parent, which is handed out already: only these can mark.
-        if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) != 0) {
-          mark_from(scope_of_node(scoping.symbol_declaration_ids[symbol]));
+        if (declaration_scopes[symbol.index()].is_some()) {
+          mark_from(declaration_scopes[symbol.index()]);
         }
       }
     }
