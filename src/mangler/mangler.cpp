@@ -1,6 +1,7 @@
 #include "mangler/mangler.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 
