@@ -14,6 +14,7 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "bench_files.h"
 #include "parser/parser.h"
 
 #ifndef VELK_SOURCE_DIR
@@ -22,18 +23,6 @@
 
 namespace velk {
 namespace {
-
-// `path` is relative to node_modules; empty when the file is missing.
-String read_bundle(const char* path) {
-  String full_path = String(VELK_SOURCE_DIR "/node_modules/") + path;
-  String text;
-  std::FILE* file = std::fopen(full_path.c_str(), "rb");
-  if (file == nullptr) return text;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
 
 void parse_text(benchmark::State& state, const String& text, SourceType source_type) {
   ParseOptions options;

@@ -8,7 +8,8 @@ python3 "$root/tools/generate_ast.py" --check
 python3 "$root/tools/check_includes.py"
 bash "$root/scripts/build.sh" release
 # Dev dependencies (corpora, an independent source-map consumer): installed when any is missing.
-# Looked up as files: a package whose "exports" hides its package.json (d3) cannot be resolved.
+# Looked up as files: a package whose "exports" hides its package.json (d3, three) cannot be
+# resolved by name, and must not count as missing.
 if ! node -e 'const fs=require("fs"),path=require("path");const p=require(path.join(process.argv[1],"package.json"));for(const d of Object.keys(p.devDependencies||{}))if(!fs.existsSync(path.join(process.argv[1],"node_modules",d,"package.json")))process.exit(1)' "$root"; then
   (cd "$root" && npm install --no-audit --no-fund)
 fi

@@ -86,7 +86,8 @@ MinifyResult run_minify(String file_name, String source_text, std::optional<Mini
 
     Codegen codegen = Codegen::create();
     codegen.with_options(codegen_settings_for(*options, file_name));
-    // The mangler's tables, when it ran, hold the names to print.
+    // The mangler's tables, when it ran, hold the names to print; the private-member names it
+    // also returns are not installed, so private names keep their own text.
     if (minified.scoping) codegen.with_scoping(&*minified.scoping);
     CodegenOutput printed = std::move(codegen).build(parsed.program);
     if (printed.map) result.map = binding_source_map_from(std::move(*printed.map));

@@ -4,6 +4,7 @@
 
 #include "allocator/fatal.h"
 #include "ast/ast.h"
+#include "mangler/mangler.h"
 #include "minifier/peephole/normalize.h"
 #include "minifier/peephole/peephole.h"
 #include "minifier/peephole_state.h"
@@ -98,17 +99,28 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
 
 MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, Program& program) {
   MinifierOutput output;
+  std::optional<NodeCounter> counts;
   if (settings.compress) {
     SemanticResult built = SemanticBuilder::create().build(program);
+    counts = built.counts();
     // Redeclarations and the like are the parser's and checker's business; the compressor only
     // needs the tables.
     Scoping scoping = SemanticResult::take_scoping(std::move(built));
     output.pass_count =
         run_compress_loop(arena, program, std::move(scoping), CompressSettings(*settings.compress));
   }
-  // With `mangle` on, the mangler joins here: a second semantic build over the compressed program
-  // (preset with the first build's table counts, child-scope lists on), then the renaming of its
-  // symbols; its Scoping becomes `output.scoping` for the code generator.
+  if (settings.mangle) {
+    // A second semantic build over the compressed program, sized from the first one's tables;
+    // its Scoping, with the new names, is what the code generator prints from.
+    Mangler mangler = Mangler::create();
+    mangler.top_level = settings.mangle->top_level;
+    mangler.keep_function_names = settings.mangle->keep_function_names;
+    mangler.keep_class_names = settings.mangle->keep_class_names;
+    mangler.debug = settings.mangle->debug;
+    MangleOutput mangled = mangle_program(std::move(mangler), program, counts);
+    output.scoping = SemanticResult::take_scoping(std::move(mangled.semantic));
+    output.private_names = std::move(mangled.private_names);
+  }
   return output;
 }
 

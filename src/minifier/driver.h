@@ -9,6 +9,7 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "mangler/private_names.h"
 #include "minifier/settings.h"
 #include "semantic/scoping.h"
 #include "span/id.h"
@@ -20,10 +21,11 @@ struct PeepholePass;
 struct PeepholeState;
 
 struct MinifierOutput {
-  // The tables whose symbol names the code generator prints: present only when the mangler ran
-  // (it is not part of this build yet, so this stays absent and the tree's own names are
-  // printed). The mangler's per-class private-member renames join this record with it.
+  // The tables whose symbol names the code generator prints: present only when the mangler ran;
+  // otherwise the tree's own names are printed.
   std::optional<Scoping> scoping;
+  // The mangler's new names of private class members, one map per class.
+  PrivateNameMaps private_names;
   // 0-based index of the last peephole pass that ran; 0 when compression is off.
   std::uint8_t pass_count = 0;
 };

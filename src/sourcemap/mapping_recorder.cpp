@@ -233,9 +233,21 @@ VELK_SOURCEMAP_HOT void MappingRecorder::advance_generated(std::string_view outp
 }
 
 VELK_SOURCEMAP_HOT void MappingRecorder::record_token(std::string_view output,
-                                                     std::uint32_t source_offset,
-                                                     const std::string_view* name) {
-  if (last_source_offset_ == source_offset) return;
+                                                      std::uint32_t source_offset,
+                                                      const std::string_view* name) {
+  if (last_source_offset_ == source_offset) {
+    if (name == nullptr) return;
+    // A renamed name is never lost to the repeat rule: where the node around it mapped the same
+    // offset at the same place (a parameter, a declarator) the name joins that token; where the
+    // name prints elsewhere (the value of an expanded shorthand) it gets a token of its own.
+    advance_generated(output);
+    const Vec<SourceMapToken>& tokens = builder_.tokens();
+    if (!tokens.empty() && tokens.back().dst_line == generated_line_ &&
+        tokens.back().dst_col == generated_column_) {
+      builder_.name_last_token(*name);
+      return;
+    }
+  }
   auto [src_line, src_col] = position_of(source_offset);
   advance_generated(output);
   std::optional<std::uint32_t> name_id;

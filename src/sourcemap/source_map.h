@@ -83,6 +83,10 @@ class SourceMapBuilder {
                                      name_id.value_or(kNoSourceMapId)});
   }
   void set_file(std::string_view file) { file_ = SharedText(file); }
+  // Gives the newest token a name when it has none yet.
+  void name_last_token(std::string_view name) {
+    if (!tokens_.empty() && !tokens_.back().has_name()) tokens_.back().name_id = add_name(name);
+  }
   void reserve_tokens(std::size_t count) { tokens_.reserve(count); }
   void set_token_chunks(Vec<TokenChunk> chunks) { token_chunks_ = std::move(chunks); }
 

@@ -10,12 +10,23 @@ const programs = knownOutput.loadPrograms();
 const skip =
   programs === null && !process.env.CI ? `no behaviour data at ${knownOutput.dataFile}` : false;
 
+// Programs whose output shows a local name that mangling changes by design, with the options
+// under which they are checked instead when mangling is on.
+const observesNames = new Map([
+  // Prints a function expression's `name`: kept with keepNames.
+  ['functions/functions_keep_fnames', { mangle: { keepNames: true } }],
+  // Ends with a TDZ error whose message names the local `const`.
+  ['const/issue_4229', { mangle: false }],
+]);
+
 function checkAll(options) {
   assert.ok(programs !== null, `no behaviour data at ${knownOutput.dataFile}`);
   assert.ok(programs.length > 3000, `only ${programs.length} programs read`);
+  const mangles = !options || options.mangle !== false;
   const failures = [];
   for (const program of programs) {
-    const failure = knownOutput.checkProgram(program, options);
+    const instead = mangles ? observesNames.get(program.id) : undefined;
+    const failure = knownOutput.checkProgram(program, instead ? { ...options, ...instead } : options);
     if (failure !== null) failures.push(failure);
   }
   const shown = failures.slice(0, 5).join('\n\n');

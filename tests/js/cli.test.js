@@ -29,16 +29,19 @@ function temporaryDirectory(t) {
 }
 
 test('the file prints minified whether flags come before or after it', () => {
-  for (const args of [[hello], ['--no-mangle', hello], [hello, '--no-compress'],
-    ['--no-compress', hello, '--no-mangle']]) {
+  for (const args of [[hello], [hello, '--no-compress']]) {
     assert.deepStrictEqual(velk(...args), { status: 0, stdout: helloCode, stderr: '' }, args.join(' '));
+  }
+  const unmangled = 'function add(first,second){return first+second}console.log(add(1,2));\n';
+  for (const args of [['--no-mangle', hello], ['--no-compress', hello, '--no-mangle']]) {
+    assert.deepStrictEqual(velk(...args), { status: 0, stdout: unmangled, stderr: '' }, args.join(' '));
   }
 });
 
 test('--keep-whitespace prints the optional whitespace', () => {
   const { status, stdout, stderr } = velk('--keep-whitespace', hello);
   assert.deepStrictEqual({ status, stderr }, { status: 0, stderr: '' });
-  assert.match(stdout, /^function add\(first, second\) \{\n/);
+  assert.match(stdout, /^function add\(e, t\) \{\n/);
 });
 
 test('--sourcemap without --out prints the code, and the map on standard error', () => {

@@ -532,7 +532,7 @@ test('private class members keep their names whatever the mangle options', () =>
   for (const mangle of [undefined, true, false, { toplevel: true }, { keepNames: true }, { debug: true }]) {
     const { code, errors } = minify('x.js', source, { mangle });
     assert.deepStrictEqual(errors, []);
-    for (const name of ['#count=0', '#bump()', 'this.#count', '#count in o']) {
+    for (const name of ['#count=0', '#bump()', 'this.#count', '#count in ']) {
       assert.ok(code.includes(name), `${name} in ${code} (mangle ${JSON.stringify(mangle)})`);
     }
   }

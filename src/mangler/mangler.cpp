@@ -1,0 +1,385 @@
+#include "mangler/mangler.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "mangler/exported.h"
+#include "mangler/kept_names.h"
+#include "mangler/names.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+constexpr ScopeId kRootScope = ScopeId::from_raw(~0u);
+
+// A debug name is the longer of the two kinds; short names fit in it as well.
+using GeneratedName = DebugName;
+
+template <class T>
+T* arena_array(Allocator& arena, std::uint64_t count, const T& value) {
+  if (count == 0) return nullptr;
+  T* items = static_cast<T*>(arena.alloc(count * sizeof(T), 8));
+  std::uninitialized_fill(items, items + count, value);
+  return items;
+}
+
+struct Build {
+  const Mangler& settings;
+  SemanticResult& semantic;
+  Scoping& scoping;
+  Allocator& arena;
+  ExportedBindings exported;
+  KeptNames kept;
+  std::uint32_t* slot_of = nullptr;  // per symbol; kNoSlot for one that never got a slot
+  std::uint32_t slot_count = 0;
+
+  bool stays_in_root(SymbolId symbol) const {
+    return scoping.symbol_scope_ids[symbol] == kRootScope &&
+           (!settings.top_level || exported.symbols.contains(symbol));
+  }
+
+  void keep(SymbolId symbol) {
+    kept.symbols.insert(symbol);
+    kept.names.insert(scoping.symbol_name(symbol));
+  }
+
+  // Besides the keep-names settings, some symbols must keep their names because the tables
+  // cannot follow every use: names a `with` body may resolve at run time and Annex B block
+  // functions (both pinned by semantic analysis), ambient declarations and the members of
+  // namespaces and enums (reached as properties of an object), and components named in JSX
+  // tags, where a lower-case name would turn into an intrinsic element.
+  void keep_untraceable_names() {
+    for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+      SymbolId symbol = SymbolId::from_index(i);
+      if (stays_in_root(symbol)) continue;
+      const SymbolFlags flags = scoping.symbol_flags[symbol];
+      const ScopeFlags scope_flags = scoping.scope_flags[scoping.symbol_scope_ids[symbol]];
+      if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_ENUM_MEMBER)) != 0 ||
+          (scope_flags & SCOPE_TS_MODULE_BLOCK) != 0) {
+        keep(symbol);
+      }
+    }
+    if (!semantic.source_type.is_jsx()) return;
+    for (std::uint32_t i = 0; i < scoping.references_len(); ++i) {
+      const Reference& reference = scoping.get_reference(ReferenceId::from_index(i));
+      if (reference.symbol_id.is_none() || stays_in_root(reference.symbol_id)) continue;
+      NodeKind parent = semantic.nodes.parent_kind(reference.node_id).kind;
+      if (parent == NodeKind::JSXOpeningElement || parent == NodeKind::JSXClosingElement) {
+        keep(reference.symbol_id);
+      }
+    }
+  }
+
+  ScopeId scope_of_node(NodeId node) const { return semantic.nodes.entry(node).scope_id; }
+
+  // Each scope, from the root outward, gives its bindings the lowest slots that no symbol live
+  // in it holds. Liveness is kept per scope as the list of slots live there: every scope is
+  // marked only while its ancestors are handed out, which all come before it, so its list is
+  // complete when its turn comes.
+  void assign_slots() {
+    const std::uint32_t symbol_count = scoping.symbols_len();
+    const std::uint32_t scope_count = scoping.scopes_len();
+    slot_of = arena_array<std::uint32_t>(arena, symbol_count, kNoSlot);
+    ArenaVector<std::uint32_t>* live =
+        arena_array(arena, scope_count, ArenaVector<std::uint32_t>::create(arena));
+    // The symbol (index + 1) whose liveness walk passed a scope last: a walk that meets its own
+    // trail stops, since the rest of the way up was marked already.
+    std::uint32_t* walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
+    // Where each symbol is used outside its own scope, as runs of scopes per symbol, built in
+    // passes over the reference table in order: reference ids follow the tree walk, and so do
+    // their node ids, so these sweep the tables instead of hopping through them once per
+    // reference of each symbol. Uses in the binding scope mark nothing, and a use in the same
+    // scope as the symbol's previous use marks nothing new.
+    const std::uint32_t reference_count = scoping.references_len();
+    ScopeId* reference_scopes = arena_array(arena, reference_count, ScopeId::none());
+    ScopeId* last_use = arena_array(arena, symbol_count, ScopeId::none());
+    std::uint32_t* use_starts = arena_array<std::uint32_t>(arena, symbol_count + 1u, 0);
+    // The node entries lie far apart in a large table: they are fetched ahead of their turn.
+    constexpr std::uint32_t kFetchAhead = 16;
+    for (std::uint32_t i = 0; i < reference_count; ++i) {
+      if (i + kFetchAhead < reference_count) {
+        const NodeId ahead = scoping.references[ReferenceId::from_index(i + kFetchAhead)].node_id;
+        __builtin_prefetch(&semantic.nodes.entry(ahead));
+      }
+      const Reference& reference = scoping.references[ReferenceId::from_index(i)];
+      if (reference.symbol_id.is_none()) continue;
+      const std::uint32_t symbol = reference.symbol_id.index();
+      const ScopeId use = scope_of_node(reference.node_id);
+      if (use == scoping.symbol_scope_ids[reference.symbol_id] || use == last_use[symbol]) continue;
+      last_use[symbol] = use;
+      reference_scopes[i] = use;
+      ++use_starts[symbol + 1];
+    }
+    for (std::uint32_t i = 0; i < symbol_count; ++i) use_starts[i + 1] += use_starts[i];
+    ScopeId* uses = arena_array(arena, use_starts[symbol_count], ScopeId::none());
+    std::uint32_t* use_fill = arena_array<std::uint32_t>(arena, symbol_count, 0);
+    for (std::uint32_t i = 0; i < symbol_count; ++i) use_fill[i] = use_starts[i];
+    for (std::uint32_t i = 0; i < reference_count; ++i) {
+      if (reference_scopes[i].is_none()) continue;
+      const std::uint32_t symbol = scoping.references[ReferenceId::from_index(i)].symbol_id.index();
+      uses[use_fill[symbol]++] = reference_scopes[i];
+    }
+    // A `var` in a nested block is live in that block, though bound in the function. Other
+    // declarations sit in their binding scope, or (the names of function and class expressions)
+    // in its parent, which is handed out already: only these can mark. Their scopes are read in
+    // one sweep too, as declaration nodes follow symbol ids.
+    ScopeId* declaration_scopes = arena_array(arena, symbol_count, ScopeId::none());
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      if (i + kFetchAhead < symbol_count) {
+        const NodeId ahead = scoping.symbol_declaration_ids[SymbolId::from_index(i + kFetchAhead)];
+        __builtin_prefetch(&semantic.nodes.entry(ahead));
+      }
+      const SymbolId symbol = SymbolId::from_index(i);
+      if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) == 0) continue;
+      const ScopeId declared = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+      if (declared != scoping.symbol_scope_ids[symbol]) declaration_scopes[i] = declared;
+    }
+    // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
+    // bound in their bodies): the walk passes the others without writing to them.
+    std::uint8_t* reads_live = arena_array<std::uint8_t>(arena, scope_count, 0);
+    for (std::uint32_t i = 0; i < scope_count; ++i) {
+      const ScopeId id = ScopeId::from_index(i);
+      reads_live[i] =
+          !scoping.bindings(id).empty() || (scoping.scope_flags[id] & SCOPE_CATCH_CLAUSE) != 0;
+    }
+    // The symbols of each scope in declaration order, from one pass over the symbol table: the
+    // binding maps hold the same symbols, but reading them scope by scope hops through memory.
+    // A scope whose map holds another number of symbols than claim it is read from its map.
+    std::uint32_t* scope_starts = arena_array<std::uint32_t>(arena, scope_count + 1u, 0);
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      ++scope_starts[scoping.symbol_scope_ids[SymbolId::from_index(i)].index() + 1];
+    }
+    for (std::uint32_t i = 0; i < scope_count; ++i) scope_starts[i + 1] += scope_starts[i];
+    SymbolId* by_scope = arena_array(arena, symbol_count, SymbolId::none());
+    {
+      std::uint32_t* fill = arena_array<std::uint32_t>(arena, scope_count, 0);
+      for (std::uint32_t i = 0; i < scope_count; ++i) fill[i] = scope_starts[i];
+      for (std::uint32_t i = 0; i < symbol_count; ++i) {
+        const SymbolId symbol = SymbolId::from_index(i);
+        by_scope[fill[scoping.symbol_scope_ids[symbol].index()]++] = symbol;
+      }
+    }
+    auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
+    auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+    auto taken = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+
+    for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
+      const ScopeId scope = ScopeId::from_index(scope_index);
+      bindings.clear();
+      const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
+      if (claimed == scoping.bindings(scope).size()) {
+        for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
+          if (!kept.symbols.contains(by_scope[i])) bindings.push(by_scope[i]);
+        }
+      } else {
+        for (const auto& [name, symbol] : scoping.bindings(scope)) {
+          if (!kept.symbols.contains(symbol)) bindings.push(symbol);
+        }
+        std::sort(bindings.begin(), bindings.end());
+      }
+      if (bindings.empty()) continue;
+
+      // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
+      // computed keys run in the catch clause around it: what is live there is taken too.
+      taken.clear();
+      for (std::uint32_t slot : live[scope_index]) taken.push(slot);
+      for (SymbolId symbol : bindings) {
+        if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
+        const ScopeId clause = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+        if (clause == scope) continue;
+        for (std::uint32_t slot : live[clause.index()]) taken.push(slot);
+        break;
+      }
+      std::sort(taken.begin(), taken.end());
+      const std::uint32_t wanted = bindings.size();
+      chosen.clear();
+      const std::uint32_t* next_taken = taken.begin();
+      for (std::uint32_t slot = 0; slot < slot_count && chosen.size() < wanted; ++slot) {
+        while (next_taken != taken.end() && *next_taken < slot) ++next_taken;
+        if (next_taken != taken.end() && *next_taken == slot) continue;
+        chosen.push(slot);
+      }
+      while (chosen.size() < wanted) chosen.push(slot_count++);
+
+      for (std::uint32_t i = 0; i < wanted; ++i) {
+        const SymbolId symbol = bindings[i];
+        const std::uint32_t slot = chosen[i];
+        slot_of[symbol.index()] = slot;
+        const std::uint32_t stamp = symbol.index() + 1;
+        // Marks `from` and its ancestors up to, not including, the binding scope.
+        auto mark_from = [&](ScopeId from) {
+          for (ScopeId at = from; at.is_some() && at != scope; at = scoping.scope_parent_ids[at]) {
+            if (walked_by[at.index()] == stamp) break;
+            walked_by[at.index()] = stamp;
+            if (reads_live[at.index()] != 0) live[at.index()].push(slot);
+          }
+        };
+        for (std::uint32_t u = use_starts[symbol.index()]; u < use_starts[symbol.index() + 1];
+             ++u) {
+          mark_from(uses[u]);
+        }
+        if (const ArenaVector<Redeclaration>* redeclarations = scoping.redeclarations(symbol)) {
+          for (const Redeclaration& redeclaration : *redeclarations) {
+            mark_from(scope_of_node(redeclaration.declaration));
+          }
+        }
+        if (declaration_scopes[symbol.index()].is_some()) {
+          mark_from(declaration_scopes[symbol.index()]);
+        }
+      }
+    }
+  }
+
+  struct SlotRecord {
+    std::uint64_t frequency = 0;
+    std::uint32_t slot = 0;  // 0 for a slot none of whose symbols is renamed
+    std::uint32_t first_symbol = 0;
+    std::uint32_t symbol_count = 0;
+  };
+
+  bool is_left_out(SymbolId symbol) const {
+    return slot_of[symbol.index()] == kNoSlot || stays_in_root(symbol) ||
+           scoping.symbol_name(symbol) == "arguments" || kept.symbols.contains(symbol);
+  }
+
+  // The slots' records, most referenced first; equal frequencies stay in slot order, so one
+  // input always gets the same names.
+  SlotRecord* tally_slot_frequencies(SymbolId*& record_symbols, std::uint32_t*& order) {
+    SlotRecord* records = arena_array(arena, slot_count, SlotRecord{});
+    const std::uint32_t symbol_count = scoping.symbols_len();
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      const SymbolId symbol = SymbolId::from_index(i);
+      if (is_left_out(symbol)) continue;
+      SlotRecord& record = records[slot_of[i]];
+      record.slot = slot_of[i];
+      record.frequency += scoping.resolved_references(symbol).size();
+      ++record.symbol_count;
+    }
+    std::uint32_t offset = 0;
+    for (std::uint32_t slot = 0; slot < slot_count; ++slot) {
+      records[slot].first_symbol = offset;
+      offset += records[slot].symbol_count;
+      records[slot].symbol_count = 0;
+    }
+    record_symbols = arena_array(arena, offset, SymbolId::none());
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      const SymbolId symbol = SymbolId::from_index(i);
+      if (is_left_out(symbol)) continue;
+      SlotRecord& record = records[slot_of[i]];
+      record_symbols[record.first_symbol + record.symbol_count++] = symbol;
+    }
+    order = arena_array<std::uint32_t>(arena, slot_count, 0);
+    for (std::uint32_t slot = 0; slot < slot_count; ++slot) order[slot] = slot;
+    std::stable_sort(order, order + slot_count, [&](std::uint32_t a, std::uint32_t b) {
+      return records[a].frequency > records[b].frequency;
+    });
+    return records;
+  }
+
+  // Whether a candidate would clash with a name that stays in the program.
+  bool is_rejected(std::string_view candidate) const {
+    if (is_never_generated(candidate)) return true;
+    if (scoping.root_unresolved_references().contains(candidate)) return true;
+    if (scoping.bindings(kRootScope).contains(candidate) &&
+        (!settings.top_level || exported.names.contains(candidate))) {
+      return true;
+    }
+    return kept.names.contains(candidate);
+  }
+
+  // One accepted name per slot, in counter order and so in non-decreasing length.
+  GeneratedName* generate_names() {
+    GeneratedName* names = arena_array(arena, slot_count, GeneratedName{});
+    std::uint32_t counter = 0;
+    for (std::uint32_t slot = 0; slot < slot_count; ++slot) {
+      while (true) {
+        GeneratedName candidate;
+        if (settings.debug) {
+          candidate = encode_debug_name(counter);
+        } else {
+          ShortName name = encode_mangled_name(counter);
+          for (char c : name.view()) candidate.push(c);
+        }
+        VELK_ASSERT(counter != 0xFFFFFFFFu, "mangled name counter overflow");
+        ++counter;
+        if (is_rejected(candidate.view())) continue;
+        names[slot] = candidate;
+        break;
+      }
+    }
+    return names;
+  }
+
+  void rename() {
+    keep_untraceable_names();
+    assign_slots();
+    // A symbol outside every binding map got no slot and keeps its name: no other may take it.
+    for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+      const SymbolId symbol = SymbolId::from_index(i);
+      if (slot_of[i] == kNoSlot && !stays_in_root(symbol)) {
+        kept.names.insert(scoping.symbol_name(symbol));
+      }
+    }
+    SymbolId* record_symbols = nullptr;
+    std::uint32_t* order = nullptr;
+    SlotRecord* records = tally_slot_frequencies(record_symbols, order);
+    GeneratedName* names = generate_names();
+
+    // Names of one length go to their records in slot order: within a length it is the order
+    // of the scope walk, not the frequency, that decides.
+    auto group = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+    for (std::uint32_t start = 0; start < slot_count;) {
+      std::uint32_t end = start;
+      while (end < slot_count && names[end].length == names[start].length) ++end;
+      group.clear();
+      for (std::uint32_t i = start; i < end; ++i) group.push(order[i]);
+      std::stable_sort(group.begin(), group.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return records[a].slot < records[b].slot;
+      });
+      for (std::uint32_t i = 0; i < group.size(); ++i) {
+        const SlotRecord& record = records[group[i]];
+        const std::string_view name = names[start + i].view();
+        for (std::uint32_t j = 0; j < record.symbol_count; ++j) {
+          scoping.set_symbol_name(record_symbols[record.first_symbol + j], name);
+        }
+      }
+      start = end;
+    }
+  }
+};
+
+}  // namespace
+
+PrivateNameMaps Mangler::build(SemanticResult& semantic, const Program& program) && {
+  PrivateNameMaps maps = assign_private_member_names(semantic);
+  Scoping& scoping = semantic.scoping;
+  VELK_ASSERT(scoping.child_lists_enabled, "child_id needs to be generated");
+  // A direct `eval` may name any binding of the scopes around it, and every scope is around
+  // some code of the root: nothing can be renamed.
+  if (scoping.scopes_len() == 0 || (scoping.scope_flags[kRootScope] & SCOPE_DIRECT_EVAL) != 0) {
+    arena_.release();
+    return maps;
+  }
+  Build build{*this, semantic, scoping, arena_, {}, {}};
+  if (top_level) build.exported = gather_exported_bindings(program.body);
+  build.kept = gather_kept_name_symbols(keep_function_names, keep_class_names, semantic);
+  build.rename();
+  arena_.release();
+  return maps;
+}
+
+MangleOutput mangle_program(Mangler mangler, const Program& program,
+                            std::optional<NodeCounter> preset) {
+  SemanticBuilder builder = SemanticBuilder::create();
+  builder.preset_counts = preset;
+  builder.scoping().child_lists_enabled = true;
+  MangleOutput output{std::move(builder).build(program), {}};
+  output.private_names = std::move(mangler).build(output.semantic, program);
+  return output;
+}
+
+}  // namespace velk
