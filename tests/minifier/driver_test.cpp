@@ -54,23 +54,27 @@ struct Analysed {
   ParseOutput output;
 };
 
-TEST(CompressLoop, ARunWithoutFoldsIsOnePassAndLeavesNoScoping) {
+TEST(CompressLoop, ARunWithoutFoldsIsOnePassAndOnlyTheMangledScopingIsKept) {
   for (std::optional<std::uint8_t> max_iterations : {std::optional<std::uint8_t>(), {0}, {255}}) {
-    Analysed run("let x = 1; function f(a) { return a + x; } f(2);");
-    MinifierSettings settings;
-    settings.compress = CompressSettings::defaults();
-    settings.compress->max_iterations = max_iterations;
-    settings.mangle = MangleSettings{};
-    MinifierOutput output = run_minifier(settings, run.arena, run.output.program);
-    EXPECT_EQ(output.pass_count, 0);
-    EXPECT_FALSE(output.scoping.has_value());
-    // The tables were built: every scope-bearing record carries its scope.
-    EXPECT_TRUE(run.output.program.scope_id.is_some());
+    for (bool mangle : {false, true}) {
+      Analysed run("let x = 1; function f(a) { return a + x; } f(2);");
+      MinifierSettings settings;
+      settings.compress = CompressSettings::defaults();
+      settings.compress->max_iterations = max_iterations;
+      if (mangle) settings.mangle = MangleSettings{};
+      MinifierOutput output = run_minifier(settings, run.arena, run.output.program);
+      EXPECT_EQ(output.pass_count, 0);
+      // The compressor's tables are dropped; the mangler's reach the printer.
+      EXPECT_EQ(output.scoping.has_value(), mangle);
+      // The tables were built: every scope-bearing record carries its scope.
+      EXPECT_TRUE(run.output.program.scope_id.is_some());
+    }
   }
   Analysed off("f();");
   MinifierOutput output = run_minifier(MinifierSettings{}, off.arena, off.output.program);
   EXPECT_EQ(output.pass_count, 0);
-  // Without compression no semantic analysis runs.
+  EXPECT_FALSE(output.scoping.has_value());
+  // Without compression or mangling no semantic analysis runs.
   EXPECT_TRUE(off.output.program.scope_id.is_none());
 }
 
