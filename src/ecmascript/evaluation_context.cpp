@@ -15,11 +15,6 @@ bool is_nonzero_bigint_literal(Expression expression) {
          !bigint_literal_is_zero(node<BigIntLiteral>(expression));
 }
 
-bool numeric_safe(Expression operand, EvaluationContext& context) {
-  ValueType type = expression_value_type(operand, context);
-  return type != ValueType::BigInt && is_conversion_safe(without_parentheses(operand), type);
-}
-
 bool binary_has_side_effects(const BinaryExpression& binary, EvaluationContext& context) {
   auto operands = [&] {
     return context.expression_has_side_effects(binary.left) ||
@@ -66,7 +61,8 @@ bool binary_has_side_effects(const BinaryExpression& binary, EvaluationContext& 
     default:
       break;
   }
-  if (numeric_safe(binary.left, context) && numeric_safe(binary.right, context)) {
+  if (is_numeric_safe_operand(binary.left, context) &&
+      is_numeric_safe_operand(binary.right, context)) {
     return operands();
   }
   if (expression_value_type(binary.left, context) != ValueType::BigInt ||

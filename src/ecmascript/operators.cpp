@@ -46,20 +46,6 @@ std::optional<std::string_view> typeof_text(Expression argument, EvaluationConte
   }
 }
 
-// The kind of an operand of `+`: its type, with literals that convert to a string without user
-// code counted as strings.
-ValueType addition_kind(Expression operand, EvaluationContext& context) {
-  ValueType type = expression_value_type(operand, context);
-  if (type != ValueType::Object && type != ValueType::Unknown) return type;
-  return is_conversion_safe(without_parentheses(operand), type) ? ValueType::String
-                                                                : ValueType::Unknown;
-}
-
-bool is_number_like(ValueType type) {
-  return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
-         type == ValueType::Boolean;
-}
-
 // An operand of a numeric `+`. One of unknown kind is evaluated without the Number hint, whose
 // direct conversion would read an object or array literal as a number where `+` concatenates.
 std::optional<double> numeric_addend(Expression operand, ValueType kind,
@@ -72,8 +58,8 @@ std::optional<double> numeric_addend(Expression operand, ValueType kind,
 }
 
 OptionalValue evaluate_addition(Expression left, Expression right, EvaluationContext& context) {
-  const ValueType left_kind = addition_kind(left, context);
-  const ValueType right_kind = addition_kind(right, context);
+  const ValueType left_kind = addition_operand_kind(left, context);
+  const ValueType right_kind = addition_operand_kind(right, context);
   if (left_kind == ValueType::String || right_kind == ValueType::String) {
     // Evaluated values are primitives, so a side of unknown type that evaluates converts
     // without running user code.

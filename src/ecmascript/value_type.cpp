@@ -22,25 +22,6 @@ ValueType numeric_result_of(ValueType operand) {
   return is_primitive(operand) ? ValueType::Number : ValueType::Unknown;
 }
 
-// The operand kind of `+`: its type, except that literals that convert to a string without user
-// code count as strings.
-ValueType addition_kind(Expression operand, EvaluationContext& context) {
-  ValueType type = expression_value_type(operand, context);
-  if (is_primitive(type)) return type;
-  return is_conversion_safe(without_parentheses(operand), type) ? ValueType::String
-                                                                : ValueType::Unknown;
-}
-
-bool is_numeric_safe(Expression operand, EvaluationContext& context) {
-  ValueType type = expression_value_type(operand, context);
-  return type != ValueType::BigInt && is_conversion_safe(without_parentheses(operand), type);
-}
-
-bool is_number_like(ValueType type) {
-  return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
-         type == ValueType::Boolean;
-}
-
 ValueType assignment_value_type(const AssignmentExpression& assignment,
                                 EvaluationContext& context) {
   switch (assignment.op) {
@@ -87,6 +68,18 @@ bool is_global_identifier_named(Expression expression, std::string_view name,
 }
 
 }  // namespace
+
+ValueType addition_operand_kind(Expression operand, EvaluationContext& context) {
+  ValueType type = expression_value_type(operand, context);
+  if (is_primitive(type)) return type;
+  return is_conversion_safe(without_parentheses(operand), type) ? ValueType::String
+                                                                : ValueType::Unknown;
+}
+
+bool is_numeric_safe_operand(Expression operand, EvaluationContext& context) {
+  ValueType type = expression_value_type(operand, context);
+  return type != ValueType::BigInt && is_conversion_safe(without_parentheses(operand), type);
+}
 
 bool is_global_named(Expression expression, std::string_view name,
                      const EvaluationContext& context) {
@@ -259,8 +252,8 @@ ValueType binary_expression_value_type(const BinaryExpression& binary, Evaluatio
     case BinaryOperator::UnsignedShiftRight:
       return ValueType::Number;
     case BinaryOperator::Add: {
-      ValueType left = addition_kind(binary.left, context);
-      ValueType right = addition_kind(binary.right, context);
+      ValueType left = addition_operand_kind(binary.left, context);
+      ValueType right = addition_operand_kind(binary.right, context);
       if (left == ValueType::String || right == ValueType::String) return ValueType::String;
       if (is_number_like(left) && is_number_like(right)) return ValueType::Number;
       if (left == ValueType::BigInt && right == ValueType::BigInt) return ValueType::BigInt;
@@ -269,7 +262,8 @@ ValueType binary_expression_value_type(const BinaryExpression& binary, Evaluatio
     default: {
       // A number mixed with a BigInt throws, so whenever one side is sure to convert to a
       // Number the result (if any) is a Number.
-      if (is_numeric_safe(binary.right, context) || is_numeric_safe(binary.left, context)) {
+      if (is_numeric_safe_operand(binary.right, context) ||
+          is_numeric_safe_operand(binary.left, context)) {
         return ValueType::Number;
       }
       if (expression_value_type(binary.left, context) == ValueType::BigInt ||
@@ -342,6 +336,15 @@ bool sequence_is_literal(const SequenceExpression& sequence, bool include_functi
     if (!is_literal_value(sequence.expressions[i], include_functions, context)) return false;
   }
   return last_rule(sequence.expressions[last], include_functions, context);
+}
+
+// A literal test, and branches that satisfy `branch_rule`.
+bool conditional_is_literal(const ConditionalExpression& conditional, bool include_functions,
+                            EvaluationContext& context,
+                            bool (*branch_rule)(Expression, bool, EvaluationContext&)) {
+  return is_literal_value(conditional.test, include_functions, context) &&
+         branch_rule(conditional.consequent, include_functions, context) &&
+         branch_rule(conditional.alternate, include_functions, context);
 }
 
 }  // namespace
@@ -469,12 +472,9 @@ bool is_literal_value(Expression expression, bool include_functions, EvaluationC
     case ExpressionKind::BinaryExpression:
       return binary_is_literal_value(node<BinaryExpression>(expression), include_functions,
                                      context);
-    case ExpressionKind::ConditionalExpression: {
-      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
-      return is_literal_value(conditional.test, include_functions, context) &&
-             is_literal_value(conditional.consequent, include_functions, context) &&
-             is_literal_value(conditional.alternate, include_functions, context);
-    }
+    case ExpressionKind::ConditionalExpression:
+      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
+                                    context, is_literal_value);
     case ExpressionKind::LogicalExpression: {
       const LogicalExpression& logical = node<LogicalExpression>(expression);
       return is_literal_value(logical.left, include_functions, context) &&
@@ -529,12 +529,9 @@ bool is_literal_value_to_number(Expression expression, bool include_functions,
       }
       return binary_is_literal_value(binary, include_functions, context);
     }
-    case ExpressionKind::ConditionalExpression: {
-      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
-      return is_literal_value(conditional.test, include_functions, context) &&
-             is_literal_value_to_number(conditional.consequent, include_functions, context) &&
-             is_literal_value_to_number(conditional.alternate, include_functions, context);
-    }
+    case ExpressionKind::ConditionalExpression:
+      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
+                                    context, is_literal_value_to_number);
     case ExpressionKind::LogicalExpression: {
       const LogicalExpression& logical = node<LogicalExpression>(expression);
       return is_literal_value_to_number(logical.left, include_functions, context) &&
@@ -579,12 +576,9 @@ bool is_literal_value_to_string(Expression expression, bool include_functions,
     case ExpressionKind::BinaryExpression:
     case ExpressionKind::UnaryExpression:
       return is_literal_value(expression, include_functions, context);
-    case ExpressionKind::ConditionalExpression: {
-      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
-      return is_literal_value(conditional.test, include_functions, context) &&
-             is_literal_value_to_string(conditional.consequent, include_functions, context) &&
-             is_literal_value_to_string(conditional.alternate, include_functions, context);
-    }
+    case ExpressionKind::ConditionalExpression:
+      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
+                                    context, is_literal_value_to_string);
     case ExpressionKind::LogicalExpression: {
       const LogicalExpression& logical = node<LogicalExpression>(expression);
       return is_literal_value(logical.left, include_functions, context) &&

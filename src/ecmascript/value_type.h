@@ -51,4 +51,19 @@ bool elements_to_primitive_may_have_side_effects(const ObjectExpression& object)
 // expression, array or plain object literal.
 bool is_conversion_safe(Expression expression, ValueType type);
 
+// The kind of an operand of `+`: its type, with the literals that convert to a string without
+// user code (regular expression, array, plain object) counted as strings, other objects as
+// Unknown.
+ValueType addition_operand_kind(Expression operand, EvaluationContext& context);
+
+// An operand of `-`, `*`, the shifts and the bitwise operators that converts to a Number without
+// user code and without throwing (no BigInt).
+bool is_numeric_safe_operand(Expression operand, EvaluationContext& context);
+
+// Undefined, Null, Number and Boolean: the kinds `+` adds as numbers.
+constexpr bool is_number_like(ValueType type) {
+  return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
+         type == ValueType::Boolean;
+}
+
 }  // namespace velk

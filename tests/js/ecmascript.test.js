@@ -9,7 +9,9 @@ const path = require('node:path');
 const { spawnSync } = require('node:child_process');
 
 const root = path.join(__dirname, '..', '..');
-const oracle = path.join(root, 'build', 'release', 'tests', 'ecmascript', 'oracle', 'ecmascript_oracle');
+// VELK_ECMASCRIPT_ORACLE points at another build of the oracle (the ASan one, say).
+const oracle = process.env.VELK_ECMASCRIPT_ORACLE ||
+  path.join(root, 'build', 'release', 'tests', 'ecmascript', 'oracle', 'ecmascript_oracle');
 const seed = process.env.VELK_SEED ? Number(process.env.VELK_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
 console.log(`ecmascript differential tests: VELK_SEED=${seed}`);
 
@@ -238,29 +240,47 @@ test('constant evaluation equals Node wherever it answers', () => {
   const expected = [];
   for (let i = 0; i < 60_000; i++) {
     const source = randomExpression(random, 1 + random.int(4));
-    let value;
-    try {
-      value = describeValue((0, eval)(`(${source})`));
-    } catch {
-      value = 'throw';
-    }
+    // The value, then ToNumber, ToString and ToBoolean of it, each 'throw' where Node throws.
+    const attempt = (compute) => {
+      try {
+        return compute();
+      } catch {
+        return 'throw';
+      }
+    };
+    let raw;
+    const value = attempt(() => describeValue((raw = (0, eval)(`(${source})`))));
+    const converted = value === 'throw' ? ['throw', 'throw', 'throw'] : [
+      attempt(() => { const n = +raw; return Number.isNaN(n) ? 'nan' : bitsOf(n); }),
+      attempt(() => `s${hex(`${raw}`)}`),
+      attempt(() => String(!!raw)),
+    ];
     inputs.push(source);
     lines.push(`e ${hex(source)}`);
-    expected.push(value);
+    expected.push([value, ...converted]);
   }
   const answers = runOracle(lines);
   const failures = [];
   let answered = 0;
+  const names = ['value', 'ToNumber', 'ToString', 'ToBoolean'];
   for (let i = 0; i < answers.length && failures.length < 10; i++) {
-    const [answer, effects] = answers[i].split(' ');
-    if (answer === 'unparsed') failures.push(`${inputs[i]}: not parsed`);
-    if (answer === 'none' || answer === 'unparsed') continue;
-    answered++;
-    // Evaluation ignores side effects (`f(), 1` is 1); a fold keeps an operand that may have
-    // some. So a throw is acceptable only where the side-effect test says the expression may
-    // throw; any value Node computes must be the one the evaluator gives.
-    if (expected[i] === 'throw' && effects === 'effects') continue;
-    if (answer !== expected[i]) failures.push(`${inputs[i]}: velk ${answer} (${effects}), node ${expected[i]}`);
+    if (answers[i] === 'unparsed') {
+      failures.push(`${inputs[i]}: not parsed`);
+      continue;
+    }
+    const [answer, effects, ...typed] = answers[i].split(' ');
+    const given = [answer, ...typed];
+    if (answer !== 'none') answered++;
+    for (let k = 0; k < given.length; k++) {
+      if (given[k] === 'none') continue;
+      // Evaluation ignores side effects (`f(), 1` is 1); a fold keeps an operand that may have
+      // some. So a throw is acceptable only where the side-effect test says the expression may
+      // throw; any value Node computes must be the one the evaluator gives.
+      if (expected[i][k] === 'throw' && effects === 'effects') continue;
+      if (given[k] !== expected[i][k]) {
+        failures.push(`${inputs[i]}: ${names[k]} velk ${given[k]} (${effects}), node ${expected[i][k]}`);
+      }
+    }
   }
   assert.deepStrictEqual(failures, [], `evaluation differs (VELK_SEED=${seed})`);
   // The evaluator must answer a good part of the cases, or this test compares nothing.

@@ -15,26 +15,21 @@ constexpr char kTwoDigits[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The decimal digits of `v` (any 64-bit value), most significant first.
-char* write_u64(char* out, std::uint64_t v) {
-  if (v < 1000000000) return out + write_decimal_digits(static_cast<std::uint32_t>(v), out);
-  char digits[20];
-  int count = 0;
-  while (v >= 100) {
-    std::uint64_t q = v / 100;
-    std::memcpy(digits + 18 - count, kTwoDigits + 2 * (v - q * 100), 2);
-    count += 2;
+// Exactly eight digits of `v` (below 10^8), leading zeros included, two at a time.
+void write_eight_digits(std::uint32_t v, char* out) {
+  for (int i = 6; i >= 0; i -= 2) {
+    const std::uint32_t q = v / 100;
+    std::memcpy(out + i, kTwoDigits + 2 * (v - q * 100), 2);
     v = q;
   }
-  if (v >= 10) {
-    std::memcpy(digits + 18 - count, kTwoDigits + 2 * v, 2);
-    count += 2;
-  } else {
-    digits[19 - count] = static_cast<char>('0' + v);
-    ++count;
-  }
-  std::memcpy(out, digits + 20 - count, static_cast<std::size_t>(count));
-  return out + count;
+}
+
+// The decimal digits of `v` (below 10^17), most significant first.
+char* write_u64(char* out, std::uint64_t v) {
+  if (v < 100000000) return out + write_decimal_digits(static_cast<std::uint32_t>(v), out);
+  out += write_decimal_digits(static_cast<std::uint32_t>(v / 100000000), out);
+  write_eight_digits(static_cast<std::uint32_t>(v % 100000000), out);
+  return out + 8;
 }
 
 }  // namespace

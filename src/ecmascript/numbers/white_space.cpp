@@ -4,7 +4,15 @@
 
 namespace velk {
 
+namespace {
+
+// A printable ASCII byte is never white space: most texts start and end with one.
+bool is_plain_ascii(char c) { return c > 0x20 && static_cast<unsigned char>(c) < 0x80; }
+
+}  // namespace
+
 std::string_view trim_js_white_space_start(std::string_view text) {
+  if (!text.empty() && is_plain_ascii(text.front())) return text;
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t next = i;
@@ -15,6 +23,7 @@ std::string_view trim_js_white_space_start(std::string_view text) {
 }
 
 std::string_view trim_js_white_space_end(std::string_view text) {
+  if (!text.empty() && is_plain_ascii(text.back())) return text;
   std::size_t end = text.size();
   while (end > 0) {
     std::size_t start = end - 1;

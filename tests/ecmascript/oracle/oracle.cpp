@@ -4,7 +4,10 @@
 //   e <hex of UTF-8 source of an expression> ->  its constant value: "none", "num:<bits>",
 //                                                "str:<hex>", "big:<decimal>", "bool:true",
 //                                                "undefined" or "null", then " effects" or
-//                                                " free" as the side-effect test answers
+//                                                " free" as the side-effect test answers, then
+//                                                the typed entry points' answers: the bits of
+//                                                ToNumber, "s<hex>" of ToString and ToBoolean
+//                                                ("true"/"false"), each "none" when unknown
 // Texts travel as hex so that any byte, line breaks included, survives the line protocol.
 
 #include <bit>
@@ -113,6 +116,23 @@ void answer(std::string_view line, std::string& out) {
       }
       write_value(out, run.evaluate());
       out += run.expression_has_side_effects(run.expression()) ? " effects" : " free";
+      // The typed entry points: ToNumber, ToString and ToBoolean of the value.
+      out += " ";
+      if (std::optional<double> n = velk::evaluate_to_number(run.expression(), run)) {
+        write_bits(out, *n);
+      } else {
+        out += "none";
+      }
+      out += " ";
+      if (std::optional<velk::JsString> text = velk::evaluate_to_string(run.expression(), run)) {
+        out += "s";
+        out += to_hex(text->view());
+      } else {
+        out += "none";
+      }
+      out += " ";
+      std::optional<bool> truth = velk::evaluate_to_boolean(run.expression(), run);
+      out += truth.has_value() ? (*truth ? "true" : "false") : "none";
       return;
     }
     default:
