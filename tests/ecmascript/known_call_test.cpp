@@ -275,19 +275,25 @@ TEST(KnownCall, StringMethods) {
 }
 
 TEST(KnownCall, ArgumentlessMethodsReadRecordedStrings) {
-  EvaluationRun trimmed("const x = 1; x.trim()");
-  trimmed.set_constant("x", EvaluatedValue::borrowed_string(" a "));
-  EXPECT_EQ(describe(trimmed.evaluate()), "\"a\"");
-  EvaluationRun upper("const x = 1; x.toUpperCase()");
-  upper.set_constant("x", EvaluatedValue::borrowed_string("ab"));
-  EXPECT_EQ(describe(upper.evaluate()), "\"AB\"");
-  EvaluationRun number("const x = 1; x.trim()");
-  number.set_constant("x", EvaluatedValue::number(1));
-  EXPECT_EQ(describe(number.evaluate()), "none");
-  // The other string methods take only a literal receiver.
-  EvaluationRun other("const x = 1; x.charAt(0)");
-  other.set_constant("x", EvaluatedValue::borrowed_string("ab"));
-  EXPECT_EQ(describe(other.evaluate()), "none");
+  // `x` is recorded as the string `text`, or as the number 1 where `text` is null.
+  struct RecordedCase {
+    std::string_view source;
+    const char* text;
+    std::string_view value;
+  };
+  const RecordedCase cases[] = {
+      {"const x = 1; x.trim()", " a ", "\"a\""},
+      {"const x = 1; x.toUpperCase()", "ab", "\"AB\""},
+      {"const x = 1; x.trim()", nullptr, "none"},
+      // The other string methods take only a literal receiver.
+      {"const x = 1; x.charAt(0)", "ab", "none"},
+  };
+  for (const RecordedCase& c : cases) {
+    EvaluationRun run(c.source);
+    run.set_constant("x", c.text != nullptr ? EvaluatedValue::borrowed_string(c.text)
+                                            : EvaluatedValue::number(1));
+    EXPECT_EQ(describe(run.evaluate()), c.value) << c.source;
+  }
 }
 
 // `[o] + ""` calls `o.toString()`: an array literal converts without user code only when its
