@@ -101,13 +101,18 @@ function randomDouble(random) {
   }
 }
 
-test('write_shortest_number equals String(x) on a million doubles', () => {
+test('write_shortest_number equals String(x) on a million doubles and every power of two', () => {
   const random = makeRandom(seed);
   const inputs = [];
   const lines = [];
   const expected = [];
+  // Every power of two (the asymmetric rounding interval) and its neighbours, then random ones.
+  const fixed = [];
+  for (let e = -1074; e <= 1023; e++) {
+    for (const step of [-1, 0, 1]) fixed.push(neighbour(2 ** e, step));
+  }
   for (let i = 0; i < 1_000_000; i++) {
-    const x = randomDouble(random);
+    const x = i < fixed.length ? fixed[i] : randomDouble(random);
     if (!Number.isFinite(x)) continue;
     const bits = bitsOf(x);
     inputs.push(bits);

@@ -189,6 +189,19 @@ double string_to_number(std::string_view text) {
     negative = text[0] == '-';
     unsigned_text = text.substr(1);
   }
+  // Up to 15 digits are an exact integer: no rounding to do.
+  if (!unsigned_text.empty() && unsigned_text.size() <= 15) {
+    std::uint64_t integer = 0;
+    std::size_t i = 0;
+    while (i < unsigned_text.size() && is_decimal_digit(unsigned_text[i])) {
+      integer = integer * 10 + static_cast<std::uint64_t>(unsigned_text[i] - '0');
+      ++i;
+    }
+    if (i == unsigned_text.size()) {
+      const auto magnitude = static_cast<double>(integer);
+      return negative ? -magnitude : magnitude;
+    }
+  }
   if (unsigned_text == "Infinity") return negative ? -kInfinity : kInfinity;
   if (starts_with_inf_ignoring_case(unsigned_text)) return kNaN;
   if (!is_unsigned_decimal_text(unsigned_text)) return kNaN;
