@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "ecmascript/evaluation_run.h"
+#include "ecmascript/value_cases.h"
 
 // Calls of built-ins in the tree: which callees and argument forms are answered, and the values.
 // The values themselves are compared with Node by tests/js/ecmascript.test.js; these tables hold
@@ -14,18 +14,8 @@ namespace {
 using testing::describe;
 using testing::EvaluationRun;
 
-struct Case {
-  std::string_view source;
-  std::string_view value;
-};
-
-void expect_values(const Case* begin, const Case* end) {
-  for (const Case* c = begin; c != end; ++c) {
-    EvaluationRun run(c->source);
-    ASSERT_TRUE(run.parsed()) << c->source;
-    EXPECT_EQ(describe(run.evaluate()), c->value) << c->source;
-  }
-}
+using testing::Case;
+using testing::expect_values;
 
 TEST(KnownCall, CalleeMustBeTheUnshadowedGlobal) {
   const Case cases[] = {
