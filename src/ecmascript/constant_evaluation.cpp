@@ -127,9 +127,12 @@ OptionalValue evaluate_constant_to(Expression expression, EvaluationContext& con
       if (member.property.name != "length") return std::nullopt;
       return evaluate_length(member.object, context);
     }
+    case ExpressionKind::CallExpression: {
+      const CallExpression& call = node<CallExpression>(expression);
+      return evaluate_known_call(call.callee, call.arguments, context);
+    }
     default:
-      // Calls of known globals and methods are evaluated by the known-call rules, which build
-      // on this file; template, array and regular-expression literals only through a hint.
+      // Template, array and regular-expression literals only through a hint.
       return std::nullopt;
   }
 }

@@ -29,6 +29,13 @@ std::optional<JsString> evaluate_side_free_string(Expression expression,
 // `object.length` for a string value (in UTF-16 units) or an array literal without spreads.
 OptionalValue evaluate_length(Expression object, EvaluationContext& context);
 
+// A call of a built-in whose result the language fixes (`Math.max(1, 2)`, `"abc".indexOf("c")`,
+// `parseInt("10")`, `encodeURIComponent("a b")`): the callee must be the global of that name, not
+// a local binding, or a literal receiver, and every argument it uses must be constant and free of
+// side effects. None for every other call, and wherever the engine would throw.
+OptionalValue evaluate_known_call(Expression callee, const ArenaVector<Argument>& arguments,
+                                  EvaluationContext& context);
+
 // Operators over operand expressions; the folds also call `evaluate_operator_expression` with
 // operands that are not (yet) one node.
 OptionalValue evaluate_unary_expression(const UnaryExpression& unary, EvaluationContext& context);

@@ -90,6 +90,13 @@ bool binary_has_side_effects(const BinaryExpression& binary, EvaluationContext& 
 
 }  // namespace
 
+bool is_global_identifier_named(Expression expression, std::string_view name,
+                                const EvaluationContext& context) {
+  IdentifierReference* identifier = inner_identifier_reference(expression);
+  return identifier != nullptr && identifier->name == name &&
+         context.is_global_reference(*identifier);
+}
+
 bool EvaluationContext::expression_has_side_effects(Expression expression) {
   Scope scope(*this);
   if (!scope.allowed()) return true;

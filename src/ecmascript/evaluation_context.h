@@ -63,5 +63,9 @@ class EvaluationContext {
 // The global `undefined`, `NaN` or `Infinity` of that exact name (no binding shadows it).
 bool is_global_named(Expression expression, std::string_view name,
                      const EvaluationContext& context);
+// The same, looked through parentheses and the TypeScript wrappers: the receiver of `Math.abs`,
+// `(Math as any).abs` or `Number!.isNaN`.
+bool is_global_identifier_named(Expression expression, std::string_view name,
+                                const EvaluationContext& context);
 
 }  // namespace velk

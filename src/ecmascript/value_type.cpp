@@ -60,13 +60,6 @@ ValueType unary_value_type(const UnaryExpression& unary, EvaluationContext& cont
   return ValueType::Unknown;
 }
 
-bool is_global_identifier_named(Expression expression, std::string_view name,
-                                EvaluationContext& context) {
-  IdentifierReference* identifier = inner_identifier_reference(expression);
-  return identifier != nullptr && identifier->name == name &&
-         context.is_global_reference(*identifier);
-}
-
 }  // namespace
 
 ValueType addition_operand_kind(Expression operand, EvaluationContext& context) {
@@ -88,12 +81,57 @@ bool is_global_named(Expression expression, std::string_view name,
   return identifier.name == name && context.is_global_reference(identifier);
 }
 
+namespace {
+
+// Joining an array converts each element to a string: `[o] + ""` calls `o.toString()`. Safe when
+// every element is a primitive by its form (literals, templates, operators, which all give
+// primitives) or a literal whose own conversion is safe. Nested arrays are walked with an explicit
+// stack, since their depth is the input's.
+bool array_elements_conversion_safe(const ArrayExpression& array) {
+  Vec<const ArrayExpression*> pending{&array};
+  while (!pending.empty()) {
+    const ArrayExpression* current = pending.back();
+    pending.pop_back();
+    for (const ArrayExpressionElement& element : current->elements) {
+      if (element.is_elision()) continue;
+      if (element.is_spread_element()) return false;
+      const Expression item = without_parentheses(element.as_expression());
+      switch (item.tag) {
+        case ExpressionKind::BooleanLiteral:
+        case ExpressionKind::NullLiteral:
+        case ExpressionKind::NumericLiteral:
+        case ExpressionKind::BigIntLiteral:
+        case ExpressionKind::StringLiteral:
+        case ExpressionKind::TemplateLiteral:
+        case ExpressionKind::RegExpLiteral:
+        case ExpressionKind::UnaryExpression:
+        case ExpressionKind::BinaryExpression:
+          continue;
+        case ExpressionKind::ArrayExpression:
+          pending.push_back(&node<ArrayExpression>(item));
+          continue;
+        case ExpressionKind::ObjectExpression:
+          if (elements_to_primitive_may_have_side_effects(node<ObjectExpression>(item))) {
+            return false;
+          }
+          continue;
+        default:
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool is_conversion_safe(Expression expression, ValueType type) {
   if (is_primitive(type)) return true;
   switch (expression.tag) {
     case ExpressionKind::RegExpLiteral:
-    case ExpressionKind::ArrayExpression:
       return true;
+    case ExpressionKind::ArrayExpression:
+      return array_elements_conversion_safe(node<ArrayExpression>(expression));
     case ExpressionKind::ObjectExpression:
       return !elements_to_primitive_may_have_side_effects(node<ObjectExpression>(expression));
     default:

@@ -48,7 +48,7 @@ bool is_int32_or_uint32(Expression expression, EvaluationContext& context);
 bool elements_to_primitive_may_have_side_effects(const ObjectExpression& object);
 
 // An operand whose conversion to a primitive runs no user code: a primitive type, or a regular
-// expression, array or plain object literal.
+// expression literal, a plain object literal, or an array literal whose elements are such.
 bool is_conversion_safe(Expression expression, ValueType type);
 
 // The kind of an operand of `+`: its type, with the literals that convert to a string without

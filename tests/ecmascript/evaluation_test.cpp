@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "ecmascript/evaluation_run.h"
+#include "ecmascript/value_cases.h"
 
 namespace velk {
 namespace {
@@ -11,18 +11,8 @@ namespace {
 using testing::describe;
 using testing::EvaluationRun;
 
-struct Case {
-  std::string_view source;
-  std::string_view value;
-};
-
-void expect_values(const Case* begin, const Case* end, std::optional<ValueType> hint) {
-  for (const Case* c = begin; c != end; ++c) {
-    EvaluationRun run(c->source);
-    ASSERT_TRUE(run.parsed()) << c->source;
-    EXPECT_EQ(describe(run.evaluate(hint)), c->value) << c->source;
-  }
-}
+using testing::Case;
+using testing::expect_values;
 
 // A direct conversion, which looks at the shape of the expression only.
 template <typename Convert>

@@ -179,3 +179,88 @@ test('case mapping agrees with Node on every character the folding accepts, alon
   const answered = check(cases);
   assert.strictEqual(answered.get('toLowerCase'), cases.length / 2);
 });
+
+// The same calls written as source and answered by constant evaluation over the syntax tree
+// (tests/ecmascript/oracle): the callee must be the real global, the arguments are literals and
+// constant expressions of every kind, and some arguments run code (an update, a `toString` that
+// counts its calls). Every value the evaluator gives must be Node's, for a call Node runs without
+// throwing and without reaching user code.
+const numberSource = (x) => {
+  if (Number.isNaN(x)) return 'NaN';
+  if (Object.is(x, -0)) return '-0';
+  if (x === Infinity) return 'Infinity';
+  if (x === -Infinity) return '-Infinity';
+  return x < 0 ? `-${String(-x)}` : String(x);
+};
+const stringSource = (s) => JSON.stringify(s);
+const userCode = ['(globalThis.velkHits++, 1)', '({ toString() { globalThis.velkHits++; return "1" } })',
+  '({ valueOf() { globalThis.velkHits++; return 1 } })', '[{ toString() { globalThis.velkHits++; return "a" } }]',
+  '`${{ toString() { globalThis.velkHits++; return "b" } }}`'];
+const otherArguments = ['undefined', 'void 0', 'null', 'true', 'false', '[]', '[1]', '[1, 2]', '{}', '({})', '"1e3"',
+  '"0x1f"', '" 12 "', '1n', '/a/g', '() => 1', '"\\uD800"', '"a\\uDC00"', '`a${1}`', '1 + 1', '"a" + "b"', '-"3"',
+  '...[1]', 'NaN - 1'];
+function randomArgumentSource(random, kind) {
+  switch (random.int(kind === 'string' ? 3 : 6)) {
+    case 0: return random.pick(otherArguments);
+    case 1: return random.int(20) === 0 ? random.pick(userCode) : stringSource(randomString(random));
+    case 2: return stringSource(kind === 'escapes' ? randomEscapes(random) : randomString(random));
+    default: return numberSource(randomNumber(random));
+  }
+}
+const globalFunctions = ['isNaN', 'isFinite', 'parseInt', 'parseFloat', 'encodeURI', 'encodeURIComponent', 'decodeURI',
+  'decodeURIComponent'];
+const memberCallees = [
+  ...['abs', 'ceil', 'sign', 'floor', 'round', 'trunc', 'clz32', 'fround', 'sqrt', 'cbrt', 'min', 'max', 'imul']
+    .map((m) => `Math.${m}`),
+  ...['isNaN', 'isFinite', 'isInteger', 'isSafeInteger'].map((m) => `Number.${m}`),
+  'String.fromCharCode', 'Math["max"]', '(Math).round'];
+const stringMethods = ['charAt', 'charCodeAt', 'startsWith', 'indexOf', 'lastIndexOf', 'replace', 'replaceAll', 'slice',
+  'substring', 'trim', 'trimStart', 'trimEnd', 'toLowerCase', 'toUpperCase', 'toString'];
+function randomCallSource(random) {
+  const args = (kind) => Array.from({ length: random.int(4) }, () => randomArgumentSource(random, kind)).join(', ');
+  switch (random.int(4)) {
+    case 0: {
+      const name = random.pick(globalFunctions);
+      return `${name}(${args(name.startsWith('decode') ? 'escapes' : 'any')})`;
+    }
+    case 1:
+      return `${random.pick(memberCallees)}(${args('any')})`;
+    case 2: {
+      const receiver = random.int(2) ? numberSource(randomNumber(random)) : random.pick(['/a/ig', 'true', '1n', 'null']);
+      const radix = random.int(3) ? numberSource(2 + random.int(35)) : randomArgumentSource(random, 'any');
+      return `(${receiver}).toString(${random.int(3) ? radix : ''})`;
+    }
+    default:
+      return `${stringSource(randomString(random))}.${random.pick(stringMethods)}(${args('string')})`;
+  }
+}
+
+test('known calls in source, evaluated over the tree, give Node\'s answers and never hide a throw or user code', () => {
+  const random = makeRandom(seed ^ 0x9e3779b9);
+  const sources = [];
+  for (let i = 0; i < 60000; i++) sources.push(randomCallSource(random));
+  const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
+  const answers = runBinary('ecmascript/oracle/ecmascript_oracle', sources.map((s) => `e ${hex(s)}`));
+  const failures = [];
+  let answered = 0;
+  sources.forEach((source, i) => {
+    const [answer] = answers[i].split(' ');
+    if (answer === 'none') return;
+    answered++;
+    globalThis.velkHits = 0;
+    let want;
+    try {
+      const value = (0, eval)(`(${source})`);
+      want = typeof value === 'string' ? (hasLoneSurrogate(value) ? 'lone surrogate' : `str:${hex(value)}`)
+        : typeof value === 'number' ? `num:${Number.isNaN(value) ? 'nan' : bits(value)}`
+          : typeof value === 'boolean' ? `bool:${value}` : typeof value;
+      if (globalThis.velkHits !== 0) want = 'user code ran';
+    } catch (error) {
+      want = `throws ${error.name}`;
+    }
+    if (answer !== want && failures.length < 10) failures.push(`${source}: velk ${answer}, node ${want}`);
+  });
+  delete globalThis.velkHits;
+  assert.deepStrictEqual(failures, [], `known calls in source differ (VELK_SEED=${seed})`);
+  assert.ok(answered > sources.length / 5, `only ${answered} answers`);
+});
