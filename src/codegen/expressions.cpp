@@ -230,16 +230,9 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       close(wrap);
       return;
     }
-    case Expression::Kind::TaggedTemplateExpression: {
-      const TaggedTemplateExpression* t = e.as_tagged_template_expression();
-      add_source_mapping(t->span);
-      // Inside a `new` callee the tag must keep a call parenthesized: new (a()`x`).
-      print_expression(t->tag, Precedence::Postfix, ctx & FORBID_CALL);
-      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, ctx);
-      // The raw text is the tag's argument: escaping it would change what String.raw sees.
-      print_template_literal(t->quasi, false);
+    case Expression::Kind::TaggedTemplateExpression:
+      print_postfix_chain(e, p, ctx);
       return;
-    }
     case Expression::Kind::ThisExpression:
       print_this(*e.as_this_expression());
       return;
@@ -272,26 +265,16 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
     case Expression::Kind::JSXFragment:
       print_jsx(e);
       return;
-    case Expression::Kind::TSAsExpression: {
-      // A type after `as` would absorb a following `<`, `|`, `&` or `?`: wrap as any operand.
-      bool wrap = open(p >= Precedence::Conditional);
-      print_ts_as_expression(*e.as_ts_as_expression(), ctx);
-      close(wrap);
-      return;
-    }
+    case Expression::Kind::TSAsExpression:
     case Expression::Kind::TSSatisfiesExpression:
-      print_ts_satisfies_expression(*e.as_ts_satisfies_expression(), p, ctx);
+    case Expression::Kind::TSNonNullExpression:
+    case Expression::Kind::TSInstantiationExpression:
+      print_postfix_chain(e, p, ctx);
       return;
     case Expression::Kind::TSTypeAssertion:
       print_byte('(');
       print_ts_type_assertion(*e.as_ts_type_assertion(), ctx);
       print_byte(')');
-      return;
-    case Expression::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*e.as_ts_non_null_expression(), p, ctx);
-      return;
-    case Expression::Kind::TSInstantiationExpression:
-      print_ts_instantiation_expression(*e.as_ts_instantiation_expression(), p, ctx);
       return;
     case Expression::Kind::V8IntrinsicExpression: {
       bool wrap = open(p >= Precedence::Postfix || (ctx & FORBID_CALL) != 0);
@@ -817,9 +800,10 @@ void Codegen::print_call_expression(const CallExpression& call, Precedence p, Pr
   print_postfix_chain(Expression(const_cast<CallExpression*>(&call)), p, ctx);
 }
 
-// Calls and member accesses nest through their callee or object, and real chains run long
-// (a.b().c().d()...): the chain is printed with a loop and a heap stack, prefixes on the way
-// down to the innermost operand and suffixes on the way back.
+// Calls, member accesses, tagged templates, non-null assertions, instantiation expressions, `as`
+// and `satisfies` nest through one operand each, and chains of them run long (a.b().c().d()...,
+// a million links in hostile input): the chain is printed with a loop and a heap stack, prefixes
+// on the way down to the innermost operand and suffixes on the way back.
 void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) {
   const std::size_t bottom = postfix_stack_.size();
   bool head_printed = false;
@@ -869,6 +853,9 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       if (wrap_object) print_byte('(');
     } else if (e.is_private_field_expression()) {
       object = e.as_private_field_expression()->object;
+    } else if (is_other_chain_link(e)) {
+      push_other_chain_link(e, p, ctx, bottom);
+      continue;
     } else {
       break;
     }
@@ -916,8 +903,139 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         break;
       }
       default:
-        fatal_error("postfix chain entry that cannot occur");
+        finish_other_chain_link(frame);
+        break;
     }
+  }
+}
+
+namespace {
+
+bool is_as_or_satisfies(Expression e) {
+  return e.is_ts_as_expression() || e.is_ts_satisfies_expression();
+}
+
+}  // namespace
+
+void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& ctx,
+                                    std::size_t bottom) {
+  // `a as T as U` reads as `(a as T) as U`: the operand of `as` or `satisfies` that is itself one
+  // continues the chain without parentheses of its own, so a long chain does not nest.
+  const bool continues_cast =
+      postfix_stack_.size() > bottom && is_as_or_satisfies(postfix_stack_.back().node);
+  switch (e.tag) {
+    case Expression::Kind::TaggedTemplateExpression: {
+      const TaggedTemplateExpression* t = e.as_tagged_template_expression();
+      add_source_mapping(t->span);
+      postfix_stack_.emplace_back(e, false, false, ctx);
+      e = t->tag;
+      p = Precedence::Postfix;
+      // Inside a `new` callee the tag must keep a call parenthesized: new (a()`x`).
+      ctx &= FORBID_CALL;
+      return;
+    }
+    case Expression::Kind::TSNonNullExpression: {
+      Expression operand = e.as_ts_non_null_expression()->expression;
+      const bool wrap = operand.is_parenthesized_expression();
+      if (wrap) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
+      e = operand;
+      return;
+    }
+    case Expression::Kind::TSInstantiationExpression: {
+      // After `a<T>` a `(`, `<`, `>`, `+`, `-` or a unary operator would read the list as a
+      // call's type arguments or the `<` as less-than, so as a callee, member object, tag or
+      // operand of an operator at least as tight as equality, the expression keeps its
+      // parentheses.
+      bool wrap = p >= Precedence::Equals;
+      bool counted = false;
+      if (wrap && postfix_stack_.size() > bottom) {
+        const Expression parent = postfix_stack_.back().node;
+        if (parent.is_static_member_expression() || parent.is_private_field_expression()) {
+          counted = wrapped_instantiations_ < kMaxWrappedInstantiations;
+          wrap = counted;
+        }
+      }
+      if (wrap) {
+        print_byte('(');
+        ctx = 0;
+      }
+      if (counted) ++wrapped_instantiations_;
+      // `counted` rides in the frame's second flag.
+      postfix_stack_.emplace_back(e, wrap, counted, ctx);
+      // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
+      e = e.as_ts_instantiation_expression()->expression;
+      p = Precedence::Postfix;
+      ctx &= FORBID_CALL;
+      return;
+    }
+    case Expression::Kind::TSAsExpression: {
+      // A type after `as` would absorb a following `<`, `|`, `&` or `?`: wrap as any operand.
+      const bool wrap = !continues_cast && p >= Precedence::Conditional;
+      if (wrap) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
+      e = e.as_ts_as_expression()->expression;
+      p = Precedence::Exponentiation;
+      return;
+    }
+    case Expression::Kind::TSSatisfiesExpression: {
+      // Parenthesized whole and around its operand wherever it stands.
+      Expression operand = e.as_ts_satisfies_expression()->expression;
+      Expression inner = without_parentheses(operand);
+      const bool self_wrapping =
+          inner.is_function_expression() && inner.as_function_expression()->parenthesized;
+      const bool wrap = !continues_cast;
+      const bool wrap_operand = !self_wrapping && !is_as_or_satisfies(operand);
+      if (wrap) print_byte('(');
+      if (wrap_operand) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, wrap_operand, ctx);
+      if (wrap || wrap_operand) ctx = 0;
+      e = operand;
+      return;
+    }
+    default:
+      fatal_error("postfix chain entry that cannot occur");
+  }
+}
+
+void Codegen::finish_other_chain_link(const PostfixFrame& frame) {
+  const Expression& node = frame.node;
+  switch (node.tag) {
+    case Expression::Kind::TaggedTemplateExpression: {
+      const TaggedTemplateExpression* t = node.as_tagged_template_expression();
+      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, frame.ctx);
+      // The raw text is the tag's argument: escaping it would change what String.raw sees.
+      print_template_literal(t->quasi, false);
+      return;
+    }
+    case Expression::Kind::TSNonNullExpression:
+      if (frame.wrap) print_byte(')');
+      print_byte('!');
+      // `x! == y` must not print as `x!==y`.
+      if (options_.minify) print_hard_space();
+      return;
+    case Expression::Kind::TSInstantiationExpression:
+      print_ts_type_arguments(*node.as_ts_instantiation_expression()->type_arguments, frame.ctx);
+      if (frame.wrap_object) --wrapped_instantiations_;
+      if (frame.wrap) {
+        print_byte(')');
+      } else if (options_.minify) {
+        print_hard_space();
+      }
+      return;
+    case Expression::Kind::TSAsExpression:
+      print_str(" as ");
+      print_ts_type(node.as_ts_as_expression()->type_annotation, frame.ctx);
+      if (frame.wrap) print_byte(')');
+      return;
+    case Expression::Kind::TSSatisfiesExpression:
+      if (frame.wrap_object) print_byte(')');
+      print_str(" satisfies ");
+      print_ts_type(node.as_ts_satisfies_expression()->type_annotation, frame.ctx);
+      if (frame.wrap) print_byte(')');
+      return;
+    default:
+      fatal_error("postfix chain entry that cannot occur");
   }
 }
 
@@ -1002,7 +1120,7 @@ void Codegen::print_chain_expression(const ChainExpression& chain, Precedence p,
       print_call_expression(*element.as_call_expression(), p, ctx);
       return;
     case ChainElement::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*element.as_ts_non_null_expression(), p, ctx);
+      print_postfix_chain(Expression(element.as_ts_non_null_expression()), p, ctx);
       return;
     case ChainElement::Kind::ComputedMemberExpression:
       print_computed_member_expression(*element.as_computed_member_expression(), ctx);
@@ -1149,63 +1267,12 @@ void Codegen::print_private_in_expression(const PrivateInExpression& expression)
   print_expression(expression.right, Precedence::Compare, FORBID_IN);
 }
 
-void Codegen::print_ts_as_expression(const TSAsExpression& expression, PrintContext ctx) {
-  print_expression(expression.expression, Precedence::Exponentiation, ctx);
-  print_str(" as ");
-  print_ts_type(expression.type_annotation, ctx);
-}
-
-void Codegen::print_ts_satisfies_expression(const TSSatisfiesExpression& expression, Precedence p,
-                                            PrintContext ctx) {
-  print_byte('(');
-  Expression inner = without_parentheses(expression.expression);
-  bool self_wrapping =
-      inner.is_function_expression() && inner.as_function_expression()->parenthesized;
-  if (!self_wrapping) print_byte('(');
-  print_expression(expression.expression, p, 0);
-  if (!self_wrapping) print_byte(')');
-  print_str(" satisfies ");
-  print_ts_type(expression.type_annotation, ctx);
-  print_byte(')');
-}
-
 void Codegen::print_ts_type_assertion(const TSTypeAssertion& expression, PrintContext ctx) {
   print_byte('<');
   if (expression.type_annotation.is_ts_function_type()) print_hard_space();
   print_ts_type(expression.type_annotation, ctx);
   print_byte('>');
   print_expression(expression.expression, Precedence::Member, ctx);
-}
-
-void Codegen::print_ts_non_null_expression(const TSNonNullExpression& expression, Precedence p,
-                                           PrintContext ctx) {
-  bool wrap = expression.expression.is_parenthesized_expression();
-  if (wrap) print_byte('(');
-  print_expression(expression.expression, p, ctx);
-  if (wrap) print_byte(')');
-  print_byte('!');
-  // `x! == y` must not print as `x!==y`.
-  if (options_.minify) print_hard_space();
-}
-
-void Codegen::print_ts_instantiation_expression(const TSInstantiationExpression& expression,
-                                                Precedence p, PrintContext ctx) {
-  // After `a<T>` a `(`, `<`, `>`, `+`, `-` or a unary operator would read the list as a call's
-  // type arguments or the `<` as less-than, so as a callee, member object, tag or operand of an
-  // operator at least as tight as equality, the expression keeps its parentheses.
-  const bool wrap = p >= Precedence::Equals;
-  if (wrap) {
-    print_byte('(');
-    ctx = 0;
-  }
-  // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
-  print_expression(expression.expression, Precedence::Postfix, ctx & FORBID_CALL);
-  print_ts_type_arguments(*expression.type_arguments, ctx);
-  if (wrap) {
-    print_byte(')');
-  } else if (options_.minify) {
-    print_hard_space();
-  }
 }
 
 // ---- Assignment targets -------------------------------------------------------------------------
@@ -1216,18 +1283,14 @@ void Codegen::print_simple_assignment_target(const SimpleAssignmentTarget& targe
     case SimpleAssignmentTarget::Kind::AssignmentTargetIdentifier:
       print_identifier_reference(*target.as_assignment_target_identifier());
       return;
-    case SimpleAssignmentTarget::Kind::TSAsExpression: {
-      bool wrap = p >= Precedence::Conditional;
-      if (wrap) print_byte('(');
-      print_ts_as_expression(*target.as_ts_as_expression(), ctx);
-      if (wrap) print_byte(')');
+    case SimpleAssignmentTarget::Kind::TSAsExpression:
+      print_postfix_chain(Expression(target.as_ts_as_expression()), p, ctx);
       return;
-    }
     case SimpleAssignmentTarget::Kind::TSSatisfiesExpression:
-      print_ts_satisfies_expression(*target.as_ts_satisfies_expression(), p, ctx);
+      print_postfix_chain(Expression(target.as_ts_satisfies_expression()), p, ctx);
       return;
     case SimpleAssignmentTarget::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*target.as_ts_non_null_expression(), p, ctx);
+      print_postfix_chain(Expression(target.as_ts_non_null_expression()), p, ctx);
       return;
     case SimpleAssignmentTarget::Kind::TSTypeAssertion:
       print_byte('(');
