@@ -948,21 +948,21 @@ void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& 
       // operand of an operator at least as tight as equality, the expression keeps its
       // parentheses.
       bool wrap = p >= Precedence::Equals;
-      bool counted = false;
       if (wrap && postfix_stack_.size() > bottom) {
+        // Before `.b` the parentheses are only what TypeScript asks for (see
+        // kMaxWrappedInstantiations); every open pair counts, also those of kept parentheses, so
+        // that printing the printed text again gives the same text.
         const Expression parent = postfix_stack_.back().node;
         if (parent.is_static_member_expression() || parent.is_private_field_expression()) {
-          counted = wrapped_instantiations_ < kMaxWrappedInstantiations;
-          wrap = counted;
+          wrap = wrapped_instantiations_ < kMaxWrappedInstantiations;
         }
       }
       if (wrap) {
         print_byte('(');
         ctx = 0;
+        ++wrapped_instantiations_;
       }
-      if (counted) ++wrapped_instantiations_;
-      // `counted` rides in the frame's second flag.
-      postfix_stack_.emplace_back(e, wrap, counted, ctx);
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
       // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
       e = e.as_ts_instantiation_expression()->expression;
       p = Precedence::Postfix;
@@ -1016,8 +1016,8 @@ void Codegen::finish_other_chain_link(const PostfixFrame& frame) {
       return;
     case Expression::Kind::TSInstantiationExpression:
       print_ts_type_arguments(*node.as_ts_instantiation_expression()->type_arguments, frame.ctx);
-      if (frame.wrap_object) --wrapped_instantiations_;
       if (frame.wrap) {
+        --wrapped_instantiations_;
         print_byte(')');
       } else if (options_.minify) {
         print_hard_space();
