@@ -141,7 +141,8 @@ class Codegen : public CodegenCore {
   void print_array_expression(const ArrayExpression& array);
   void print_object_expression(const ObjectExpression& object);
   void print_object_property(const ObjectProperty& property);
-  void print_property_key(const PropertyKey& key);
+  // A property's key, in brackets when computed.
+  void print_property_key(const PropertyKey& key, bool computed);
   void print_call_expression(const CallExpression& call, Precedence precedence, PrintContext ctx);
   void print_new_expression(const NewExpression& expression, Precedence precedence);
   void print_arguments(Span span, const ArenaVector<Argument>& arguments);

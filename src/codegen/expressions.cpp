@@ -730,9 +730,7 @@ void Codegen::print_object_property(const ObjectProperty& property) {
       print_soft_space();
     }
     if (function.generator) print_byte('*');
-    if (property.computed) print_byte('[');
-    print_property_key(property.key);
-    if (property.computed) print_byte(']');
+    print_property_key(property.key, property.computed);
     if (function.type_parameters != nullptr) print_ts_type_parameters(*function.type_parameters, 0);
     print_byte('(');
     if (function.this_param != nullptr) {
@@ -770,18 +768,33 @@ void Codegen::print_object_property(const ObjectProperty& property) {
   bool bracketed = property.computed;
   if (!bracketed && property.key.is_expression() &&
       property.key.as_expression().is_numeric_literal()) {
+    // A rewrite may leave a negative or NaN number as the key, which only an expression can write.
     double key = property.key.as_expression().as_numeric_literal()->value;
-    bracketed = std::signbit(key) || std::isinf(key) || std::isnan(key);
+    bracketed = std::signbit(key) || std::isnan(key);
   }
-  if (bracketed) print_byte('[');
-  print_property_key(property.key);
-  if (bracketed) print_byte(']');
+  print_property_key(property.key, bracketed);
   print_byte(':');
   print_soft_space();
   print_expression(property.value, Precedence::Comma, 0);
 }
 
-void Codegen::print_property_key(const PropertyKey& key) {
+void Codegen::print_property_key(const PropertyKey& key, bool computed) {
+  if (!computed && key.is_expression() && key.as_expression().is_numeric_literal()) {
+    const NumericLiteral& number = *key.as_expression().as_numeric_literal();
+    if (std::isinf(number.value)) {
+      // A number too large for a double (1e400) names the property "Infinity"; as a number it
+      // would print as `1/0`, which is no key.
+      if (number.value > 0) print_space_before_identifier();
+      add_source_mapping(number.span);
+      if (number.value > 0) {
+        print_str("Infinity");
+      } else {
+        print_quoted_string("-Infinity", false, false);
+      }
+      return;
+    }
+  }
+  if (computed) print_byte('[');
   if (key.is_static_identifier()) {
     const IdentifierName* name = key.as_static_identifier();
     print_identifier_name(name->span, name->name);
@@ -792,6 +805,7 @@ void Codegen::print_property_key(const PropertyKey& key) {
   } else {
     print_expression(key.as_expression(), Precedence::Comma, 0);
   }
+  if (computed) print_byte(']');
 }
 
 // ---- Calls, new, members ------------------------------------------------------------------------
@@ -1421,20 +1435,7 @@ void Codegen::print_assignment_target_property(const AssignmentTargetProperty& p
       return;
     }
   }
-  const PropertyKey& key = p->name;
-  if (key.is_expression() && key.as_expression().is_string_literal()) {
-    if (p->computed) print_byte('[');
-    print_string_literal(*key.as_expression().as_string_literal(), false);
-    if (p->computed) print_byte(']');
-  } else if (key.is_private_identifier()) {
-    print_private_identifier(*key.as_private_identifier());
-  } else if (key.is_static_identifier()) {
-    print_identifier_name(key.as_static_identifier()->span, key.as_static_identifier()->name);
-  } else {
-    if (p->computed) print_byte('[');
-    print_expression(key.as_expression(), Precedence::Comma, 0);
-    if (p->computed) print_byte(']');
-  }
+  print_property_key(p->name, p->computed);
   print_byte(':');
   print_soft_space();
   print_assignment_target_maybe_default(p->binding, ctx);

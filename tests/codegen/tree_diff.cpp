@@ -21,6 +21,8 @@ std::string_view reshape_name(Reshape reshape) {
       return "string as template";
     case Reshape::ShorthandProperty:
       return "shorthand property";
+    case Reshape::InfiniteKeyAsName:
+      return "infinite key as name";
   }
   return "";
 }
@@ -64,6 +66,18 @@ bool is_string_as_template(Expression a, Expression b) {
   const TemplateElement& element = templ.quasis[0];
   return !element.cooked.is_absent() && element.cooked.view() == string.value.view() &&
          static_cast<bool>(string.lone_surrogates) == element.lone_surrogates;
+}
+
+// A key `1e400` against the name `Infinity` (or `-1e400`, a rewrite's, against "-Infinity").
+bool is_infinite_key_as_name(const PropertyKey& a, const PropertyKey& b) {
+  if (!a.is_expression() || !a.as_expression().is_numeric_literal()) return false;
+  const double value = a.as_expression().as_numeric_literal()->value;
+  if (!std::isinf(value)) return false;
+  if (value > 0) {
+    return b.is_static_identifier() && b.as_static_identifier()->name.view() == "Infinity";
+  }
+  return b.is_expression() && b.as_expression().is_string_literal() &&
+         b.as_expression().as_string_literal()->value.view() == "-Infinity";
 }
 
 // `{a: a}` against `{a}` in an object literal: the same key and value, only the form differs.
@@ -162,6 +176,13 @@ class Differ : public PairWalk<Differ> {
       }
     }
     close(opened);
+  }
+
+  void pair_property_key(const PropertyKey& a, const PropertyKey& b) {
+    if (is_infinite_key_as_name(a, b)) {
+      return report(node_of(a), node_of(b), Reshape::InfiniteKeyAsName);
+    }
+    pair_walk_property_key(a, b);
   }
 
   void pair_object_property(const ObjectProperty& a, const ObjectProperty& b,

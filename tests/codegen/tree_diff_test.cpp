@@ -88,6 +88,9 @@ TEST(TreeDiff, FindsAndClassifiesDifferences) {
       {"x = 's\\n';", "x = `s\n`;", {"string as template StringLiteral TemplateLiteral"}},
       {"x = 's';", "x = `t`;", {"unexplained StringLiteral TemplateLiteral"}},
       {"x = 's1';", "x = `s${1}`;", {"unexplained StringLiteral TemplateLiteral"}},
+      // Keys too large for a double as the name Infinity.
+      {"x = {1e400: 1};", "x = {Infinity: 1};", {"infinite key as name NumericLiteral IdentifierName"}},
+      {"x = {1e400: 1};", "x = {NaN: 1};", {"unexplained NumericLiteral IdentifierName"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
