@@ -143,6 +143,7 @@ class Codegen : public CodegenCore {
   void print_object_property(const ObjectProperty& property);
   // A property's key, in brackets when computed.
   void print_property_key(const PropertyKey& key, bool computed);
+  [[gnu::cold]] void print_infinite_key(const NumericLiteral& number);
   void print_call_expression(const CallExpression& call, Precedence precedence, PrintContext ctx);
   void print_new_expression(const NewExpression& expression, Precedence precedence);
   void print_arguments(Span span, const ArenaVector<Argument>& arguments);
@@ -165,7 +166,7 @@ class Codegen : public CodegenCore {
   // Writes the prefix of such a link, pushes its frame and steps to its operand.
   void push_other_chain_link(Expression& e, Precedence& precedence, PrintContext& ctx,
                              std::size_t bottom);
-  void finish_other_chain_link(const PostfixFrame& frame);
+  void finish_other_chain_link(Expression node, bool wrap, bool wrap_operand, PrintContext ctx);
   void print_static_member_name(const StaticMemberExpression& member);
   // `a.b` or `this.b`: a member whose object is a name, printed without the chain's stack.
   static bool is_name_head(Expression object) {

@@ -779,33 +779,42 @@ void Codegen::print_object_property(const ObjectProperty& property) {
 }
 
 void Codegen::print_property_key(const PropertyKey& key, bool computed) {
-  if (!computed && key.is_expression() && key.as_expression().is_numeric_literal()) {
-    const NumericLiteral& number = *key.as_expression().as_numeric_literal();
-    if (std::isinf(number.value)) {
-      // A number too large for a double (1e400) names the property "Infinity"; as a number it
-      // would print as `1/0`, which is no key.
-      if (number.value > 0) print_space_before_identifier();
-      add_source_mapping(number.span);
-      if (number.value > 0) {
-        print_str("Infinity");
-      } else {
-        print_quoted_string("-Infinity", false, false);
-      }
-      return;
-    }
-  }
-  if (computed) print_byte('[');
+  // Names and private names are never computed.
   if (key.is_static_identifier()) {
     const IdentifierName* name = key.as_static_identifier();
     print_identifier_name(name->span, name->name);
-  } else if (key.is_private_identifier()) {
+    return;
+  }
+  if (key.is_private_identifier()) {
     print_private_identifier(*key.as_private_identifier());
-  } else if (key.as_expression().is_string_literal()) {
-    print_string_literal(*key.as_expression().as_string_literal(), false);
+    return;
+  }
+  const Expression& expression = key.as_expression();
+  if (!computed && expression.is_numeric_literal() &&
+      std::isinf(expression.as_numeric_literal()->value)) {
+    print_infinite_key(*expression.as_numeric_literal());
+    return;
+  }
+  if (computed) print_byte('[');
+  if (expression.is_string_literal()) {
+    print_string_literal(*expression.as_string_literal(), false);
   } else {
-    print_expression(key.as_expression(), Precedence::Comma, 0);
+    print_expression(expression, Precedence::Comma, 0);
   }
   if (computed) print_byte(']');
+}
+
+// A number too large for a double (1e400) names the property "Infinity"; as a number it would
+// print as `1/0`, which is no key.
+void Codegen::print_infinite_key(const NumericLiteral& number) {
+  if (number.value > 0) {
+    print_space_before_identifier();
+    add_source_mapping(number.span);
+    print_str("Infinity");
+    return;
+  }
+  add_source_mapping(number.span);
+  print_quoted_string("-Infinity", false, false);
 }
 
 // ---- Calls, new, members ------------------------------------------------------------------------
@@ -822,6 +831,8 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
   const std::size_t bottom = postfix_stack_.size();
   bool head_printed = false;
   for (;;) {
+    // Most chains begin with a name (f(x)): it ends the walk before any link is tried.
+    if (e.is_identifier()) break;
     // Each frame is written in one go: building it field by field in memory and copying it
     // stalls on store forwarding, and this loop runs for most nodes of real code.
     if (e.is_call_expression()) {
@@ -867,11 +878,11 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       if (wrap_object) print_byte('(');
     } else if (e.is_private_field_expression()) {
       object = e.as_private_field_expression()->object;
-    } else if (is_other_chain_link(e)) {
+    } else if (!is_other_chain_link(e)) {
+      break;
+    } else {
       push_other_chain_link(e, p, ctx, bottom);
       continue;
-    } else {
-      break;
     }
     postfix_stack_.emplace_back(e, false, wrap_object, PrintContext{0});
     e = object;
@@ -917,7 +928,7 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         break;
       }
       default:
-        finish_other_chain_link(frame);
+        finish_other_chain_link(node, frame.wrap, frame.wrap_object, frame.ctx);
         break;
     }
   }
@@ -1012,25 +1023,25 @@ void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& 
   }
 }
 
-void Codegen::finish_other_chain_link(const PostfixFrame& frame) {
-  const Expression& node = frame.node;
+void Codegen::finish_other_chain_link(Expression node, bool wrap, bool wrap_operand,
+                                      PrintContext ctx) {
   switch (node.tag) {
     case Expression::Kind::TaggedTemplateExpression: {
       const TaggedTemplateExpression* t = node.as_tagged_template_expression();
-      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, frame.ctx);
+      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, ctx);
       // The raw text is the tag's argument: escaping it would change what String.raw sees.
       print_template_literal(t->quasi, false);
       return;
     }
     case Expression::Kind::TSNonNullExpression:
-      if (frame.wrap) print_byte(')');
+      if (wrap) print_byte(')');
       print_byte('!');
       // `x! == y` must not print as `x!==y`.
       if (options_.minify) print_hard_space();
       return;
     case Expression::Kind::TSInstantiationExpression:
-      print_ts_type_arguments(*node.as_ts_instantiation_expression()->type_arguments, frame.ctx);
-      if (frame.wrap) {
+      print_ts_type_arguments(*node.as_ts_instantiation_expression()->type_arguments, ctx);
+      if (wrap) {
         --wrapped_instantiations_;
         print_byte(')');
       } else if (options_.minify) {
@@ -1039,14 +1050,14 @@ void Codegen::finish_other_chain_link(const PostfixFrame& frame) {
       return;
     case Expression::Kind::TSAsExpression:
       print_str(" as ");
-      print_ts_type(node.as_ts_as_expression()->type_annotation, frame.ctx);
-      if (frame.wrap) print_byte(')');
+      print_ts_type(node.as_ts_as_expression()->type_annotation, ctx);
+      if (wrap) print_byte(')');
       return;
     case Expression::Kind::TSSatisfiesExpression:
-      if (frame.wrap_object) print_byte(')');
+      if (wrap_operand) print_byte(')');
       print_str(" satisfies ");
-      print_ts_type(node.as_ts_satisfies_expression()->type_annotation, frame.ctx);
-      if (frame.wrap) print_byte(')');
+      print_ts_type(node.as_ts_satisfies_expression()->type_annotation, ctx);
+      if (wrap) print_byte(')');
       return;
     default:
       fatal_error("postfix chain entry that cannot occur");
