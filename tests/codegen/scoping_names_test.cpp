@@ -61,8 +61,7 @@ TEST(ScopingNames, PrintsSymbolNames) {
        "function f(x,y=x,...z){return[x,y,z]}"},
       {"const f=a=>a*2;", {{"a", "n"}}, "const f=n=>n*2;"},
       // Class names, class expression names, methods and private names keep their own text.
-      {"class A{#a=1;a(){return new A}}new A;",
-       {{"A", "B"}, {"a", "z"}},
+      {"class A{#a=1;a(){return new A}}new A;", {{"A", "B"}, {"a", "z"}},
        "class B{#a=1;a(){return new B}}new B;"},
       {"const C=class D{m(){return D}};", {{"D", "E"}}, "const C=class E{m(){return E}};"},
       {"(function f(){return f})();", {{"f", "g"}}, "(function g(){return g})();"},
@@ -82,14 +81,12 @@ TEST(ScopingNames, PrintsSymbolNames) {
       // Imports and exports keep their module-facing names.
       {"import {a} from 'm';a();", {{"a", "b"}}, "import{a as b}from\"m\";b();"},
       {"import {a as c} from 'm';c();", {{"c", "a"}}, "import{a}from\"m\";a();"},
-      {"import d,* as n from 'm';d(n);",
-       {{"d", "e"}, {"n", "k"}},
+      {"import d,* as n from 'm';d(n);", {{"d", "e"}, {"n", "k"}},
        "import e,*as k from\"m\";e(k);"},
       {"const a=1;export {a};", {{"a", "b"}}, "const b=1;export{b as a};"},
       {"const a=1;export {a as c};", {{"a", "c"}}, "const c=1;export{c};"},
       {"export {a} from 'm';", {{"a", "b"}}, "export{a}from\"m\";"},
-      {"export function f(){}export class K{}",
-       {{"f", "g"}, {"K", "L"}},
+      {"export function f(){}export class K{}", {{"f", "g"}, {"K", "L"}},
        "export function g(){}export class L{}"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,10 @@
-#include "codegen/tree_prefetch.h"
-
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <cstdint>
+
+#include "codegen/tree_prefetch.h"
 
 namespace velk {
 namespace {
@@ -41,8 +41,7 @@ TEST(TreePrefetcher, StreamStopsAtTheLowEndOfItsRange) {
   prefetcher.reset(SIZE_MAX);
   const std::uintptr_t low = 0x100000 + 24;
   const std::uintptr_t high = 0x100000 + 16 * 1024;
-  prefetcher.before_sibling(reinterpret_cast<const void*>(low),
-                            reinterpret_cast<const void*>(high));
+  prefetcher.before_sibling(reinterpret_cast<const void*>(low), reinterpret_cast<const void*>(high));
   EXPECT_EQ(prefetcher.cursor(), high - TreePrefetcher::kBurstLines * TreePrefetcher::kLine);
   for (int i = 0; i < 100; ++i) prefetcher.step(reinterpret_cast<const void*>(low));
   // The line holding the range's lowest byte was the last one fetched.
@@ -58,8 +57,7 @@ TEST(TreePrefetcher, StreamStaysALeadAheadOfThePrinter) {
   prefetcher.reset(SIZE_MAX);
   const std::uintptr_t low = 0x1000000;
   const std::uintptr_t high = low + 4 * 1024 * 1024;
-  prefetcher.before_sibling(reinterpret_cast<const void*>(low),
-                            reinterpret_cast<const void*>(high));
+  prefetcher.before_sibling(reinterpret_cast<const void*>(low), reinterpret_cast<const void*>(high));
   const std::uintptr_t printing = high - 4096;
   for (int i = 0; i < 1000; ++i) prefetcher.step(reinterpret_cast<const void*>(printing));
   EXPECT_EQ(prefetcher.cursor(), printing - TreePrefetcher::kLead - TreePrefetcher::kLine);
