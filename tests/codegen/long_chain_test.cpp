@@ -27,6 +27,8 @@ struct Chain {
   std::string_view printed_head;
   std::string_view printed_link;
   std::string_view printed_tail;
+  // How many links one `link` adds: the chain repeats it kLinks / links_per_repeat times.
+  std::size_t links_per_repeat = 1;
 };
 
 const Chain kChains[] = {
@@ -39,23 +41,26 @@ const Chain kChains[] = {
     {"String.raw", false, "x = String.raw", "`x${1}`", ";", "x=String.raw", "`x${1}`", ";"},
     {"private fields", false, "class C { #x; m() { this", ".#x", "; } }", "class C{#x;m(){this",
      ".#x", "}}"},
-    {"mixed", false, "x = a", ".b()[0]`x`", "?.c?.[1]?.();", "x=a", ".b()[0]`x`", "?.c?.[1]?.();"},
+    {"mixed", false, "x = a", ".b()[0]`x`", "?.c?.[1]?.();", "x=a", ".b()[0]`x`", "?.c?.[1]?.();",
+     4},
     {"as", true, "x = a", " as T", ";", "x=a", " as T", ";"},
     {"satisfies", true, "x = a", " satisfies T", ";", "x=((a)", " satisfies T", ");"},
-    {"as and satisfies", true, "x = a", " as T satisfies U", ";", "x=(a", " as T satisfies U",
-     ");"},
+    {"as and satisfies", true, "x = a", " as T satisfies U", ";", "x=(a", " as T satisfies U", ");",
+     2},
     {"non-null", true, "x = a", "!", ";", "x=a", "! ", ";"},
-    {"non-null members", true, "x = a", "!.b", ";", "x=a", "! .b", ";"},
-    {"optional non-null", true, "x = a", "?.b!", ";", "x=a", "?.b! ", ";"},
-    {"instantiations", true, "x = a", "<T>.b", ";", "", "", ""},
-    {"instantiations called", true, "x = a", "<T>.b()", ";", "", "", ""},
-    {"mixed TypeScript", true, "x = a", "!.b<T>.c()`x`[0]!", "?.d as T satisfies U;", "", "", ""},
+    {"non-null members", true, "x = a", "!.b", ";", "x=a", "! .b", ";", 2},
+    {"optional non-null", true, "x = a", "?.b!", ";", "x=a", "?.b! ", ";", 2},
+    {"instantiations", true, "x = a", "<T>.b", ";", "", "", "", 2},
+    {"instantiations called", true, "x = a", "<T>.b()", ";", "", "", "", 3},
+    {"mixed TypeScript", true, "x = a", "!.b<T>.c()`x`[0]!", "?.d as T satisfies U;", "", "", "",
+     7},
 };
 
-std::string repeated(std::string_view head, std::string_view link, std::string_view tail) {
+std::string repeated(std::string_view head, std::string_view link, std::string_view tail,
+                     std::size_t times) {
   std::string text(head);
-  text.reserve(head.size() + link.size() * kLinks + tail.size());
-  for (std::size_t i = 0; i < kLinks; ++i) text += link;
+  text.reserve(head.size() + link.size() * times + tail.size());
+  for (std::size_t i = 0; i < times; ++i) text += link;
   text += tail;
   return text;
 }
@@ -72,7 +77,8 @@ TEST(PrintLongChains, MillionLinksPrintAndReadBack) {
     const SourceType type = chain.typescript ? SourceType{Language::TypeScript, ModuleKind::Module,
                                                           LanguageVariant::Standard}
                                              : SourceType::js_module();
-    const std::string source = repeated(chain.head, chain.link, chain.tail);
+    const std::size_t times = kLinks / chain.links_per_repeat;
+    const std::string source = repeated(chain.head, chain.link, chain.tail, times);
     Allocator arena;
     ParseOutput first = parse(arena, source, ParseOptions{}, type);
     ASSERT_TRUE(first.errors.empty()) << testing::join_errors(first).substr(0, 200);
@@ -81,7 +87,8 @@ TEST(PrintLongChains, MillionLinksPrintAndReadBack) {
       const CodegenSettings settings = minify ? testing::minified() : testing::pretty();
       const std::string printed = print(first.program, settings);
       if (minify && !chain.printed_link.empty()) {
-        EXPECT_TRUE(printed == repeated(chain.printed_head, chain.printed_link, chain.printed_tail))
+        EXPECT_TRUE(printed ==
+                    repeated(chain.printed_head, chain.printed_link, chain.printed_tail, times))
             << printed.substr(0, 100) << " ... " << printed.substr(printed.size() - 100);
       }
       ParseOutput second = parse(arena, printed, ParseOptions{}, type);

@@ -14,35 +14,36 @@ const { minify } = require(modulePath);
 
 const links = 1000000;
 
-// [name, file, head, link, tail, minified head, minified link, minified tail]; the expected text
-// is left out where it is not a plain repetition.
+// [name, file, head, link, tail, links per repetition of `link`, minified head, link, tail]; the
+// expected text is left out where it is not a plain repetition.
 const chains = [
-  ['calls', 'a.js', 'a', '()', '', 'a', '()', ';'],
-  ['optional members', 'a.js', 'a', '?.b', '', 'a', '?.b', ';'],
-  ['tagged templates', 'a.js', 'a', '``', '', 'a', '``', ';'],
-  ['String.raw', 'a.js', 'String.raw', '`x`', '', 'String.raw', '`x`', ';'],
-  ['mixed', 'a.js', 'a', '.b()[0]`x`', '?.c?.[1]?.()', 'a', '.b()[0]`x`', '?.c?.[1]?.();'],
-  ['as', 'a.ts', 'a', ' as T', '', 'a', ' as T', ';'],
-  ['satisfies', 'a.ts', 'a', ' satisfies T', '', '((a)', ' satisfies T', ');'],
-  ['non-null', 'a.ts', 'a', '!', '', 'a', '! ', ';'],
-  ['non-null members', 'a.ts', 'a', '!.b', '', 'a', '! .b', ';'],
-  ['instantiations', 'a.ts', 'a', '<T>.b'],
-  ['mixed TypeScript', 'a.ts', 'a', '!.b<T>.c()`x`[0]!', '?.d as T satisfies U'],
+  ['calls', 'a.js', 'a', '()', '', 1, 'a', '()', ';'],
+  ['optional members', 'a.js', 'a', '?.b', '', 1, 'a', '?.b', ';'],
+  ['tagged templates', 'a.js', 'a', '``', '', 1, 'a', '``', ';'],
+  ['String.raw', 'a.js', 'String.raw', '`x`', '', 1, 'String.raw', '`x`', ';'],
+  ['mixed', 'a.js', 'a', '.b()[0]`x`', '?.c?.[1]?.()', 4, 'a', '.b()[0]`x`', '?.c?.[1]?.();'],
+  ['as', 'a.ts', 'a', ' as T', '', 1, 'a', ' as T', ';'],
+  ['satisfies', 'a.ts', 'a', ' satisfies T', '', 1, '((a)', ' satisfies T', ');'],
+  ['non-null', 'a.ts', 'a', '!', '', 1, 'a', '! ', ';'],
+  ['non-null members', 'a.ts', 'a', '!.b', '', 2, 'a', '! .b', ';'],
+  ['instantiations', 'a.ts', 'a', '<T>.b', '', 2],
+  ['mixed TypeScript', 'a.ts', 'a', '!.b<T>.c()`x`[0]!', '?.d as T satisfies U', 7],
 ];
 
 // Runs in the main thread and, as its source text, in a Worker.
 function minifyChains(minify, chains, links) {
   const results = [];
-  for (const [name, file, head, link, tail = '', ...printed] of chains) {
+  for (const [name, file, head, link, tail, perRepeat, ...printed] of chains) {
+    const times = Math.floor(links / perRepeat);
     for (const codegen of [true, false]) {
-      const result = minify(file, head + link.repeat(links) + tail, { codegen });
+      const result = minify(file, head + link.repeat(times) + tail, { codegen });
       const again = minify(file, result.code, { codegen });
       results.push({
         name: `${name}, ${codegen ? 'minified' : 'readable'}`,
         errors: result.errors.length + again.errors.length,
         stable: again.code === result.code,
         expected: codegen && printed.length > 0
-          ? result.code === printed[0] + printed[1].repeat(links) + printed[2]
+          ? result.code === printed[0] + printed[1].repeat(times) + printed[2]
           : null,
       });
     }
