@@ -254,14 +254,12 @@ void CodegenCore::print_quoted_string(std::string_view value, bool lone_surrogat
     while (n - cur >= 16) {
       const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + cur));
       const __m128i below_space_or_high = _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x20));
-      const __m128i quotes = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
-          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('`')));
-      const __m128i others = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
-                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$'))),
-          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')));
+      const __m128i quotes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('`')));
+      const __m128i others = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')),
+                                                       _mm_cmpeq_epi8(bytes, _mm_set1_epi8('$'))),
+                                          _mm_cmpeq_epi8(bytes, _mm_set1_epi8('<')));
       const unsigned stops = static_cast<unsigned>(
           _mm_movemask_epi8(_mm_or_si128(below_space_or_high, _mm_or_si128(quotes, others))));
       if (stops != 0) {
