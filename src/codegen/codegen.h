@@ -68,6 +68,17 @@ class Codegen : public CodegenCore {
     PrintContext ctx;
   };
 
+  // One pending link of the postfix-chain printer.
+  struct PostfixFrame {
+    PostfixFrame(Expression n, bool w, bool wo, PrintContext c)
+        : node(n), wrap(w), wrap_object(wo), ctx(c) {}
+    Expression node;
+    bool wrap;         // the link is parenthesized
+    bool wrap_object;  // the object of a computed access or the operand of `satisfies` is
+                       // parenthesized
+    PrintContext ctx;
+  };
+
   // statements.cpp
   void print_directive(const Directive& directive);
   bool prints_as_template(const Statement& statement) const;
@@ -129,7 +140,9 @@ class Codegen : public CodegenCore {
   void print_array_expression(const ArrayExpression& array);
   void print_object_expression(const ObjectExpression& object);
   void print_object_property(const ObjectProperty& property);
-  void print_property_key(const PropertyKey& key);
+  // A property's key, in brackets when computed.
+  void print_property_key(const PropertyKey& key, bool computed);
+  [[gnu::cold]] void print_infinite_key(const NumericLiteral& number);
   void print_call_expression(const CallExpression& call, Precedence precedence, PrintContext ctx);
   void print_new_expression(const NewExpression& expression, Precedence precedence);
   void print_arguments(Span span, const ArenaVector<Argument>& arguments);
@@ -138,6 +151,22 @@ class Codegen : public CodegenCore {
                                         PrintContext ctx);
   void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
   void print_postfix_chain(Expression expression, Precedence precedence, PrintContext ctx);
+  // The links of a postfix chain other than calls and member accesses: tagged templates,
+  // non-null assertions, instantiation expressions, `as` and `satisfies`.
+  static bool is_other_chain_link(Expression e) {
+    constexpr std::uint64_t kLinks =
+        std::uint64_t{1} << static_cast<unsigned>(Expression::Kind::TaggedTemplateExpression) |
+        std::uint64_t{1} << static_cast<unsigned>(Expression::Kind::TSNonNullExpression) |
+        std::uint64_t{1} << static_cast<unsigned>(Expression::Kind::TSInstantiationExpression) |
+        std::uint64_t{1} << static_cast<unsigned>(Expression::Kind::TSAsExpression) |
+        std::uint64_t{1} << static_cast<unsigned>(Expression::Kind::TSSatisfiesExpression);
+    const auto tag = static_cast<unsigned>(e.tag);
+    return tag < 64 && ((kLinks >> tag) & 1) != 0;
+  }
+  // Writes the prefix of such a link, pushes its frame and steps to its operand.
+  void push_other_chain_link(Expression& e, Precedence& precedence, PrintContext& ctx,
+                             std::size_t bottom);
+  void finish_other_chain_link(Expression node, bool wrap, bool wrap_operand, PrintContext ctx);
   void print_static_member_name(const StaticMemberExpression& member);
   // `a.b` or `this.b`: a member whose object is a name, printed without the chain's stack.
   static bool is_name_head(Expression object) {
@@ -158,14 +187,7 @@ class Codegen : public CodegenCore {
   void print_sequence_expression(const SequenceExpression& sequence, PrintContext ctx);
   void print_arrow_function(const ArrowFunctionExpression& arrow, PrintContext ctx);
   void print_private_in_expression(const PrivateInExpression& expression);
-  void print_ts_as_expression(const TSAsExpression& expression, PrintContext ctx);
-  void print_ts_satisfies_expression(const TSSatisfiesExpression& expression, Precedence precedence,
-                                     PrintContext ctx);
   void print_ts_type_assertion(const TSTypeAssertion& expression, PrintContext ctx);
-  void print_ts_non_null_expression(const TSNonNullExpression& expression, Precedence precedence,
-                                    PrintContext ctx);
-  void print_ts_instantiation_expression(const TSInstantiationExpression& expression,
-                                         Precedence precedence, PrintContext ctx);
   void print_simple_assignment_target(const SimpleAssignmentTarget& target, Precedence precedence,
                                       PrintContext ctx);
   void print_assignment_target(const AssignmentTarget& target, PrintContext ctx);
@@ -212,15 +234,11 @@ class Codegen : public CodegenCore {
   // ---- TypeScript, JSX and comments: members declared in their own file --------------------------
 #include "codegen/ts_jsx_comment_printers.inc"
 
-  // One pending call or member access of the postfix-chain printer.
-  struct PostfixFrame {
-    PostfixFrame(Expression n, bool w, bool wo, PrintContext c)
-        : node(n), wrap(w), wrap_object(wo), ctx(c) {}
-    Expression node;
-    bool wrap;         // the call is parenthesized
-    bool wrap_object;  // the object of a computed access is parenthesized
-    PrintContext ctx;
-  };
+  // TypeScript asks for `(a<T>).b` but reads `a<T>.b` as the same tree (reporting the missing
+  // parentheses as an error). The parentheses nest one level per link, which a long chain of
+  // such links would take past what the parser reads back: only this many stay open at once.
+  static constexpr std::uint32_t kMaxWrappedInstantiations = 32;
+  std::uint32_t wrapped_instantiations_ = 0;
 
   Vec<BinaryExpressionVisitor> binary_expr_stack_;
   Vec<PostfixFrame> postfix_stack_;

@@ -230,16 +230,9 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       close(wrap);
       return;
     }
-    case Expression::Kind::TaggedTemplateExpression: {
-      const TaggedTemplateExpression* t = e.as_tagged_template_expression();
-      add_source_mapping(t->span);
-      // Inside a `new` callee the tag must keep a call parenthesized: new (a()`x`).
-      print_expression(t->tag, Precedence::Postfix, ctx & FORBID_CALL);
-      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, ctx);
-      // The raw text is the tag's argument: escaping it would change what String.raw sees.
-      print_template_literal(t->quasi, false);
+    case Expression::Kind::TaggedTemplateExpression:
+      print_postfix_chain(e, p, ctx);
       return;
-    }
     case Expression::Kind::ThisExpression:
       print_this(*e.as_this_expression());
       return;
@@ -272,26 +265,16 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
     case Expression::Kind::JSXFragment:
       print_jsx(e);
       return;
-    case Expression::Kind::TSAsExpression: {
-      // A type after `as` would absorb a following `<`, `|`, `&` or `?`: wrap as any operand.
-      bool wrap = open(p >= Precedence::Conditional);
-      print_ts_as_expression(*e.as_ts_as_expression(), ctx);
-      close(wrap);
-      return;
-    }
+    case Expression::Kind::TSAsExpression:
     case Expression::Kind::TSSatisfiesExpression:
-      print_ts_satisfies_expression(*e.as_ts_satisfies_expression(), p, ctx);
+    case Expression::Kind::TSNonNullExpression:
+    case Expression::Kind::TSInstantiationExpression:
+      print_postfix_chain(e, p, ctx);
       return;
     case Expression::Kind::TSTypeAssertion:
       print_byte('(');
       print_ts_type_assertion(*e.as_ts_type_assertion(), ctx);
       print_byte(')');
-      return;
-    case Expression::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*e.as_ts_non_null_expression(), p, ctx);
-      return;
-    case Expression::Kind::TSInstantiationExpression:
-      print_ts_instantiation_expression(*e.as_ts_instantiation_expression(), p, ctx);
       return;
     case Expression::Kind::V8IntrinsicExpression: {
       bool wrap = open(p >= Precedence::Postfix || (ctx & FORBID_CALL) != 0);
@@ -747,9 +730,7 @@ void Codegen::print_object_property(const ObjectProperty& property) {
       print_soft_space();
     }
     if (function.generator) print_byte('*');
-    if (property.computed) print_byte('[');
-    print_property_key(property.key);
-    if (property.computed) print_byte(']');
+    print_property_key(property.key, property.computed);
     if (function.type_parameters != nullptr) print_ts_type_parameters(*function.type_parameters, 0);
     print_byte('(');
     if (function.this_param != nullptr) {
@@ -787,28 +768,53 @@ void Codegen::print_object_property(const ObjectProperty& property) {
   bool bracketed = property.computed;
   if (!bracketed && property.key.is_expression() &&
       property.key.as_expression().is_numeric_literal()) {
+    // A rewrite may leave a negative or NaN number as the key, which only an expression can write.
     double key = property.key.as_expression().as_numeric_literal()->value;
-    bracketed = std::signbit(key) || std::isinf(key) || std::isnan(key);
+    bracketed = std::signbit(key) || std::isnan(key);
   }
-  if (bracketed) print_byte('[');
-  print_property_key(property.key);
-  if (bracketed) print_byte(']');
+  print_property_key(property.key, bracketed);
   print_byte(':');
   print_soft_space();
   print_expression(property.value, Precedence::Comma, 0);
 }
 
-void Codegen::print_property_key(const PropertyKey& key) {
+void Codegen::print_property_key(const PropertyKey& key, bool computed) {
+  // Names and private names are never computed.
   if (key.is_static_identifier()) {
     const IdentifierName* name = key.as_static_identifier();
     print_identifier_name(name->span, name->name);
-  } else if (key.is_private_identifier()) {
-    print_private_identifier(*key.as_private_identifier());
-  } else if (key.as_expression().is_string_literal()) {
-    print_string_literal(*key.as_expression().as_string_literal(), false);
-  } else {
-    print_expression(key.as_expression(), Precedence::Comma, 0);
+    return;
   }
+  if (key.is_private_identifier()) {
+    print_private_identifier(*key.as_private_identifier());
+    return;
+  }
+  const Expression& expression = key.as_expression();
+  if (!computed && expression.is_numeric_literal() &&
+      std::isinf(expression.as_numeric_literal()->value)) {
+    print_infinite_key(*expression.as_numeric_literal());
+    return;
+  }
+  if (computed) print_byte('[');
+  if (expression.is_string_literal()) {
+    print_string_literal(*expression.as_string_literal(), false);
+  } else {
+    print_expression(expression, Precedence::Comma, 0);
+  }
+  if (computed) print_byte(']');
+}
+
+// A number too large for a double (1e400) names the property "Infinity"; as a number it would
+// print as `1/0`, which is no key.
+void Codegen::print_infinite_key(const NumericLiteral& number) {
+  if (number.value > 0) {
+    print_space_before_identifier();
+    add_source_mapping(number.span);
+    print_str("Infinity");
+    return;
+  }
+  add_source_mapping(number.span);
+  print_quoted_string("-Infinity", false, false);
 }
 
 // ---- Calls, new, members ------------------------------------------------------------------------
@@ -817,13 +823,16 @@ void Codegen::print_call_expression(const CallExpression& call, Precedence p, Pr
   print_postfix_chain(Expression(const_cast<CallExpression*>(&call)), p, ctx);
 }
 
-// Calls and member accesses nest through their callee or object, and real chains run long
-// (a.b().c().d()...): the chain is printed with a loop and a heap stack, prefixes on the way
-// down to the innermost operand and suffixes on the way back.
+// Calls, member accesses, tagged templates, non-null assertions, instantiation expressions, `as`
+// and `satisfies` nest through one operand each, and chains of them run long (a.b().c().d()...,
+// a million links in hostile input): the chain is printed with a loop and a heap stack, prefixes
+// on the way down to the innermost operand and suffixes on the way back.
 void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) {
   const std::size_t bottom = postfix_stack_.size();
   bool head_printed = false;
   for (;;) {
+    // Most chains begin with a name (f(x)): it ends the walk before any link is tried.
+    if (e.is_identifier()) break;
     // Each frame is written in one go: building it field by field in memory and copying it
     // stalls on store forwarding, and this loop runs for most nodes of real code.
     if (e.is_call_expression()) {
@@ -869,8 +878,11 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       if (wrap_object) print_byte('(');
     } else if (e.is_private_field_expression()) {
       object = e.as_private_field_expression()->object;
-    } else {
+    } else if (!is_other_chain_link(e)) {
       break;
+    } else {
+      push_other_chain_link(e, p, ctx, bottom);
+      continue;
     }
     postfix_stack_.emplace_back(e, false, wrap_object, PrintContext{0});
     e = object;
@@ -916,8 +928,139 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         break;
       }
       default:
-        fatal_error("postfix chain entry that cannot occur");
+        finish_other_chain_link(node, frame.wrap, frame.wrap_object, frame.ctx);
+        break;
     }
+  }
+}
+
+namespace {
+
+bool is_as_or_satisfies(Expression e) {
+  return e.is_ts_as_expression() || e.is_ts_satisfies_expression();
+}
+
+}  // namespace
+
+void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& ctx,
+                                    std::size_t bottom) {
+  // `a as T as U` reads as `(a as T) as U`: the operand of `as` or `satisfies` that is itself one
+  // continues the chain without parentheses of its own, so a long chain does not nest.
+  const bool continues_cast =
+      postfix_stack_.size() > bottom && is_as_or_satisfies(postfix_stack_.back().node);
+  switch (e.tag) {
+    case Expression::Kind::TaggedTemplateExpression: {
+      const TaggedTemplateExpression* t = e.as_tagged_template_expression();
+      add_source_mapping(t->span);
+      postfix_stack_.emplace_back(e, false, false, ctx);
+      e = t->tag;
+      p = Precedence::Postfix;
+      // Inside a `new` callee the tag must keep a call parenthesized: new (a()`x`).
+      ctx &= FORBID_CALL;
+      return;
+    }
+    case Expression::Kind::TSNonNullExpression: {
+      Expression operand = e.as_ts_non_null_expression()->expression;
+      const bool wrap = operand.is_parenthesized_expression();
+      if (wrap) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
+      e = operand;
+      return;
+    }
+    case Expression::Kind::TSInstantiationExpression: {
+      // After `a<T>` a `(`, `<`, `>`, `+`, `-` or a unary operator would read the list as a
+      // call's type arguments or the `<` as less-than, so as a callee, member object, tag or
+      // operand of an operator at least as tight as equality, the expression keeps its
+      // parentheses.
+      bool wrap = p >= Precedence::Equals;
+      if (wrap && postfix_stack_.size() > bottom) {
+        // Before `.b` the parentheses are only what TypeScript asks for (see
+        // kMaxWrappedInstantiations); every open pair counts, also those of kept parentheses, so
+        // that printing the printed text again gives the same text.
+        const Expression parent = postfix_stack_.back().node;
+        if (parent.is_static_member_expression() || parent.is_private_field_expression()) {
+          wrap = wrapped_instantiations_ < kMaxWrappedInstantiations;
+        }
+      }
+      if (wrap) {
+        print_byte('(');
+        ctx = 0;
+        ++wrapped_instantiations_;
+      }
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
+      // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
+      e = e.as_ts_instantiation_expression()->expression;
+      p = Precedence::Postfix;
+      ctx &= FORBID_CALL;
+      return;
+    }
+    case Expression::Kind::TSAsExpression: {
+      // A type after `as` would absorb a following `<`, `|`, `&` or `?`: wrap as any operand.
+      const bool wrap = !continues_cast && p >= Precedence::Conditional;
+      if (wrap) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, false, ctx);
+      e = e.as_ts_as_expression()->expression;
+      p = Precedence::Exponentiation;
+      return;
+    }
+    case Expression::Kind::TSSatisfiesExpression: {
+      // Parenthesized whole and around its operand wherever it stands.
+      Expression operand = e.as_ts_satisfies_expression()->expression;
+      Expression inner = without_parentheses(operand);
+      const bool self_wrapping =
+          inner.is_function_expression() && inner.as_function_expression()->parenthesized;
+      const bool wrap = !continues_cast;
+      const bool wrap_operand = !self_wrapping && !is_as_or_satisfies(operand);
+      if (wrap) print_byte('(');
+      if (wrap_operand) print_byte('(');
+      postfix_stack_.emplace_back(e, wrap, wrap_operand, ctx);
+      if (wrap || wrap_operand) ctx = 0;
+      e = operand;
+      return;
+    }
+    default:
+      fatal_error("postfix chain entry that cannot occur");
+  }
+}
+
+void Codegen::finish_other_chain_link(Expression node, bool wrap, bool wrap_operand,
+                                      PrintContext ctx) {
+  switch (node.tag) {
+    case Expression::Kind::TaggedTemplateExpression: {
+      const TaggedTemplateExpression* t = node.as_tagged_template_expression();
+      if (t->type_arguments != nullptr) print_ts_type_arguments(*t->type_arguments, ctx);
+      // The raw text is the tag's argument: escaping it would change what String.raw sees.
+      print_template_literal(t->quasi, false);
+      return;
+    }
+    case Expression::Kind::TSNonNullExpression:
+      if (wrap) print_byte(')');
+      print_byte('!');
+      // `x! == y` must not print as `x!==y`.
+      if (options_.minify) print_hard_space();
+      return;
+    case Expression::Kind::TSInstantiationExpression:
+      print_ts_type_arguments(*node.as_ts_instantiation_expression()->type_arguments, ctx);
+      if (wrap) {
+        --wrapped_instantiations_;
+        print_byte(')');
+      } else if (options_.minify) {
+        print_hard_space();
+      }
+      return;
+    case Expression::Kind::TSAsExpression:
+      print_str(" as ");
+      print_ts_type(node.as_ts_as_expression()->type_annotation, ctx);
+      if (wrap) print_byte(')');
+      return;
+    case Expression::Kind::TSSatisfiesExpression:
+      if (wrap_operand) print_byte(')');
+      print_str(" satisfies ");
+      print_ts_type(node.as_ts_satisfies_expression()->type_annotation, ctx);
+      if (wrap) print_byte(')');
+      return;
+    default:
+      fatal_error("postfix chain entry that cannot occur");
   }
 }
 
@@ -1002,7 +1145,7 @@ void Codegen::print_chain_expression(const ChainExpression& chain, Precedence p,
       print_call_expression(*element.as_call_expression(), p, ctx);
       return;
     case ChainElement::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*element.as_ts_non_null_expression(), p, ctx);
+      print_postfix_chain(Expression(element.as_ts_non_null_expression()), p, ctx);
       return;
     case ChainElement::Kind::ComputedMemberExpression:
       print_computed_member_expression(*element.as_computed_member_expression(), ctx);
@@ -1149,63 +1292,12 @@ void Codegen::print_private_in_expression(const PrivateInExpression& expression)
   print_expression(expression.right, Precedence::Compare, FORBID_IN);
 }
 
-void Codegen::print_ts_as_expression(const TSAsExpression& expression, PrintContext ctx) {
-  print_expression(expression.expression, Precedence::Exponentiation, ctx);
-  print_str(" as ");
-  print_ts_type(expression.type_annotation, ctx);
-}
-
-void Codegen::print_ts_satisfies_expression(const TSSatisfiesExpression& expression, Precedence p,
-                                            PrintContext ctx) {
-  print_byte('(');
-  Expression inner = without_parentheses(expression.expression);
-  bool self_wrapping =
-      inner.is_function_expression() && inner.as_function_expression()->parenthesized;
-  if (!self_wrapping) print_byte('(');
-  print_expression(expression.expression, p, 0);
-  if (!self_wrapping) print_byte(')');
-  print_str(" satisfies ");
-  print_ts_type(expression.type_annotation, ctx);
-  print_byte(')');
-}
-
 void Codegen::print_ts_type_assertion(const TSTypeAssertion& expression, PrintContext ctx) {
   print_byte('<');
   if (expression.type_annotation.is_ts_function_type()) print_hard_space();
   print_ts_type(expression.type_annotation, ctx);
   print_byte('>');
   print_expression(expression.expression, Precedence::Member, ctx);
-}
-
-void Codegen::print_ts_non_null_expression(const TSNonNullExpression& expression, Precedence p,
-                                           PrintContext ctx) {
-  bool wrap = expression.expression.is_parenthesized_expression();
-  if (wrap) print_byte('(');
-  print_expression(expression.expression, p, ctx);
-  if (wrap) print_byte(')');
-  print_byte('!');
-  // `x! == y` must not print as `x!==y`.
-  if (options_.minify) print_hard_space();
-}
-
-void Codegen::print_ts_instantiation_expression(const TSInstantiationExpression& expression,
-                                                Precedence p, PrintContext ctx) {
-  // After `a<T>` a `(`, `<`, `>`, `+`, `-` or a unary operator would read the list as a call's
-  // type arguments or the `<` as less-than, so as a callee, member object, tag or operand of an
-  // operator at least as tight as equality, the expression keeps its parentheses.
-  const bool wrap = p >= Precedence::Equals;
-  if (wrap) {
-    print_byte('(');
-    ctx = 0;
-  }
-  // The list binds like a member access: `(a+b)<T>` and `(new a)<T>` keep their operand whole.
-  print_expression(expression.expression, Precedence::Postfix, ctx & FORBID_CALL);
-  print_ts_type_arguments(*expression.type_arguments, ctx);
-  if (wrap) {
-    print_byte(')');
-  } else if (options_.minify) {
-    print_hard_space();
-  }
 }
 
 // ---- Assignment targets -------------------------------------------------------------------------
@@ -1216,18 +1308,14 @@ void Codegen::print_simple_assignment_target(const SimpleAssignmentTarget& targe
     case SimpleAssignmentTarget::Kind::AssignmentTargetIdentifier:
       print_identifier_reference(*target.as_assignment_target_identifier());
       return;
-    case SimpleAssignmentTarget::Kind::TSAsExpression: {
-      bool wrap = p >= Precedence::Conditional;
-      if (wrap) print_byte('(');
-      print_ts_as_expression(*target.as_ts_as_expression(), ctx);
-      if (wrap) print_byte(')');
+    case SimpleAssignmentTarget::Kind::TSAsExpression:
+      print_postfix_chain(Expression(target.as_ts_as_expression()), p, ctx);
       return;
-    }
     case SimpleAssignmentTarget::Kind::TSSatisfiesExpression:
-      print_ts_satisfies_expression(*target.as_ts_satisfies_expression(), p, ctx);
+      print_postfix_chain(Expression(target.as_ts_satisfies_expression()), p, ctx);
       return;
     case SimpleAssignmentTarget::Kind::TSNonNullExpression:
-      print_ts_non_null_expression(*target.as_ts_non_null_expression(), p, ctx);
+      print_postfix_chain(Expression(target.as_ts_non_null_expression()), p, ctx);
       return;
     case SimpleAssignmentTarget::Kind::TSTypeAssertion:
       print_byte('(');
@@ -1358,20 +1446,7 @@ void Codegen::print_assignment_target_property(const AssignmentTargetProperty& p
       return;
     }
   }
-  const PropertyKey& key = p->name;
-  if (key.is_expression() && key.as_expression().is_string_literal()) {
-    if (p->computed) print_byte('[');
-    print_string_literal(*key.as_expression().as_string_literal(), false);
-    if (p->computed) print_byte(']');
-  } else if (key.is_private_identifier()) {
-    print_private_identifier(*key.as_private_identifier());
-  } else if (key.is_static_identifier()) {
-    print_identifier_name(key.as_static_identifier()->span, key.as_static_identifier()->name);
-  } else {
-    if (p->computed) print_byte('[');
-    print_expression(key.as_expression(), Precedence::Comma, 0);
-    if (p->computed) print_byte(']');
-  }
+  print_property_key(p->name, p->computed);
   print_byte(':');
   print_soft_space();
   print_assignment_target_maybe_default(p->binding, ctx);

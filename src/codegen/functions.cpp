@@ -282,9 +282,7 @@ void Codegen::print_method_definition(const MethodDefinition& method, PrintConte
   const Function& function = *method.value;
   if (function.async) print_modifier("async");
   if (function.generator) print_byte('*');
-  if (method.computed) print_byte('[');
-  print_property_key(method.key);
-  if (method.computed) print_byte(']');
+  print_property_key(method.key, method.computed);
   if (method.optional) print_byte('?');
   if (function.type_parameters != nullptr) print_ts_type_parameters(*function.type_parameters, ctx);
   print_byte('(');
@@ -319,9 +317,7 @@ void Codegen::print_property_definition(const PropertyDefinition& property, Prin
   if (property.is_static) print_modifier("static");
   if (property.override) print_modifier("override");
   if (property.readonly) print_modifier("readonly");
-  if (property.computed) print_byte('[');
-  print_property_key(property.key);
-  if (property.computed) print_byte(']');
+  print_property_key(property.key, property.computed);
   if (property.optional) print_byte('?');
   if (property.definite) print_byte('!');
   print_field_annotation_and_value(property.type_annotation, property.value, ctx);
@@ -358,13 +354,10 @@ void Codegen::print_accessor_property(const AccessorProperty& property, PrintCon
   print_str("accessor");
   if (property.computed) {
     print_soft_space();
-    print_byte('[');
-    print_property_key(property.key);
-    print_byte(']');
   } else {
     print_hard_space();
-    print_property_key(property.key);
   }
+  print_property_key(property.key, property.computed);
   if (property.definite) print_byte('!');
   print_field_annotation_and_value(property.type_annotation, property.value, ctx);
 }
@@ -474,9 +467,7 @@ void Codegen::print_binding_property(const BindingProperty& property, PrintConte
                 printed_name_of_binding(*id) == property.key.as_static_identifier()->name.view();
   }
   if (!shorthand) {
-    if (property.computed) print_byte('[');
-    print_property_key(property.key);
-    if (property.computed) print_byte(']');
+    print_property_key(property.key, property.computed);
     print_byte(':');
     print_soft_space();
   }

@@ -113,22 +113,13 @@ void Codegen::print_ts_signature_members(const ArenaVector<TSSignature>& members
 }
 
 void Codegen::print_ts_signature_key(const PropertyKey& key, bool computed, PrintContext ctx) {
-  if (computed) {
-    print_byte('[');
-    print_property_key(key);
-    print_byte(']');
-    return;
-  }
-  if (key.is_static_identifier()) {
-    const IdentifierName* name = key.as_static_identifier();
-    print_identifier_name(name->span, name->name);
-  } else if (key.is_private_identifier()) {
-    print_private_identifier(*key.as_private_identifier());
-  } else if (key.as_expression().is_string_literal()) {
-    print_string_literal(*key.as_expression().as_string_literal(), false);
-  } else {
-    // Numeric and BigInt keys: inside a type their source text is kept.
+  // Numeric and BigInt keys: inside a type their source text is kept.
+  const bool source_text = !computed && key.is_expression() &&
+                           !key.as_expression().is_string_literal() && (ctx & TYPESCRIPT) != 0;
+  if (source_text) {
     print_expression(key.as_expression(), Precedence::Comma, ctx);
+  } else {
+    print_property_key(key, computed);
   }
 }
 

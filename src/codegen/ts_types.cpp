@@ -401,9 +401,7 @@ void Codegen::print_ts_import_type_options(const ObjectExpression& object) {
       continue;
     }
     const ObjectProperty& property = *item.as_object_property();
-    if (property.computed) print_byte('[');
-    print_property_key(property.key);
-    if (property.computed) print_byte(']');
+    print_property_key(property.key, property.computed);
     print_byte(':');
     print_soft_space();
     const Expression& value = property.value;

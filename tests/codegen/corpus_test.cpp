@@ -44,6 +44,7 @@ bool allowed(Reshape reshape, bool minify) {
     case Reshape::NumberAsQuotient:
     case Reshape::LogicalRegroup:
     case Reshape::ShorthandProperty:
+    case Reshape::InfiniteKeyAsName:
       return true;
     case Reshape::StringAsTemplate:
       return minify;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "codegen/print_support.h"
+#include "codegen/tree_diff.h"
 
 namespace velk {
 namespace {
@@ -174,6 +175,64 @@ TEST(PrintExpressions, Numbers) {
       {"function f(Infinity) { return 1e999; }", "function f(Infinity){return 1/0}"},
   };
   run_minified(infinite, SourceType::js_module(), false);
+}
+
+// A key too large for a double names the property "Infinity". Printed as a number it would be
+// `1/0`, which no key position takes: wherever a key is not computed it prints as that name, and
+// reads back as the tree of the source written with the name.
+TEST(PrintExpressions, InfiniteKeysPrintAsTheirName) {
+  constexpr SourceType kTs{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard};
+  struct KeyCase {
+    std::string_view source;
+    std::string_view expected;
+    SourceType type = SourceType::js_module();
+  };
+  const KeyCase cases[] = {
+      {"x = {1e400: 1};", "x={Infinity:1};"},
+      {"x = {1e400() {}, get 1e400() {}, set 1e400(v) {}};",
+       "x={Infinity(){},get Infinity(){},set Infinity(v){}};"},
+      {"class A { static 1e400 = 1; 1e400; }", "class A{static Infinity=1;Infinity}"},
+      {"class A { 1e400() {} static get 1e400() {} set 1e400(v) {} }",
+       "class A{Infinity(){}static get Infinity(){}set Infinity(v){}}"},
+      {"class A { accessor 1e400 = 1; }", "class A{accessor Infinity=1}"},
+      {"({1e400: a} = b);", "({Infinity:a}=b);"},
+      {"const {1e400: a} = b;", "const{Infinity:a}=b;"},
+      {"function f({1e400: a}) {}", "function f({Infinity:a}){}"},
+      {"interface I { 1e400: T; 1e400?(): T; get 1e400(): T }",
+       "interface I{Infinity:T;Infinity?():T;get Infinity():T;}", kTs},
+      {"class A { 1e400?: T; abstract 1e400(): T; declare readonly 1e400: T }",
+       "class A{Infinity?:T;abstract Infinity():T;declare readonly Infinity:T}", kTs},
+      // Computed keys stay expressions.
+      {"x = {[1e400]: 1};", "x={[1/0]:1};"},
+      {"class A { [1e400] = 1 }", "class A{[1/0]=1}"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(std::string(c.source));
+    Allocator arena;
+    ParseOutput first = parse(arena, c.source, ParseOptions{}, c.type);
+    ASSERT_TRUE(first.errors.empty()) << testing::join_errors(first);
+    Codegen codegen = Codegen::create();
+    codegen.with_options(minified());
+    std::string printed(std::move(codegen).build(first.program).code);
+    EXPECT_EQ(printed, c.expected);
+    ParseOutput second = parse(arena, printed, ParseOptions{}, c.type);
+    ASSERT_TRUE(second.errors.empty()) << printed << " -- " << testing::join_errors(second);
+    std::string named(c.source);
+    for (std::size_t at; (at = named.find("{1e400")) != std::string::npos ||
+                         (at = named.find(" 1e400")) != std::string::npos;) {
+      named.replace(at + 1, 5, "Infinity");
+    }
+    if (named == c.source) {
+      // A computed key is the number, which reads back as the division.
+      for (const auto& difference : testing::tree_differences(first.program, second.program)) {
+        EXPECT_EQ(difference.reshape, testing::Reshape::NumberAsQuotient);
+      }
+      continue;
+    }
+    ParseOutput expected = parse(arena, named, ParseOptions{}, c.type);
+    ASSERT_TRUE(expected.errors.empty()) << named;
+    EXPECT_TRUE(testing::same_program(expected.program, second.program)) << named;
+  }
 }
 
 TEST(PrintExpressions, StringsTemplatesAndRegularExpressions) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "ast/generated/structural_eq.h"
 #include "support/generated/pair_walk.h"
@@ -21,6 +23,8 @@ std::string_view reshape_name(Reshape reshape) {
       return "string as template";
     case Reshape::ShorthandProperty:
       return "shorthand property";
+    case Reshape::InfiniteKeyAsName:
+      return "infinite key as name";
   }
   return "";
 }
@@ -66,6 +70,18 @@ bool is_string_as_template(Expression a, Expression b) {
          static_cast<bool>(string.lone_surrogates) == element.lone_surrogates;
 }
 
+// A key `1e400` against the name `Infinity` (or `-1e400`, a rewrite's, against "-Infinity").
+bool is_infinite_key_as_name(const PropertyKey& a, const PropertyKey& b) {
+  if (!a.is_expression() || !a.as_expression().is_numeric_literal()) return false;
+  const double value = a.as_expression().as_numeric_literal()->value;
+  if (!std::isinf(value)) return false;
+  if (value > 0) {
+    return b.is_static_identifier() && b.as_static_identifier()->name.view() == "Infinity";
+  }
+  return b.is_expression() && b.as_expression().is_string_literal() &&
+         b.as_expression().as_string_literal()->value.view() == "-Infinity";
+}
+
 // `{a: a}` against `{a}` in an object literal: the same key and value, only the form differs.
 bool is_shorthand_reshape(const ObjectProperty& a, const ObjectProperty& b) {
   if (a.shorthand == b.shorthand || a.computed || b.computed || a.method || b.method ||
@@ -105,25 +121,106 @@ const IdentifierReference* shorthand_binding(const AssignmentTargetPropertyPrope
   return id->name.view() == p.name.as_static_identifier()->name.view() ? id : nullptr;
 }
 
+// Chains of one logical operator run to a million operands: both walks below keep their own
+// stack instead of recursing per operand.
+
+bool is_logical_of(Expression e, LogicalOperator op) {
+  return e.is_logical_expression() && e.as_logical_expression()->op == op;
+}
+
 // The operands of a chain of `op`, left to right, whatever the grouping.
 void flatten_logical(Expression e, LogicalOperator op, std::vector<Expression>* out) {
-  if (e.is_logical_expression() && e.as_logical_expression()->op == op) {
-    flatten_logical(e.as_logical_expression()->left, op, out);
-    flatten_logical(e.as_logical_expression()->right, op, out);
-  } else {
-    out->push_back(e);
+  std::vector<Expression> pending{e};
+  while (!pending.empty()) {
+    Expression next = pending.back();
+    pending.pop_back();
+    if (is_logical_of(next, op)) {
+      pending.push_back(next.as_logical_expression()->right);
+      pending.push_back(next.as_logical_expression()->left);
+    } else {
+      out->push_back(next);
+    }
   }
 }
 
 bool same_logical_grouping(Expression a, Expression b, LogicalOperator op) {
-  bool chain_a = a.is_logical_expression() && a.as_logical_expression()->op == op;
-  bool chain_b = b.is_logical_expression() && b.as_logical_expression()->op == op;
-  if (chain_a != chain_b) return false;
-  if (!chain_a) return true;
-  return same_logical_grouping(a.as_logical_expression()->left, b.as_logical_expression()->left,
-                               op) &&
-         same_logical_grouping(a.as_logical_expression()->right, b.as_logical_expression()->right,
-                               op);
+  std::vector<std::pair<Expression, Expression>> pending{{a, b}};
+  while (!pending.empty()) {
+    auto [x, y] = pending.back();
+    pending.pop_back();
+    bool chain_x = is_logical_of(x, op);
+    if (chain_x != is_logical_of(y, op)) return false;
+    if (!chain_x) continue;
+    pending.emplace_back(x.as_logical_expression()->right, y.as_logical_expression()->right);
+    pending.emplace_back(x.as_logical_expression()->left, y.as_logical_expression()->left);
+  }
+  return true;
+}
+
+// The records that nest through one operand, their spine, without a bound from the parser:
+// binary operators, calls, member accesses, tagged templates, `as`, `satisfies`, non-null
+// assertions and instantiation expressions. Calls `f(node, spine member)` for such a link and
+// returns true; returns false for any other kind.
+template <class F>
+bool visit_link(Expression e, F&& f) {
+  switch (e.tag) {
+    case ExpressionKind::BinaryExpression:
+      f(e.as_binary_expression(), &BinaryExpression::left);
+      return true;
+    case ExpressionKind::CallExpression:
+      f(e.as_call_expression(), &CallExpression::callee);
+      return true;
+    case ExpressionKind::ComputedMemberExpression:
+      f(e.as_computed_member_expression(), &ComputedMemberExpression::object);
+      return true;
+    case ExpressionKind::StaticMemberExpression:
+      f(e.as_static_member_expression(), &StaticMemberExpression::object);
+      return true;
+    case ExpressionKind::PrivateFieldExpression:
+      f(e.as_private_field_expression(), &PrivateFieldExpression::object);
+      return true;
+    case ExpressionKind::TaggedTemplateExpression:
+      f(e.as_tagged_template_expression(), &TaggedTemplateExpression::tag);
+      return true;
+    case ExpressionKind::TSAsExpression:
+      f(e.as_ts_as_expression(), &TSAsExpression::expression);
+      return true;
+    case ExpressionKind::TSSatisfiesExpression:
+      f(e.as_ts_satisfies_expression(), &TSSatisfiesExpression::expression);
+      return true;
+    case ExpressionKind::TSNonNullExpression:
+      f(e.as_ts_non_null_expression(), &TSNonNullExpression::expression);
+      return true;
+    case ExpressionKind::TSInstantiationExpression:
+      f(e.as_ts_instantiation_expression(), &TSInstantiationExpression::expression);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_spine_link(Expression e) {
+  return visit_link(e, [](const auto*, auto) {});
+}
+
+Expression spine_of(Expression e) {
+  Expression spine;
+  visit_link(e, [&](const auto* node, auto member) { spine = node->*member; });
+  return spine;
+}
+
+// Copies of a link with the spine emptied: pairing them costs what the link's other fields cost
+// and nothing for the chain below.
+template <class Each>
+void with_links_without_spine(Expression a, Expression b, Each each) {
+  visit_link(a, [&](const auto* x, auto member) {
+    using Record = std::remove_cv_t<std::remove_pointer_t<decltype(x)>>;
+    Record first = *x;
+    Record second = *static_cast<const Record*>(b.ptr);
+    first.*member = Expression::absent();
+    second.*member = Expression::absent();
+    each(Expression(&first), Expression(&second));
+  });
 }
 
 // The pair walk with the printer's deliberate reshapes recognised where they occur.
@@ -142,7 +239,40 @@ class Differ : public PairWalk<Differ> {
       if (is_string_as_template(a, b))
         return report(node_of(a), node_of(b), Reshape::StringAsTemplate);
     }
+    if (a.tag == b.tag && is_spine_link(a)) return pair_chain(a, b);
     pair_walk_expression(a, b);
+  }
+
+  // Chains through a spine (see visit_link) run to a million links: the pairs along it are
+  // walked in a loop, the innermost pair first, then each link's other fields on the way back
+  // out. That reports what the recursive pair walk would, in the same order: a link is reported
+  // itself only when nothing inside it differs.
+  void pair_chain(Expression a, Expression b) {
+    std::vector<std::pair<Expression, Expression>> links;
+    while (a.tag == b.tag && is_spine_link(a)) {
+      links.emplace_back(a, b);
+      a = spine_of(a);
+      b = spine_of(b);
+    }
+    const std::size_t before = out_->size();
+    for (std::size_t i = links.size(); i-- > 0;) {
+      auto [x, y] = links[i];
+      Opened opened = open(node_of(x), node_of(y));
+      if (i + 1 == links.size()) pair_expression(a, b);
+      const std::size_t inside = out_->size();
+      with_links_without_spine(
+          x, y, [&](Expression first, Expression second) { pair_walk_expression(first, second); });
+      // The copies report themselves when only the link's own fields differ; a difference
+      // further in already stands for the link.
+      if (inside > before && out_->size() == inside + 1 &&
+          out_->back().first.span == node_of(x).span &&
+          out_->back().second.span == node_of(y).span) {
+        out_->pop_back();
+      }
+      // Restores the context without a report of its own: the copies made it.
+      opened.before = static_cast<std::size_t>(-1);
+      close(opened);
+    }
   }
 
   // Operands of one logical operator compared left to right, whatever their grouping.
@@ -162,6 +292,13 @@ class Differ : public PairWalk<Differ> {
       }
     }
     close(opened);
+  }
+
+  void pair_property_key(const PropertyKey& a, const PropertyKey& b) {
+    if (is_infinite_key_as_name(a, b)) {
+      return report(node_of(a), node_of(b), Reshape::InfiniteKeyAsName);
+    }
+    pair_walk_property_key(a, b);
   }
 
   void pair_object_property(const ObjectProperty& a, const ObjectProperty& b,

@@ -28,6 +28,9 @@ enum class Reshape : std::uint8_t {
   // (`{a: a}` and `{a}`, in object literals and in binding and assignment patterns). Never taken
   // for an object literal's `__proto__`, where the two forms mean different things.
   ShorthandProperty,
+  // A property key too large for a double (`1e400`) printed as the name it stands for,
+  // `Infinity`, which reads back as an identifier key.
+  InfiniteKeyAsName,
 };
 
 std::string_view reshape_name(Reshape reshape);

@@ -88,6 +88,33 @@ TEST(TreeDiff, FindsAndClassifiesDifferences) {
       {"x = 's\\n';", "x = `s\n`;", {"string as template StringLiteral TemplateLiteral"}},
       {"x = 's';", "x = `t`;", {"unexplained StringLiteral TemplateLiteral"}},
       {"x = 's1';", "x = `s${1}`;", {"unexplained StringLiteral TemplateLiteral"}},
+      // Keys too large for a double as the name Infinity.
+      {"x = {1e400: 1};",
+       "x = {Infinity: 1};",
+       {"infinite key as name NumericLiteral StaticIdentifier"}},
+      {"x = {1e400: 1};",
+       "x = {NaN: 1};",
+       {"unexplained NumericLiteral StaticIdentifier"}},  // Chains of calls, members, tags and
+                                                          // operators: the innermost difference
+                                                          // first.
+      {"x = a.b(1)[c]`t`.d;", "x = a.b(2)[c]`t`.d;", {"unexplained NumericLiteral NumericLiteral"}},
+      {"x = f(1)(2)(3);",
+       "x = f(0)(2)(4);",
+       {"unexplained NumericLiteral NumericLiteral", "unexplained NumericLiteral NumericLiteral"}},
+      {"x = a.b(1).c;", "x = a.e(1).c;", {"unexplained IdentifierName IdentifierName"}},
+      {"x = a[0]`t`;", "x = a[0]`u`;", {"unexplained TemplateElement TemplateElement"}},
+      {"x = a.b.c;",
+       "x = a.b;",
+       {"unexplained StaticMemberExpression Identifier",
+        "unexplained IdentifierName IdentifierName"}},
+
+      {"x = a + b + c;",
+       "x = a - b + d;",
+       {"unexplained BinaryExpression BinaryExpression", "unexplained Identifier Identifier"}},
+      {"x = f('s')('t');",
+       "x = f(`s`)(`t`);",
+       {"string as template StringLiteral TemplateLiteral",
+        "string as template StringLiteral TemplateLiteral"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
@@ -101,6 +128,31 @@ TEST(TreeDiff, FindsAndClassifiesDifferences) {
     }
     EXPECT_EQ(found, c.expected);
   }
+}
+
+// A million-link chain is walked link by link, without recursing or comparing its tail again at
+// every link: every link's reshape is found, after the difference at the innermost end.
+TEST(TreeDiff, MillionLinkChains) {
+  const std::size_t n = 1000000;
+  std::string first = "x = f";
+  std::string second = "x = g";
+  for (std::size_t i = 0; i < n; ++i) {
+    first += "('s')";
+    second += "(`s`)";
+  }
+  Allocator arena;
+  ParseOutput a = parse(arena, first, ParseOptions{}, SourceType::js_script());
+  ParseOutput b = parse(arena, second, ParseOptions{}, SourceType::js_script());
+  ASSERT_TRUE(a.errors.empty() && b.errors.empty());
+  std::vector<testing::TreeDifference> differences =
+      testing::tree_differences(a.program, b.program);
+  ASSERT_EQ(differences.size(), n + 1);
+  EXPECT_EQ(summary(differences[0]), "unexplained Identifier Identifier");
+  std::size_t templates = 0;
+  for (const testing::TreeDifference& d : differences) {
+    if (d.reshape == Reshape::StringAsTemplate) ++templates;
+  }
+  EXPECT_EQ(templates, n);
 }
 
 TEST(TreeDiff, DescribesTheTextAtBothNodes) {
