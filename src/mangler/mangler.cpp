@@ -36,6 +36,9 @@ struct Build {
   KeptNames kept;
   std::uint32_t* slot_of = nullptr;  // per symbol; kNoSlot for one that never got a slot
   std::uint32_t slot_count = 0;
+  // Per symbol, whether it is in `kept.symbols`: the slot walk and the tally ask once per symbol,
+  // which a flag answers without probing the set.
+  std::uint8_t* is_kept = nullptr;
 
   bool stays_in_root(SymbolId symbol) const {
     return scoping.symbol_scope_ids[symbol] == kRootScope &&
@@ -45,6 +48,7 @@ struct Build {
   void keep(SymbolId symbol) {
     kept.symbols.insert(symbol);
     kept.names.insert(scoping.symbol_name(symbol));
+    is_kept[symbol.index()] = 1;
   }
 
   // Besides the keep-names settings, some symbols must keep their names because the tables
@@ -53,6 +57,8 @@ struct Build {
   // namespaces and enums (reached as properties of an object), and components named in JSX
   // tags, where a lower-case name would turn into an intrinsic element.
   void keep_untraceable_names() {
+    is_kept = arena_array<std::uint8_t>(arena, scoping.symbols_len(), 0);
+    for (SymbolId symbol : kept.symbols) is_kept[symbol.index()] = 1;
     for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
       SymbolId symbol = SymbolId::from_index(i);
       if (stays_in_root(symbol)) continue;
@@ -173,11 +179,11 @@ struct Build {
       const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
       if (claimed == scoping.bindings(scope).size()) {
         for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
-          if (!kept.symbols.contains(by_scope[i])) bindings.push(by_scope[i]);
+          if (is_kept[by_scope[i].index()] == 0) bindings.push(by_scope[i]);
         }
       } else {
         for (const auto& [name, symbol] : scoping.bindings(scope)) {
-          if (!kept.symbols.contains(symbol)) bindings.push(symbol);
+          if (is_kept[symbol.index()] == 0) bindings.push(symbol);
         }
         std::sort(bindings.begin(), bindings.end());
       }
@@ -243,7 +249,7 @@ struct Build {
 
   bool is_left_out(SymbolId symbol) const {
     return slot_of[symbol.index()] == kNoSlot || stays_in_root(symbol) ||
-           scoping.symbol_name(symbol) == "arguments" || kept.symbols.contains(symbol);
+           is_kept[symbol.index()] != 0 || scoping.symbol_name(symbol) == "arguments";
   }
 
   // The slots' records, most referenced first; equal frequencies stay in slot order, so one
