@@ -171,7 +171,9 @@ struct Build {
     }
     auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
     auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
-    auto taken = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+    // The scope (index + 1) that last found each slot live: marking beats sorting the lists,
+    // and a scope never hands out more slots than there are symbols.
+    std::uint32_t* taken_by = arena_array<std::uint32_t>(arena, symbol_count, 0);
 
     for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
       const ScopeId scope = ScopeId::from_index(scope_index);
@@ -191,23 +193,19 @@ struct Build {
 
       // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
       // computed keys run in the catch clause around it: what is live there is taken too.
-      taken.clear();
-      for (std::uint32_t slot : live[scope_index]) taken.push(slot);
+      const std::uint32_t scope_stamp = scope_index + 1;
+      for (std::uint32_t slot : live[scope_index]) taken_by[slot] = scope_stamp;
       for (SymbolId symbol : bindings) {
         if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
         const ScopeId clause = scope_of_node(scoping.symbol_declaration_ids[symbol]);
         if (clause == scope) continue;
-        for (std::uint32_t slot : live[clause.index()]) taken.push(slot);
+        for (std::uint32_t slot : live[clause.index()]) taken_by[slot] = scope_stamp;
         break;
       }
-      std::sort(taken.begin(), taken.end());
       const std::uint32_t wanted = bindings.size();
       chosen.clear();
-      const std::uint32_t* next_taken = taken.begin();
       for (std::uint32_t slot = 0; slot < slot_count && chosen.size() < wanted; ++slot) {
-        while (next_taken != taken.end() && *next_taken < slot) ++next_taken;
-        if (next_taken != taken.end() && *next_taken == slot) continue;
-        chosen.push(slot);
+        if (taken_by[slot] != scope_stamp) chosen.push(slot);
       }
       while (chosen.size() < wanted) chosen.push(slot_count++);
 
