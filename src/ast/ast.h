@@ -8,6 +8,7 @@
 #include "ast/generated/ast.h"
 #include "ast/generated/deep_copy.h"
 #include "ast/generated/structural_eq.h"
-#include "span/limits.h"
 #include "ast/literal_kinds.h"
+#include "ast/operators.h"
 #include "ast/placeholders.h"
+#include "span/limits.h"

@@ -3,7 +3,7 @@
 #include "binding/exports.h"
 #include "binding/napi.h"
 #include "binding/options.h"
-#include "binding/pipeline.h"
+#include "binding/pipeline/pipeline.h"
 #include "binding/result.h"
 #include "binding/values.h"
 

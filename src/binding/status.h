@@ -3,13 +3,10 @@
 // Node-API statuses as the binding reports them, and the failure record every conversion step
 // hands back: a status (which becomes the thrown error's `code`) and a text (its `message`).
 
-#include <fmt/format.h>
 #include <node_api.h>
 
-#include <iterator>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "allocator/heap.h"
 
@@ -21,14 +18,6 @@ unsigned status_number(napi_status status);
 
 // "Ok", "InvalidArg", ..., "NoExternalBuffersAllowed"; "Unknown" for statuses beyond those.
 std::string_view status_name(napi_status status);
-
-// A heap text formatted from a pattern.
-template <class... Args>
-String format_text(fmt::format_string<Args...> pattern, Args&&... args) {
-  String text;
-  fmt::format_to(std::back_inserter(text), pattern, std::forward<Args>(args)...);
-  return text;
-}
 
 struct BindingFailure {
   napi_status status = napi_generic_failure;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "allocator/heap.h"
+#include "binding/pipeline/lone_surrogate.h"
 #include "binding/status.h"
 
 namespace velk {
@@ -23,21 +24,10 @@ MaybeFailure type_of(napi_env env, napi_value value, napi_valuetype& out);
 // An array whose every element is a string.
 MaybeFailure string_list_from_js(napi_env env, napi_value value, Vec<String>& out);
 
-// Where the source text holds an unpaired UTF-16 surrogate, which UTF-8 cannot carry: Node's
-// conversion writes U+FFFD in its place, so `utf8` holds U+FFFD at `offset`.
-struct LoneSurrogate {
-  std::uint32_t offset = 0;
-  std::uint16_t code_unit = 0;
-};
-
 // Reads a source text. The UTF-8 conversion replaces lone surrogates by U+FFFD, which would
 // silently change string values; when the text holds one, its first position is reported too.
 MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
                                  std::optional<LoneSurrogate>& lone_surrogate);
-
-// The first lone surrogate of a UTF-16 text, with its offset in the text's UTF-8 form; nothing
-// when every surrogate is paired.
-std::optional<LoneSurrogate> find_lone_surrogate(std::u16string_view utf16);
 
 MaybeFailure string_to_js(napi_env env, std::string_view text, napi_value& out);
 MaybeFailure optional_string_to_js(napi_env env, const std::optional<String>& text,

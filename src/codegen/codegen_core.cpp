@@ -13,14 +13,19 @@ namespace velk {
 
 namespace {
 
-constexpr std::uint8_t kBinaryAdd = 8;
-constexpr std::uint8_t kBinarySubtract = 9;
-constexpr std::uint8_t kBinaryGreater = 6;
-constexpr std::uint8_t kUnaryPlus = 0;
-constexpr std::uint8_t kUnaryMinus = 1;
-constexpr std::uint8_t kUnaryNot = 2;
-constexpr std::uint8_t kUpdateIncrement = 0;
-constexpr std::uint8_t kUpdateDecrement = 1;
+// The operator codes the spacing rules compare against what was printed last.
+template <class Op>
+constexpr std::uint8_t code_of(Op op) {
+  return static_cast<std::uint8_t>(op);
+}
+constexpr std::uint8_t kBinaryAdd = code_of(BinaryOperator::Add);
+constexpr std::uint8_t kBinarySubtract = code_of(BinaryOperator::Subtract);
+constexpr std::uint8_t kBinaryGreater = code_of(BinaryOperator::Greater);
+constexpr std::uint8_t kUnaryPlus = code_of(UnaryOperator::Plus);
+constexpr std::uint8_t kUnaryMinus = code_of(UnaryOperator::Minus);
+constexpr std::uint8_t kUnaryNot = code_of(UnaryOperator::LogicalNot);
+constexpr std::uint8_t kUpdateIncrement = code_of(UpdateOperator::Increment);
+constexpr std::uint8_t kUpdateDecrement = code_of(UpdateOperator::Decrement);
 
 inline std::uint8_t ascii_lower(std::uint8_t b) {
   return (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 32) : b;

@@ -12,19 +12,6 @@ Expression without_parentheses(Expression e) {
   return e;
 }
 
-constexpr Precedence kBinaryPrecedence[22] = {
-    Precedence::Equals,     Precedence::Equals,         Precedence::Equals,
-    Precedence::Equals,     Precedence::Compare,        Precedence::Compare,
-    Precedence::Compare,    Precedence::Compare,        Precedence::Add,
-    Precedence::Add,        Precedence::Multiply,       Precedence::Multiply,
-    Precedence::Multiply,   Precedence::Exponentiation, Precedence::Shift,
-    Precedence::Shift,      Precedence::Shift,          Precedence::BitwiseOr,
-    Precedence::BitwiseXor, Precedence::BitwiseAnd,     Precedence::Compare,
-    Precedence::Compare,
-};
-constexpr Precedence kLogicalPrecedence[3] = {Precedence::LogicalOr, Precedence::LogicalAnd,
-                                              Precedence::Coalesce};
-
 constexpr Precedence lower(Precedence p) {
   return static_cast<Precedence>(static_cast<std::uint8_t>(p) - 1);
 }
@@ -389,7 +376,7 @@ bool Codegen::may_start_with_group(Expression e, Precedence p) const {
         continue;
       case Expression::Kind::BinaryExpression: {
         const BinaryExpression* binary = e.as_binary_expression();
-        Precedence own = kBinaryPrecedence[static_cast<std::uint8_t>(binary->op)];
+        Precedence own = precedence_of(binary->op);
         if (p >= own || binary->op == BinaryOperator::Exponent) return true;
         e = binary->left;
         p = lower(own);
@@ -397,7 +384,7 @@ bool Codegen::may_start_with_group(Expression e, Precedence p) const {
       }
       case Expression::Kind::LogicalExpression: {
         const LogicalExpression* logical = e.as_logical_expression();
-        Precedence own = kLogicalPrecedence[static_cast<std::uint8_t>(logical->op)];
+        Precedence own = precedence_of(logical->op);
         if (p >= own || logical->op == LogicalOperator::Coalesce) return true;
         e = logical->left;
         p = lower(own);
@@ -441,9 +428,9 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       v.node = b;
       v.logical = false;
       v.op = static_cast<std::uint8_t>(b->op);
-      Precedence own = kBinaryPrecedence[v.op];
+      Precedence own = precedence_of(b->op);
       v.wrap = p >= own || (b->op == BinaryOperator::In && (ctx & FORBID_IN) != 0);
-      if (b->op == BinaryOperator::Exponent) {
+      if (is_right_associative(b->op)) {
         v.left_precedence =
             needs_call_precedence_left_of_exponent(b->left) ? Precedence::Call : own;
         v.right_precedence = lower(own);
@@ -467,7 +454,7 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       v.node = l;
       v.logical = true;
       v.op = static_cast<std::uint8_t>(l->op);
-      Precedence own = kLogicalPrecedence[v.op];
+      Precedence own = precedence_of(l->op);
       // a || (b || c) needs no parentheses; (a ?? b) || c does.
       v.wrap = is_root ? p > own : p >= own;
       v.left_precedence = lower(own);
@@ -515,17 +502,17 @@ void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
 
 void Codegen::print_binary_operator(bool logical, std::uint8_t op) {
   if (logical) {
-    print_str(as_text(static_cast<LogicalOperator>(op)));
+    print_str(operator_text(static_cast<LogicalOperator>(op)));
     return;
   }
   auto binary = static_cast<BinaryOperator>(op);
   if (binary == BinaryOperator::In || binary == BinaryOperator::Instanceof) {
     print_space_before_identifier();
-    print_str(as_text(binary));
+    print_str(operator_text(binary));
     return;
   }
   print_space_before_operator(OperatorKind::Binary, op);
-  print_str(as_text(binary));
+  print_str(operator_text(binary));
   record_operator(OperatorKind::Binary, op);
 }
 
@@ -1171,13 +1158,13 @@ void Codegen::print_unary_expression(const UnaryExpression& unary, PrintContext 
     case UnaryOperator::BitwiseNot:
       print_space_before_operator(OperatorKind::Unary, op);
       add_source_mapping(unary.span);
-      print_str(as_text(unary.op));
+      print_str(operator_text(unary.op));
       record_operator(OperatorKind::Unary, op);
       break;
     default:
       print_space_before_identifier();
       add_source_mapping(unary.span);
-      print_str(as_text(unary.op));
+      print_str(operator_text(unary.op));
       print_soft_space();
       break;
   }
@@ -1189,12 +1176,12 @@ void Codegen::print_update_expression(const UpdateExpression& update, PrintConte
   print_space_before_operator(OperatorKind::Update, op);
   add_source_mapping(update.span);
   if (update.prefix) {
-    print_str(as_text(update.op));
+    print_str(operator_text(update.op));
     record_operator(OperatorKind::Update, op);
     print_simple_assignment_target(update.argument, Precedence::Prefix, ctx);
   } else {
     print_simple_assignment_target(update.argument, Precedence::Postfix, ctx);
-    print_str(as_text(update.op));
+    print_str(operator_text(update.op));
     record_operator(OperatorKind::Update, op);
   }
 }
@@ -1204,7 +1191,7 @@ void Codegen::print_assignment_expression(const AssignmentExpression& assignment
   add_source_mapping(assignment.span);
   print_assignment_target(assignment.left, ctx);
   print_soft_space();
-  print_str(as_text(assignment.op));
+  print_str(operator_text(assignment.op));
   print_soft_space();
   print_expression(assignment.right, Precedence::Comma, ctx);
 }

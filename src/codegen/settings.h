@@ -5,6 +5,7 @@
 
 #include "allocator/heap.h"
 #include "ast/comment.h"
+#include "ast/operators.h"
 #include "sourcemap/source_map.h"
 
 namespace velk {
@@ -43,41 +44,6 @@ struct CodegenOutput {
   Vec<Comment> legal_comments;
   std::optional<SourceMap> map;
 };
-
-// The weakest binding an expression's position accepts; an expression whose own precedence is too
-// weak for it is printed in parentheses.
-enum class Precedence : std::uint8_t {
-  Lowest = 0,
-  Comma = 1,
-  Spread = 2,
-  Yield = 3,
-  Assign = 4,
-  Conditional = 5,
-  Coalesce = 6,
-  LogicalOr = 7,
-  LogicalAnd = 8,
-  BitwiseOr = 9,
-  BitwiseXor = 10,
-  BitwiseAnd = 11,
-  Equals = 12,
-  Compare = 13,
-  Shift = 14,
-  Add = 15,
-  Multiply = 16,
-  Exponentiation = 17,
-  Prefix = 18,
-  Postfix = 19,
-  New = 20,
-  Call = 21,
-  Member = 22,
-};
-
-constexpr bool operator<(Precedence a, Precedence b) {
-  return static_cast<std::uint8_t>(a) < static_cast<std::uint8_t>(b);
-}
-constexpr bool operator<=(Precedence a, Precedence b) { return !(b < a); }
-constexpr bool operator>(Precedence a, Precedence b) { return b < a; }
-constexpr bool operator>=(Precedence a, Precedence b) { return !(a < b); }
 
 // Context flags that every expression printer receives.
 using PrintContext = std::uint8_t;

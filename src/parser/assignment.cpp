@@ -400,7 +400,7 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
   }
   if (first_kind == TokenKind::Async && is_async_single_param_arrow(p)) {
     p.advance_keyword();
-    Expression parameter = parse_binary_expression(p, 1);
+    Expression parameter = parse_binary_expression(p, Precedence::Comma);
     if (!parameter.is_identifier()) {
       p.report_unexpected();
       return placeholder_expression(p.arena());
@@ -478,7 +478,7 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
     if (!arrow.is_absent()) return arrow;
   }
 
-  Expression left = parse_binary_expression(p, 1);
+  Expression left = parse_binary_expression(p, Precedence::Comma);
   Expression result = left;
   bool is_assignment_operator = false;
   AssignmentOperator op = assignment_operator(p.kind(), &is_assignment_operator);

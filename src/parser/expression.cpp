@@ -14,76 +14,77 @@ using namespace diagnostics;
 enum class OperatorClass : std::uint8_t { None, Binary, Logical, As, Satisfies };
 
 struct OperatorInfo {
-  std::uint8_t precedence = 0;
+  Precedence precedence = Precedence::Lowest;
   OperatorClass klass = OperatorClass::None;
   std::uint8_t op = 0;
+  bool right_associative = false;
 };
 
-constexpr std::uint8_t kExponentPrecedence = 17;
-
-OperatorInfo binary(std::uint8_t precedence, BinaryOperator op) {
-  return {precedence, OperatorClass::Binary, static_cast<std::uint8_t>(op)};
+OperatorInfo binary(BinaryOperator op) {
+  return {precedence_of(op), OperatorClass::Binary, static_cast<std::uint8_t>(op),
+          is_right_associative(op)};
 }
-OperatorInfo logical(std::uint8_t precedence, LogicalOperator op) {
-  return {precedence, OperatorClass::Logical, static_cast<std::uint8_t>(op)};
+OperatorInfo logical(LogicalOperator op) {
+  return {precedence_of(op), OperatorClass::Logical, static_cast<std::uint8_t>(op),
+          is_right_associative(op)};
 }
 
 OperatorInfo operator_info(TokenKind kind) {
   switch (kind) {
     case TokenKind::Question2:
-      return logical(6, LogicalOperator::Coalesce);
+      return logical(LogicalOperator::Coalesce);
     case TokenKind::Pipe2:
-      return logical(7, LogicalOperator::Or);
+      return logical(LogicalOperator::Or);
     case TokenKind::Amp2:
-      return logical(8, LogicalOperator::And);
+      return logical(LogicalOperator::And);
     case TokenKind::Pipe:
-      return binary(9, BinaryOperator::BitwiseOr);
+      return binary(BinaryOperator::BitwiseOr);
     case TokenKind::Caret:
-      return binary(10, BinaryOperator::BitwiseXor);
+      return binary(BinaryOperator::BitwiseXor);
     case TokenKind::Amp:
-      return binary(11, BinaryOperator::BitwiseAnd);
+      return binary(BinaryOperator::BitwiseAnd);
     case TokenKind::Eq2:
-      return binary(12, BinaryOperator::LooseEqual);
+      return binary(BinaryOperator::LooseEqual);
     case TokenKind::Neq:
-      return binary(12, BinaryOperator::LooseNotEqual);
+      return binary(BinaryOperator::LooseNotEqual);
     case TokenKind::Eq3:
-      return binary(12, BinaryOperator::StrictEqual);
+      return binary(BinaryOperator::StrictEqual);
     case TokenKind::Neq2:
-      return binary(12, BinaryOperator::StrictNotEqual);
+      return binary(BinaryOperator::StrictNotEqual);
     case TokenKind::LAngle:
-      return binary(13, BinaryOperator::Less);
+      return binary(BinaryOperator::Less);
     case TokenKind::RAngle:
-      return binary(13, BinaryOperator::Greater);
+      return binary(BinaryOperator::Greater);
     case TokenKind::LtEq:
-      return binary(13, BinaryOperator::LessOrEqual);
+      return binary(BinaryOperator::LessOrEqual);
     case TokenKind::GtEq:
-      return binary(13, BinaryOperator::GreaterOrEqual);
+      return binary(BinaryOperator::GreaterOrEqual);
     case TokenKind::Instanceof:
-      return binary(13, BinaryOperator::Instanceof);
+      return binary(BinaryOperator::Instanceof);
     case TokenKind::In:
-      return binary(13, BinaryOperator::In);
+      return binary(BinaryOperator::In);
     case TokenKind::As:
-      return {13, OperatorClass::As, 0};
+      return {Precedence::Compare, OperatorClass::As};
     case TokenKind::Satisfies:
-      return {13, OperatorClass::Satisfies, 0};
+      return {Precedence::Compare, OperatorClass::Satisfies};
     case TokenKind::ShiftLeft:
-      return binary(14, BinaryOperator::ShiftLeft);
+      return binary(BinaryOperator::ShiftLeft);
     case TokenKind::ShiftRight:
-      return binary(14, BinaryOperator::ShiftRight);
+      return binary(BinaryOperator::ShiftRight);
     case TokenKind::ShiftRight3:
-      return binary(14, BinaryOperator::UnsignedShiftRight);
+      return binary(BinaryOperator::UnsignedShiftRight);
     case TokenKind::Plus:
-      return binary(15, BinaryOperator::Add);
+      return binary(BinaryOperator::Add);
     case TokenKind::Minus:
-      return binary(15, BinaryOperator::Subtract);
+      return binary(BinaryOperator::Subtract);
     case TokenKind::Star:
-      return binary(16, BinaryOperator::Multiply);
+      return binary(BinaryOperator::Multiply);
     case TokenKind::Slash:
-      return binary(16, BinaryOperator::Divide);
+      return binary(BinaryOperator::Divide);
     case TokenKind::Percent:
-      return binary(16, BinaryOperator::Remainder);
+      return binary(BinaryOperator::Remainder);
     case TokenKind::Star2:
-      return binary(kExponentPrecedence, BinaryOperator::Exponent);
+      return binary(BinaryOperator::Exponent);
     default:
       return {};
   }
@@ -129,7 +130,7 @@ Expression parse_operand(ParserState& p) {
   PrivateIdentifier name{p.token_span(), p.token_value()};
   p.bump();
   p.expect(TokenKind::In);
-  Expression right = parse_binary_expression(p, 13);
+  Expression right = parse_binary_expression(p, Precedence::Compare);
   if (right.is_private_in_expression()) {
     p.set_fatal_error(private_in_right_hand_side(right.span()));
     return placeholder_expression(p.arena());
@@ -186,7 +187,7 @@ Expression parse_expression(ParserState& p) {
   return first;
 }
 
-Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) {
+Expression parse_binary_expression(ParserState& p, Precedence min_precedence) {
   const std::uint32_t start = p.token_start();
   const TokenKind first_kind = p.kind();
   const bool pure = p.lexer.trivia.has_pure_comment;
@@ -201,9 +202,9 @@ Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) 
     const TokenKind kind = p.kind();
     const OperatorInfo info = operator_info(kind);
     if (info.klass == OperatorClass::None) break;
-    if (kind == TokenKind::Star2) {
-      if (min_precedence > kExponentPrecedence) break;
-    } else if (info.precedence <= min_precedence) {
+    // A right-associative operator also continues a chain of its own level: `a ** b ** c`.
+    if (info.right_associative ? info.precedence < min_precedence
+                               : info.precedence <= min_precedence) {
       break;
     }
     if (kind == TokenKind::In && !p.has_context(context::IN)) break;
@@ -217,20 +218,20 @@ Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence) 
     p.advance();
     const std::uint32_t right_start = p.token_start();
     Expression right;
-    if (kind == TokenKind::Star2) {
-      // `**` is right-associative: each further operand nests one level deeper.
+    if (info.right_associative) {
+      // Each further operand of a right-associative chain nests one level deeper.
       NestingGuard guard(p);
       if (guard.too_deep()) return placeholder_expression(p.arena());
-      right = parse_binary_expression(p, kExponentPrecedence);
-      if (first_kind != TokenKind::LParen) {
-        if (left.is_await_expression()) {
-          p.push_error(unexpected_exponential("await", left.span()));
-        } else if (left.is_unary_expression()) {
-          p.push_error(unexpected_exponential("unary", left.span()));
-        }
-      }
+      right = parse_binary_expression(p, info.precedence);
     } else {
       right = parse_binary_expression(p, info.precedence);
+    }
+    if (kind == TokenKind::Star2 && first_kind != TokenKind::LParen) {
+      if (left.is_await_expression()) {
+        p.push_error(unexpected_exponential("await", left.span()));
+      } else if (left.is_unary_expression()) {
+        p.push_error(unexpected_exponential("unary", left.span()));
+      }
     }
     Span span(start, p.previous_token_end);
 

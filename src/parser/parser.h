@@ -66,7 +66,7 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type = 
 // only a speculative parse can tell. Consumes nothing (paren_scan.cpp).
 bool arrow_parameters_may_start(ParserState& p);
 // An operand followed by every binary operator whose precedence exceeds `min_precedence`.
-Expression parse_binary_expression(ParserState& p, std::uint8_t min_precedence);
+Expression parse_binary_expression(ParserState& p, Precedence min_precedence);
 Expression parse_unary_expression(ParserState& p);
 Expression parse_update_expression(ParserState& p);
 // A primary expression with its member accesses, calls and tagged templates.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codegen/print_support.h"
 #include "codegen/tree_diff.h"
@@ -133,6 +135,59 @@ TEST(PrintExpressions, PrecedenceAndParentheses) {
       {"class A { #x; m() { return (#x in a) + 1; } }", "class A{#x;m(){return(#x in a)+1}}"},
   };
   run_minified(in_context);
+}
+
+// Every pair of binary and logical operators in both groupings, against the levels of the
+// language written out here, loosest first: parentheses stay exactly where the grouping differs
+// from the one the operators have without them.
+TEST(PrintExpressions, EveryOperatorPairInBothGroupings) {
+  const std::vector<std::vector<std::string_view>> levels = {
+      {"??"},
+      {"||"},
+      {"&&"},
+      {"|"},
+      {"^"},
+      {"&"},
+      {"==", "!=", "===", "!=="},
+      {"<", "<=", ">", ">=", "in", "instanceof"},
+      {"<<", ">>", ">>>"},
+      {"+", "-"},
+      {"*", "/", "%"},
+      {"**"},
+  };
+  // Minified text: a space only where two words would otherwise run together.
+  auto join = [](std::initializer_list<std::string_view> pieces) {
+    auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    std::string text;
+    for (std::string_view piece : pieces) {
+      if (!text.empty() && is_word(text.back()) && is_word(piece.front())) text += ' ';
+      text += piece;
+    }
+    return text;
+  };
+  auto is_logical = [](std::string_view op) { return op == "??" || op == "||" || op == "&&"; };
+  for (std::size_t i = 0; i < levels.size(); ++i) {
+    for (std::size_t j = 0; j < levels.size(); ++j) {
+      for (std::string_view x : levels[i]) {
+        for (std::string_view y : levels[j]) {
+          // `??` beside `||` or `&&` keeps its parentheses either way (cases above).
+          if (x != y && is_logical(x) && is_logical(y) && (x == "??" || y == "??")) continue;
+          SCOPED_TRACE(std::string(x) + " " + std::string(y));
+          const std::string bare = join({"a", x, "b", y, "c;"});
+          // The left grouping is the operators' own unless `x` is looser or `**` meets `**`.
+          const bool left_needs = i < j || (i == j && x == "**");
+          const bool right_needs = i > j || (i == j && x != "**" && !(x == y && is_logical(x)));
+          const std::string left = join({"(a", x, "b)", y, "c;"});
+          const std::string right = join({"a", x, "(b", y, "c);"});
+          expect_round_trip(left, left_needs ? left : bare, minified());
+          // `a || (b || c)` prints bare and reads back left-nested, which means the same.
+          const bool regrouped = x == y && is_logical(x);
+          expect_round_trip(right, right_needs ? right : bare, minified(), SourceType::js_module(),
+                            !regrouped, !regrouped);
+        }
+      }
+    }
+  }
 }
 
 TEST(PrintExpressions, RightNestedLogicalChainsFlatten) {

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "allocator/heap.h"
-#include "binding/options.h"
-#include "binding/result.h"
-#include "binding/values.h"
+#include "binding/pipeline/lone_surrogate.h"
+#include "binding/pipeline/options.h"
+#include "binding/pipeline/result.h"
 
 namespace velk {
 

@@ -1,4 +1,4 @@
-#include "binding/errors.h"
+#include "binding/pipeline/errors.h"
 
 #include <gtest/gtest.h>
 

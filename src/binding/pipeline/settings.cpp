@@ -1,6 +1,6 @@
-#include "binding/settings.h"
+#include "binding/pipeline/settings.h"
 
-#include <fmt/format.h>
+#include "binding/pipeline/format_text.h"
 
 namespace velk {
 

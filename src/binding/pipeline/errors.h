@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "binding/result.h"
+#include "binding/pipeline/result.h"
 #include "diagnostics/diagnostic.h"
 #include "report/source.h"
 

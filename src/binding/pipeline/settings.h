@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "allocator/heap.h"
-#include "binding/options.h"
+#include "binding/pipeline/options.h"
 #include "minifier/settings.h"
 
 namespace velk {

@@ -1,4 +1,4 @@
-#include "binding/pipeline.h"
+#include "binding/pipeline/pipeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "binding/source_type.h"
+#include "binding/pipeline/source_type.h"
 
 namespace velk {
 

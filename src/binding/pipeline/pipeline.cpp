@@ -1,11 +1,12 @@
-#include "binding/pipeline.h"
+#include "binding/pipeline/pipeline.h"
 
 #include <utility>
 
 #include "allocator/allocator.h"
-#include "binding/errors.h"
-#include "binding/settings.h"
-#include "binding/source_type.h"
+#include "binding/pipeline/errors.h"
+#include "binding/pipeline/format_text.h"
+#include "binding/pipeline/settings.h"
+#include "binding/pipeline/source_type.h"
 #include "codegen/codegen.h"
 #include "diagnostics/diagnostic.h"
 #include "minifier/driver.h"
