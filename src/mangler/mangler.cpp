@@ -36,6 +36,9 @@ struct Build {
   KeptNames kept;
   std::uint32_t* slot_of = nullptr;  // per symbol; kNoSlot for one that never got a slot
   std::uint32_t slot_count = 0;
+  // Per symbol, whether it is in `kept.symbols`: the slot walk and the tally ask once per symbol,
+  // which a flag answers without probing the set.
+  std::uint8_t* is_kept = nullptr;
 
   bool stays_in_root(SymbolId symbol) const {
     return scoping.symbol_scope_ids[symbol] == kRootScope &&
@@ -45,6 +48,7 @@ struct Build {
   void keep(SymbolId symbol) {
     kept.symbols.insert(symbol);
     kept.names.insert(scoping.symbol_name(symbol));
+    is_kept[symbol.index()] = 1;
   }
 
   // Besides the keep-names settings, some symbols must keep their names because the tables
@@ -53,6 +57,8 @@ struct Build {
   // namespaces and enums (reached as properties of an object), and components named in JSX
   // tags, where a lower-case name would turn into an intrinsic element.
   void keep_untraceable_names() {
+    is_kept = arena_array<std::uint8_t>(arena, scoping.symbols_len(), 0);
+    for (SymbolId symbol : kept.symbols) is_kept[symbol.index()] = 1;
     for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
       SymbolId symbol = SymbolId::from_index(i);
       if (stays_in_root(symbol)) continue;
@@ -165,7 +171,9 @@ struct Build {
     }
     auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
     auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
-    auto taken = ArenaVector<std::uint32_t>::with_capacity(100, arena);
+    // The scope (index + 1) that last found each slot live: marking beats sorting the lists,
+    // and a scope never hands out more slots than there are symbols.
+    std::uint32_t* taken_by = arena_array<std::uint32_t>(arena, symbol_count, 0);
 
     for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
       const ScopeId scope = ScopeId::from_index(scope_index);
@@ -173,11 +181,11 @@ struct Build {
       const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
       if (claimed == scoping.bindings(scope).size()) {
         for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
-          if (!kept.symbols.contains(by_scope[i])) bindings.push(by_scope[i]);
+          if (is_kept[by_scope[i].index()] == 0) bindings.push(by_scope[i]);
         }
       } else {
         for (const auto& [name, symbol] : scoping.bindings(scope)) {
-          if (!kept.symbols.contains(symbol)) bindings.push(symbol);
+          if (is_kept[symbol.index()] == 0) bindings.push(symbol);
         }
         std::sort(bindings.begin(), bindings.end());
       }
@@ -185,23 +193,19 @@ struct Build {
 
       // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
       // computed keys run in the catch clause around it: what is live there is taken too.
-      taken.clear();
-      for (std::uint32_t slot : live[scope_index]) taken.push(slot);
+      const std::uint32_t scope_stamp = scope_index + 1;
+      for (std::uint32_t slot : live[scope_index]) taken_by[slot] = scope_stamp;
       for (SymbolId symbol : bindings) {
         if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
         const ScopeId clause = scope_of_node(scoping.symbol_declaration_ids[symbol]);
         if (clause == scope) continue;
-        for (std::uint32_t slot : live[clause.index()]) taken.push(slot);
+        for (std::uint32_t slot : live[clause.index()]) taken_by[slot] = scope_stamp;
         break;
       }
-      std::sort(taken.begin(), taken.end());
       const std::uint32_t wanted = bindings.size();
       chosen.clear();
-      const std::uint32_t* next_taken = taken.begin();
       for (std::uint32_t slot = 0; slot < slot_count && chosen.size() < wanted; ++slot) {
-        while (next_taken != taken.end() && *next_taken < slot) ++next_taken;
-        if (next_taken != taken.end() && *next_taken == slot) continue;
-        chosen.push(slot);
+        if (taken_by[slot] != scope_stamp) chosen.push(slot);
       }
       while (chosen.size() < wanted) chosen.push(slot_count++);
 
@@ -243,7 +247,7 @@ struct Build {
 
   bool is_left_out(SymbolId symbol) const {
     return slot_of[symbol.index()] == kNoSlot || stays_in_root(symbol) ||
-           scoping.symbol_name(symbol) == "arguments" || kept.symbols.contains(symbol);
+           is_kept[symbol.index()] != 0 || scoping.symbol_name(symbol) == "arguments";
   }
 
   // The slots' records, most referenced first; equal frequencies stay in slot order, so one

@@ -9,6 +9,7 @@
 
 #include <absl/container/flat_hash_map.h>
 #include <absl/hash/hash.h>
+#include <absl/strings/string_view.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -105,23 +106,26 @@ struct ArenaStdAllocator {
   }
 };
 
+// The hash of a name. Abseil's own string view is hashed in line; a std::string_view (a distinct
+// type in this Abseil build) would be handed to std::hash, an out-of-line byte loop that the
+// semantic build paid for on every reference, binding and lookup.
+inline std::size_t hash_name(std::string_view text) {
+  return absl::Hash<absl::string_view>()(absl::string_view(text.data(), text.size()));
+}
+
 // A name with its hash, computed once: a reference's name is looked up at every scope level it
 // passes on its way to its binding.
 struct HashedName {
   std::string_view name;
   std::size_t hash;
 
-  static HashedName of(std::string_view text) {
-    return HashedName{text, absl::Hash<std::string_view>()(text)};
-  }
+  static HashedName of(std::string_view text) { return HashedName{text, hash_name(text)}; }
   friend bool operator==(const HashedName& a, const HashedName& b) { return a.name == b.name; }
 };
 
 struct NameHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return absl::Hash<std::string_view>()(text);
-  }
+  std::size_t operator()(std::string_view text) const { return hash_name(text); }
   std::size_t operator()(const HashedName& name) const { return name.hash; }
 };
 

@@ -256,7 +256,8 @@ class SemanticBuilder {
 
   // ---- Working state ----
   UnresolvedReferenceStack unresolved_;
-  FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId>> hoisted_var_scopes_;
+  FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
+      hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
   NodeId current_node_id_ = NodeId::from_index(0);
   ScopeId current_scope_id_ = ScopeId::from_index(0);
