@@ -56,6 +56,8 @@ void minimize_conditional_expression(Expression* slot, PeepholeState& state);
 void minimize_boolean_context_expression(Expression* slot, PeepholeState& state);
 void minimize_not(Expression* slot, PeepholeState& state);
 void minimize_if_statement(Statement* slot, PeepholeState& state);
+// The typeof null check and the left rotation, after `minimize_logical_expression`.
+void finish_logical_expression(Expression* slot, PeepholeState& state);
 
 // fold_dead_code.cpp, fold_sequences.cpp, remove_unused_expression.cpp,
 // minimize_for_statement.cpp.

@@ -222,6 +222,7 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
     case ExpressionKind::LogicalExpression:
       fold_logical_expression(slot, state);
       if (still(slot, ExpressionKind::LogicalExpression)) minimize_logical_expression(slot, state);
+      if (still(slot, ExpressionKind::LogicalExpression)) finish_logical_expression(slot, state);
       break;
     case ExpressionKind::NewExpression:
       substitute_new_expression(slot, state);
