@@ -1,6 +1,36 @@
 #include "minifier/peephole_state.h"
 
+#include "traverse/visitor.h"
+
 namespace velk {
+
+namespace {
+
+// Finds a read of a `let`, `const` or `class` binding whose declaration the running pass has not
+// passed yet: such a read may throw, so the expression must stay. Function bodies do not run
+// when the function is made, so they are not entered.
+class EarlyReadFinder : public Visitor<EarlyReadFinder> {
+ public:
+  explicit EarlyReadFinder(const PeepholeState& state) : state_(state) {}
+
+  void visit_identifier_reference(const IdentifierReference& identifier) {
+    if (found) return;
+    const SymbolId symbol = state_.reference_symbol(identifier);
+    if (symbol.is_none()) return;
+    const SymbolFlags flags = state_.scoping.scoping.symbol_flags[symbol];
+    if ((flags & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) == 0) return;
+    if (!state_.symbol_constants.contains(symbol)) found = true;
+  }
+  void visit_function(const Function&) {}
+  void visit_arrow_function_expression(const ArrowFunctionExpression&) {}
+
+  bool found = false;
+
+ private:
+  const PeepholeState& state_;
+};
+
+}  // namespace
 
 SymbolId PeepholeState::reference_symbol(const IdentifierReference& identifier) const {
   if (identifier.reference_id.is_none()) return SymbolId::none();
@@ -36,7 +66,10 @@ std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
 bool PeepholeState::expression_has_side_effects(Expression expression) {
   // Inside a `with` body every name may be a getter of its object.
   if (in_with_body()) return true;
-  return velk::expression_has_side_effects(expression, side_effect_settings, *this);
+  if (velk::expression_has_side_effects(expression, side_effect_settings, *this)) return true;
+  EarlyReadFinder finder(*this);
+  finder.visit_expression(expression);
+  return finder.found;
 }
 
 }  // namespace velk
