@@ -13,7 +13,7 @@ TEST(MinimizeBooleanContext, DropsWhatTruthDoesNotNeed) {
   expect_folds({
       {"if ((x & 1) != 0) f();", "x&1&&f();"},
       {"if ((x | 0) === 0) f();", "x|0||f();"},
-      {"while ((a, b !== 0 && (c | 0))) f();", "while(a,b!==0&&c|0)f();"},
+      {"while ((a, b !== 0 && (c | 0))) f();", "for(;a,b!==0&&c|0;)f();"},
       {"if (a ? !0 : b) f();", "(a||b)&&f();"},
       {"if (a ? b : !1) f();", "a&&b&&f();"},
       {"if (a ? g() : !0) f();", "(!a||g())&&f();"},
@@ -36,7 +36,7 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
       {"if (x ?\? 0) f();", "(x?\?0)&&f();", "?\? is not a truth operator"},
       {"g(!!x);", "g(!!x);", "the value is used, not its truth"},
       {"g(a && 1);", "g(a&&1);", "the value is used, not its truth"},
-      {"if (x != NaN) f();", "x!=NaN&&f();", "only zero compares like truth"},
+      {"if (x != NaN) f();", "x!=0/0&&f();", "only zero compares like truth"},
   });
 }
 
