@@ -1,6 +1,10 @@
 // Values used only for their truth: tests of ifs, loops and conditionals and operands of `!`.
 
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
+#include <string>
 
 #include "fold_table.h"
 
@@ -38,6 +42,38 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
       {"g(a && 1);", "g(a&&1);", "the value is used, not its truth"},
       {"if (x != NaN) f();", "x!=0/0&&f();", "only zero compares like truth"},
   });
+}
+
+// Runs `work` on a thread whose stack holds `bytes`.
+bool run_with_stack(std::size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, bytes);
+  pthread_t thread;
+  auto call = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  const bool started =
+      pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&work)) == 0;
+  pthread_attr_destroy(&attributes);
+  if (started) pthread_join(thread, nullptr);
+  return started;
+}
+
+TEST(MinimizeBooleanContext, LongChainsNeedNoDeepRecursion) {
+  // Chains without parentheses are as long as the source: the boolean context, the rotation and
+  // the joining walk them with loops, so a quarter of a Node Worker's stack is plenty. The right
+  // operand's chain is rotated onto the left one, and the if joins it.
+  constexpr int kLinks = 20000;
+  std::string chain;
+  for (int i = 0; i < kLinks; ++i) chain += "a&&";
+  const std::string source = "if (x && (" + chain + "b || 0)) g();";
+  std::string printed;
+  ASSERT_TRUE(run_with_stack(1 << 20, [&] {
+    printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
+  }));
+  EXPECT_EQ(printed, "x&&" + chain + "b&&g();");
 }
 
 }  // namespace

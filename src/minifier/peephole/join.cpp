@@ -1,5 +1,6 @@
 #include "minifier/peephole/join.h"
 
+#include "allocator/heap.h"
 #include "minifier/peephole/minimize_logical_expression.h"
 #include "traverse/slots.h"
 
@@ -22,15 +23,24 @@ Expression join_logical_left_associative(Span span, LogicalOperator op, Expressi
     *last = join_logical_left_associative(span, op, element, right, state);
     return left;
   }
-  while (right.is_logical_expression() && right.as_logical_expression()->op == op) {
-    LogicalExpression* inner = right.as_logical_expression();
-    Expression a = take_expression(inner->left, arena);
-    Expression b = take_expression(inner->right, arena);
-    left = join_logical_left_associative(span, op, left, a, state);
-    right = b;
+  // The operands of the right side's chain of `op`, in order, each joined to the left in turn.
+  // A chain written without parentheses can be as long as the source, so it is walked with an
+  // explicit stack rather than by recursion.
+  Vec<Expression> pending;
+  pending.push_back(right);
+  Expression joined = left;
+  while (!pending.empty()) {
+    Expression next = pending.back();
+    pending.pop_back();
+    if (next.is_logical_expression() && next.as_logical_expression()->op == op) {
+      LogicalExpression* inner = next.as_logical_expression();
+      pending.push_back(take_expression(inner->right, arena));
+      pending.push_back(take_expression(inner->left, arena));
+      continue;
+    }
+    joined = arena.make<LogicalExpression>(LogicalExpression{span, joined, next, op});
+    minimize_logical_expression(&joined, state);
   }
-  Expression joined = arena.make<LogicalExpression>(LogicalExpression{span, left, right, op});
-  minimize_logical_expression(&joined, state);
   return joined;
 }
 

@@ -1,5 +1,6 @@
 #include "minifier/peephole/minimize_boolean_context.h"
 
+#include "allocator/heap.h"
 #include "ecmascript/constant_evaluation.h"
 #include "ecmascript/value_type.h"
 #include "minifier/peephole/folds.h"
@@ -96,15 +97,26 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
       return;
     }
     case ExpressionKind::LogicalExpression: {
-      LogicalExpression* logical = expression.as_logical_expression();
-      if (logical->op == LogicalOperator::Coalesce) return;
-      minimize_boolean_context_expression(&logical->left, state);
-      minimize_boolean_context_expression(&logical->right, state);
-      // `a && truthy` and `a || falsy` have the truth value of `a`.
-      auto truth = side_free_truth(logical->right, state);
-      if (truth && *truth == (logical->op == LogicalOperator::And)) {
-        *target = take_expression(logical->left, arena);
-        state.changed = true;
+      if (expression.as_logical_expression()->op == LogicalOperator::Coalesce) return;
+      // A chain `a && b || c && ...` leans left and can be as long as the source: its left
+      // spine is collected first and then worked on from the innermost link outwards.
+      Vec<Expression*> spine;
+      Expression* link = target;
+      while (link->is_logical_expression() &&
+             link->as_logical_expression()->op != LogicalOperator::Coalesce) {
+        spine.push_back(link);
+        link = &link->as_logical_expression()->left;
+      }
+      minimize_boolean_context_expression(link, state);
+      for (std::size_t i = spine.size(); i-- > 0;) {
+        LogicalExpression* logical = spine[i]->as_logical_expression();
+        minimize_boolean_context_expression(&logical->right, state);
+        // `a && truthy` and `a || falsy` have the truth value of `a`.
+        auto truth = side_free_truth(logical->right, state);
+        if (truth && *truth == (logical->op == LogicalOperator::And)) {
+          *spine[i] = take_expression(logical->left, arena);
+          state.changed = true;
+        }
       }
       return;
     }

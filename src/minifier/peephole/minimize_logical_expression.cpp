@@ -1,5 +1,6 @@
 #include "minifier/peephole/minimize_logical_expression.h"
 
+#include "allocator/heap.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
@@ -270,22 +271,30 @@ std::optional<Expression> fold_typeof_object_null_check(Expression& left, Expres
 
 void rotate_logical_chain(Expression* slot, PeepholeState& state) {
   Allocator& arena = *state.allocator;
-  // Each rotation moves one operand from the right chain into the left one; the loop runs until
-  // the right operand no longer has the same operator.
+  // `a op (((b op c) op d) op e)` becomes `(((a op b) op c) op d) op e`: the right operand's left
+  // spine of `op` is unwound onto the left. The spine can be as long as the source, so it is
+  // collected in a list instead of recursed into.
   while (slot->is_logical_expression()) {
     LogicalExpression* logical = slot->as_logical_expression();
+    const LogicalOperator op = logical->op;
     if (!logical->right.is_logical_expression() ||
-        logical->right.as_logical_expression()->op != logical->op) {
+        logical->right.as_logical_expression()->op != op) {
       return;
     }
-    LogicalExpression* right = logical->right.as_logical_expression();
-    Expression a = take_expression(logical->left, arena);
-    Expression b = take_expression(right->left, arena);
-    Expression c = take_expression(right->right, arena);
-    Expression inner =
-        arena.make<LogicalExpression>(LogicalExpression{logical->span, a, b, logical->op});
-    rotate_logical_chain(&inner, state);
-    *slot = arena.make<LogicalExpression>(LogicalExpression{logical->span, inner, c, logical->op});
+    Vec<LogicalExpression*> spine;
+    Expression bottom = logical->right;
+    while (bottom.is_logical_expression() && bottom.as_logical_expression()->op == op) {
+      spine.push_back(bottom.as_logical_expression());
+      bottom = bottom.as_logical_expression()->left;
+    }
+    Expression joined = arena.make<LogicalExpression>(
+        LogicalExpression{logical->span, take_expression(logical->left, arena),
+                          take_expression(spine.back()->left, arena), op});
+    for (std::size_t i = spine.size(); i-- > 0;) {
+      joined = arena.make<LogicalExpression>(
+          LogicalExpression{logical->span, joined, take_expression(spine[i]->right, arena), op});
+    }
+    *slot = joined;
     state.changed = true;
   }
 }
