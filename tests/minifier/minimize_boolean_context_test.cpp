@@ -1,12 +1,11 @@
 // Values used only for their truth: tests of ifs, loops and conditionals and operands of `!`.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
-#include <functional>
 #include <string>
 
 #include "fold_table.h"
+#include "support/run_with_stack.h"
 
 namespace velk {
 namespace {
@@ -44,33 +43,24 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
   });
 }
 
-// Runs `work` on a thread whose stack holds `bytes`.
-bool run_with_stack(std::size_t bytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, bytes);
-  pthread_t thread;
-  auto call = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  const bool started =
-      pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&work)) == 0;
-  pthread_attr_destroy(&attributes);
-  if (started) pthread_join(thread, nullptr);
-  return started;
-}
+// A quarter of a Node Worker's stack; the much larger frames of a sanitizer build get a main
+// thread's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kStackBytes = std::size_t{8} << 20;
+#else
+constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+#endif
 
 TEST(MinimizeBooleanContext, LongChainsNeedNoDeepRecursion) {
   // Chains without parentheses are as long as the source: the boolean context, the rotation and
-  // the joining walk them with loops, so a quarter of a Node Worker's stack is plenty. The right
+  // the joining walk them with loops, so a small stack is plenty. The right
   // operand's chain is rotated onto the left one, and the if joins it.
   constexpr int kLinks = 20000;
   std::string chain;
   for (int i = 0; i < kLinks; ++i) chain += "a&&";
   const std::string source = "if (x && (" + chain + "b || 0)) g();";
   std::string printed;
-  ASSERT_TRUE(run_with_stack(1 << 20, [&] {
+  ASSERT_TRUE(testing::run_with_stack(kStackBytes, [&] {
     printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
   }));
   EXPECT_EQ(printed, "x&&" + chain + "b&&g();");

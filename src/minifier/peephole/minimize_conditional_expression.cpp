@@ -5,6 +5,7 @@
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_if_statement.h"
+#include "minifier/peephole/minimize_logical_expression.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -25,17 +26,25 @@ std::optional<bool> boolean_branch(Expression expression, PeepholeState& state) 
   return value->boolean_value();
 }
 
-// `x` or `(x = e)` with a plain `=` to an identifier.
-const IdentifierReference* named_identifier(Expression expression) {
-  if (expression.is_identifier()) return expression.as_identifier();
-  if (expression.is_assignment_expression()) {
-    const AssignmentExpression* assignment = expression.as_assignment_expression();
-    if (assignment->op == AssignmentOperator::Assign &&
-        assignment->left.is_assignment_target_identifier()) {
-      return assignment->left.as_assignment_target_identifier();
-    }
+// The callee of a call or the object of a computed or static member access, with the flag that
+// makes that access optional; false for every other expression.
+bool access_link(Expression expression, Expression*& link, bool*& optional) {
+  switch (expression.tag) {
+    case ExpressionKind::CallExpression:
+      link = &expression.as_call_expression()->callee;
+      optional = &expression.as_call_expression()->optional;
+      return true;
+    case ExpressionKind::ComputedMemberExpression:
+      link = &expression.as_computed_member_expression()->object;
+      optional = &expression.as_computed_member_expression()->optional;
+      return true;
+    case ExpressionKind::StaticMemberExpression:
+      link = &expression.as_static_member_expression()->object;
+      optional = &expression.as_static_member_expression()->optional;
+      return true;
+    default:
+      return false;
   }
-  return nullptr;
 }
 
 std::optional<Expression> fold_nullish_forms(ConditionalExpression& conditional,
@@ -57,7 +66,7 @@ std::optional<Expression> fold_nullish_forms(ConditionalExpression& conditional,
   } else {
     return std::nullopt;
   }
-  const IdentifierReference* name = named_identifier(*operand);
+  const IdentifierReference* name = named_operand(*operand);
   if (name == nullptr || state.is_global_reference(*name)) return std::nullopt;
   const bool equal = test->op == BinaryOperator::LooseEqual;
   Expression& keeping = equal ? conditional.alternate : conditional.consequent;
@@ -298,44 +307,19 @@ Expression make_minimized_conditional(Span span, Expression test, Expression con
 bool make_optional_chain(std::string_view name, Expression& replacement, Expression& expression,
                          PeepholeState& state) {
   Allocator& arena = *state.allocator;
+  const bool chained = expression.is_chain_expression();
+  Expression current =
+      chained ? chain_element_to_expression(expression.as_chain_expression()->expression)
+              : expression;
   // The slot that may hold the identifier, and the flag of the access that reads it.
   Expression* link = nullptr;
   bool* optional = nullptr;
-  const bool chained = expression.is_chain_expression();
-  if (chained) {
-    ChainElement element = expression.as_chain_expression()->expression;
-    if (element.is_call_expression()) {
-      link = &element.as_call_expression()->callee;
-      optional = &element.as_call_expression()->optional;
-    } else if (element.is_computed_member_expression()) {
-      link = &element.as_computed_member_expression()->object;
-      optional = &element.as_computed_member_expression()->optional;
-    } else if (element.is_static_member_expression()) {
-      link = &element.as_static_member_expression()->object;
-      optional = &element.as_static_member_expression()->optional;
-    } else {
-      return false;
-    }
-  } else {
-    link = &expression;
-  }
   for (;;) {
-    if (optional != nullptr && is_identifier_named(*link, name)) break;
-    // An optional chain below the top is a value of its own: `(x?.a).b` must not become one
-    // chain, which would give undefined instead of throwing.
-    Expression current = *link;
-    if (current.is_call_expression()) {
-      link = &current.as_call_expression()->callee;
-      optional = &current.as_call_expression()->optional;
-    } else if (current.is_computed_member_expression()) {
-      link = &current.as_computed_member_expression()->object;
-      optional = &current.as_computed_member_expression()->optional;
-    } else if (current.is_static_member_expression()) {
-      link = &current.as_static_member_expression()->object;
-      optional = &current.as_static_member_expression()->optional;
-    } else {
-      return false;
-    }
+    if (!access_link(current, link, optional)) return false;
+    if (is_identifier_named(*link, name)) break;
+    // An optional chain below the top is a value of its own (access_link stops at it):
+    // `(x?.a).b` must not become one chain, which would give undefined instead of throwing.
+    current = *link;
   }
   *optional = true;
   *link = take_expression(replacement, arena);

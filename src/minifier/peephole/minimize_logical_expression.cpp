@@ -13,7 +13,8 @@ AssignmentOperator logical_assignment_operator(LogicalOperator op) {
   return static_cast<AssignmentOperator>(static_cast<std::uint8_t>(op) + 13);
 }
 
-// An identifier, or `x = e` with a plain `=` to an identifier: the name that both read.
+}  // namespace
+
 const IdentifierReference* named_operand(Expression expression) {
   if (expression.is_identifier()) return expression.as_identifier();
   if (expression.is_assignment_expression()) {
@@ -25,6 +26,8 @@ const IdentifierReference* named_operand(Expression expression) {
   }
   return nullptr;
 }
+
+namespace {
 
 enum class Nullish : std::uint8_t { None, Null, Undefined };
 

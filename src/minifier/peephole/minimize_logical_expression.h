@@ -12,6 +12,10 @@
 
 namespace velk {
 
+// An identifier, or `x = e` with a plain `=` to an identifier: the name that both read. None for
+// anything else.
+const IdentifierReference* named_operand(Expression expression);
+
 // Rewrites the slot in place when it holds a LogicalExpression; sets `changed`.
 void minimize_logical_expression(Expression* slot, PeepholeState& state);
 
