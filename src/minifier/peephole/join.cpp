@@ -69,26 +69,10 @@ SequenceExpression* join_into_sequence(Expression& first, Expression& second,
 }
 
 bool is_block_scoped_declaration(Statement statement) {
-  switch (statement.tag) {
-    case StatementKind::VariableDeclaration:
-      return statement.as_variable_declaration()->kind != VariableDeclarationKind::Var;
-    case StatementKind::FunctionDeclaration:
-    case StatementKind::ClassDeclaration:
-    case StatementKind::TSTypeAliasDeclaration:
-    case StatementKind::TSInterfaceDeclaration:
-    case StatementKind::TSEnumDeclaration:
-    case StatementKind::TSModuleDeclaration:
-    case StatementKind::TSImportEqualsDeclaration:
-    case StatementKind::ImportDeclaration:
-    case StatementKind::ExportAllDeclaration:
-    case StatementKind::ExportDefaultDeclaration:
-    case StatementKind::ExportNamedDeclaration:
-    case StatementKind::TSExportAssignment:
-    case StatementKind::TSNamespaceExportDeclaration:
-      return true;
-    default:
-      return false;
+  if (statement.is_variable_declaration()) {
+    return statement.as_variable_declaration()->kind != VariableDeclarationKind::Var;
   }
+  return statement.is_declaration() || statement.is_module_declaration();
 }
 
 void append_block_statements(ArenaVector<Statement>& statements, BlockStatement& block,

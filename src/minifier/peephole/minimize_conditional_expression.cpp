@@ -235,27 +235,20 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     expressions.push(value);
     return Expression(arena.make<SequenceExpression>(SequenceExpression{span, expressions}));
   }
-  // `a ? (b || y) : y` as `(a && b) || y`.
-  if (consequent.is_logical_expression() &&
-      consequent.as_logical_expression()->op == LogicalOperator::Or &&
-      expressions_equal(state, consequent.as_logical_expression()->right, alternate)) {
-    LogicalExpression* inner = consequent.as_logical_expression();
+  // `a ? (b || y) : y` as `(a && b) || y` and `a ? x : (b && x)` as `(a || b) && x`.
+  for (const bool in_alternate : {false, true}) {
+    Expression& logical_slot = in_alternate ? alternate : consequent;
+    Expression& other = in_alternate ? consequent : alternate;
+    const LogicalOperator op = in_alternate ? LogicalOperator::And : LogicalOperator::Or;
+    if (!logical_slot.is_logical_expression()) continue;
+    LogicalExpression* inner = logical_slot.as_logical_expression();
+    if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
-    Expression y = take_expression(inner->right, arena);
-    Expression left = join_logical_left_associative(a.span(), LogicalOperator::And, a, b, state);
-    return join_logical_left_associative(span, LogicalOperator::Or, left, y, state);
-  }
-  // `a ? x : (b && x)` as `(a || b) && x`.
-  if (alternate.is_logical_expression() &&
-      alternate.as_logical_expression()->op == LogicalOperator::And &&
-      expressions_equal(state, alternate.as_logical_expression()->right, consequent)) {
-    LogicalExpression* inner = alternate.as_logical_expression();
-    Expression a = take_expression(test, arena);
-    Expression b = take_expression(inner->left, arena);
-    Expression x = take_expression(inner->right, arena);
-    Expression left = join_logical_left_associative(a.span(), LogicalOperator::Or, a, b, state);
-    return join_logical_left_associative(span, LogicalOperator::And, left, x, state);
+    Expression shared = take_expression(inner->right, arena);
+    Expression left = join_logical_left_associative(
+        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    return join_logical_left_associative(span, op, left, shared, state);
   }
   if (consequent.is_call_expression() && alternate.is_call_expression()) {
     if (auto merged = merge_calls(conditional, state)) return merged;
