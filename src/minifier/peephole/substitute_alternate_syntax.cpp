@@ -21,29 +21,6 @@ void replace(Expression* slot, Expression replacement, PeepholeState& state) {
   state.changed = true;
 }
 
-Expression make_number(Allocator& arena, Span span, double value) {
-  NumericLiteral* literal = arena.make<NumericLiteral>();
-  literal->span = span;
-  literal->value = value;
-  literal->base = NumberBase::Decimal;
-  return Expression(literal);
-}
-
-Expression make_string(Allocator& arena, Span span, std::string_view text) {
-  StringLiteral* literal = arena.make<StringLiteral>();
-  literal->span = span;
-  literal->value = ArenaStringView(text);
-  return Expression(literal);
-}
-
-Expression make_unary(Allocator& arena, Span span, UnaryOperator op, Expression argument) {
-  UnaryExpression* unary = arena.make<UnaryExpression>();
-  unary->span = span;
-  unary->op = op;
-  unary->argument = argument;
-  return Expression(unary);
-}
-
 bool is_literal(Expression e) {
   switch (e.tag) {
     case ExpressionKind::BooleanLiteral:
@@ -133,8 +110,8 @@ void substitute_boolean_literal(Expression* slot, PeepholeState& state) {
   const BooleanLiteral& literal = *slot->as_boolean_literal();
   Allocator& arena = *state.allocator;
   replace(slot,
-          make_unary(arena, literal.span, UnaryOperator::LogicalNot,
-                     make_number(arena, literal.span, literal.value ? 0 : 1)),
+          make_unary_expression(arena, literal.span, UnaryOperator::LogicalNot,
+                                make_numeric_literal(arena, literal.span, literal.value ? 0 : 1)),
           state);
 }
 
@@ -148,7 +125,7 @@ void substitute_template_literal(Expression* slot, PeepholeState& state) {
   std::optional<String> text = template_literal_to_string(literal, state);
   if (!text) return;
   Allocator& arena = *state.allocator;
-  replace(slot, make_string(arena, literal.span, arena.alloc_string(*text)), state);
+  replace(slot, make_string_literal(arena, literal.span, arena.alloc_string(*text)), state);
 }
 
 void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
@@ -222,14 +199,14 @@ void substitute_array_expression(Expression* slot, PeepholeState& state) {
   }
   StaticMemberExpression* member = arena.make<StaticMemberExpression>();
   member->span = array.span;
-  member->object = make_string(arena, array.span, joined.into_text());
+  member->object = make_string_literal(arena, array.span, joined.into_text());
   member->property.span = array.span;
   member->property.name = ArenaStringView("split");
   CallExpression* call = arena.make<CallExpression>();
   call->span = array.span;
   call->callee = Expression(member);
   call->arguments = ArenaVector<Argument>::with_capacity(1, arena);
-  call->arguments.push(argument_from_expression(make_string(arena, array.span, separator)));
+  call->arguments.push(argument_from_expression(make_string_literal(arena, array.span, separator)));
   call->pure = true;
   replace(slot, Expression(call), state);
 }
@@ -338,7 +315,8 @@ void substitute_equality(Expression* slot, PeepholeState& state) {
       if (!value || !value->is_boolean()) continue;
       // Only an operand that does nothing else may become a number.
       if (!state.expression_has_side_effects(*operand)) {
-        replace(operand, make_number(arena, operand->span(), value->boolean_value() ? 1 : 0),
+        replace(operand,
+                make_numeric_literal(arena, operand->span(), value->boolean_value() ? 1 : 0),
                 state);
       }
       break;
@@ -362,8 +340,8 @@ void substitute_equality(Expression* slot, PeepholeState& state) {
             replace(slot, take_expression(binary.left, arena), state);
           } else {
             replace(slot,
-                    make_unary(arena, binary.span, UnaryOperator::LogicalNot,
-                               take_expression(binary.left, arena)),
+                    make_unary_expression(arena, binary.span, UnaryOperator::LogicalNot,
+                                          take_expression(binary.left, arena)),
                     state);
           }
           return;
@@ -399,7 +377,7 @@ void substitute_equality(Expression* slot, PeepholeState& state) {
     const Span right_span = binary.right.span();
     if (left.argument.tag == ExpressionKind::Identifier &&
         state.is_global_reference(*left.argument.as_identifier())) {
-      binary.right = make_string(arena, right_span, "u");
+      binary.right = make_string_literal(arena, right_span, "u");
       binary.op = equal ? BinaryOperator::Greater : BinaryOperator::Less;
     } else {
       binary.left = take_expression(left.argument, arena);
@@ -465,22 +443,7 @@ void remove_unary_plus(Expression* slot, PeepholeState& state) {
     return;
   }
   const BinaryExpression& binary = *static_cast<const BinaryExpression*>(parent.parent);
-  switch (binary.op) {
-    case BinaryOperator::Subtract:
-    case BinaryOperator::Multiply:
-    case BinaryOperator::Divide:
-    case BinaryOperator::Remainder:
-    case BinaryOperator::Exponent:
-    case BinaryOperator::ShiftLeft:
-    case BinaryOperator::ShiftRight:
-    case BinaryOperator::UnsignedShiftRight:
-    case BinaryOperator::BitwiseOr:
-    case BinaryOperator::BitwiseXor:
-    case BinaryOperator::BitwiseAnd:
-      break;
-    default:
-      return;
-  }
+  if (!is_arithmetic_operator(binary.op)) return;
   const bool on_left = parent.tag == AncestorTag::BinaryExpressionLeft;
   const Expression other = on_left ? binary.right : binary.left;
   if (expression_value_type(other, state) != ValueType::Number) return;
