@@ -11,16 +11,46 @@
 
 namespace velk {
 
-Expression make_void_zero(Allocator& arena, Span span) {
-  NumericLiteral* zero = arena.make<NumericLiteral>();
-  zero->span = Span(0, 0);
-  zero->value = 0;
-  zero->base = NumberBase::Decimal;
+Expression make_numeric_literal(Allocator& arena, Span span, double value) {
+  NumericLiteral* literal = arena.make<NumericLiteral>();
+  literal->span = span;
+  literal->value = value;
+  literal->base = NumberBase::Decimal;
+  return Expression(literal);
+}
+
+Expression make_string_literal(Allocator& arena, Span span, std::string_view text) {
+  StringLiteral* literal = arena.make<StringLiteral>();
+  literal->span = span;
+  literal->value = ArenaStringView(text);
+  return Expression(literal);
+}
+
+Expression make_boolean_literal(Allocator& arena, Span span, bool value) {
+  BooleanLiteral* literal = arena.make<BooleanLiteral>();
+  literal->span = span;
+  literal->value = value;
+  return Expression(literal);
+}
+
+Expression make_unary_expression(Allocator& arena, Span span, UnaryOperator op,
+                                 Expression argument) {
   UnaryExpression* unary = arena.make<UnaryExpression>();
   unary->span = span;
-  unary->op = UnaryOperator::Void;
-  unary->argument = Expression(zero);
+  unary->op = op;
+  unary->argument = argument;
   return Expression(unary);
+}
+
+bool is_member_expression_kind(Expression expression) {
+  return expression.tag == ExpressionKind::ComputedMemberExpression ||
+         expression.tag == ExpressionKind::StaticMemberExpression ||
+         expression.tag == ExpressionKind::PrivateFieldExpression;
+}
+
+Expression make_void_zero(Allocator& arena, Span span) {
+  return make_unary_expression(arena, span, UnaryOperator::Void,
+                               make_numeric_literal(arena, Span(0, 0), 0));
 }
 
 Expression constant_to_expression(PeepholeState& state, Span span, EvaluatedValue value) {

@@ -20,6 +20,14 @@ namespace velk {
 // NaN and the infinities included, and print as the code generator decides.
 Expression constant_to_expression(PeepholeState& state, Span span, EvaluatedValue value);
 Expression make_void_zero(Allocator& arena, Span span);
+// New literals: decimal base and no raw text; the text is used in place.
+Expression make_numeric_literal(Allocator& arena, Span span, double value);
+Expression make_string_literal(Allocator& arena, Span span, std::string_view text);
+Expression make_boolean_literal(Allocator& arena, Span span, bool value);
+Expression make_unary_expression(Allocator& arena, Span span, UnaryOperator op,
+                                 Expression argument);
+// A computed, static or private member access.
+bool is_member_expression_kind(Expression expression);
 // The constant a side-effect-free binary expression evaluates to, as a new node.
 std::optional<Expression> fold_binary_expression_to_constant(PeepholeState& state,
                                                              const BinaryExpression& binary);

@@ -15,11 +15,7 @@ class EarlyReadFinder : public Visitor<EarlyReadFinder> {
 
   void visit_identifier_reference(const IdentifierReference& identifier) {
     if (found) return;
-    const SymbolId symbol = state_.reference_symbol(identifier);
-    if (symbol.is_none()) return;
-    const SymbolFlags flags = state_.scoping.scoping.symbol_flags[symbol];
-    if ((flags & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) == 0) return;
-    if (!state_.symbol_constants.contains(symbol)) found = true;
+    if (state_.may_read_before_initialization(identifier)) found = true;
   }
   void visit_function(const Function&) {}
   void visit_arrow_function_expression(const ArrowFunctionExpression&) {}
@@ -41,6 +37,33 @@ bool PeepholeState::scope_has_direct_eval(ScopeId scope) const {
   return (scoping.scoping.scope_flags[scope] & SCOPE_DIRECT_EVAL) != 0;
 }
 
+bool PeepholeState::may_read_before_initialization(const IdentifierReference& identifier) const {
+  const SymbolId symbol = reference_symbol(identifier);
+  if (symbol.is_none()) return false;
+  const Scoping& tables = scoping.scoping;
+  if ((tables.symbol_flags[symbol] & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) == 0) {
+    return false;
+  }
+  if (!symbol_constants.contains(symbol)) return true;
+  const ScopeId binding_scope = tables.symbol_scope_ids[symbol];
+  for (const AncestryEntry& entry : ancestry.ancestors()) {
+    if (entry.tag != AncestorTag::FunctionBody) continue;
+    const Function& function = *static_cast<const Function*>(entry.parent);
+    if (function.type != FunctionType::FunctionDeclaration) continue;
+    // A declaration that encloses the binding runs its body's declarators in order; one inside
+    // the binding's scope is hoisted above them.
+    bool encloses_binding = false;
+    for (ScopeId scope = binding_scope; scope.is_some(); scope = tables.scope_parent_ids[scope]) {
+      if (scope == function.scope_id) {
+        encloses_binding = true;
+        break;
+      }
+    }
+    if (!encloses_binding) return true;
+  }
+  return false;
+}
+
 bool PeepholeState::is_global_reference(const IdentifierReference& identifier) const {
   if (in_with_body()) return false;
   return velk::is_global_reference(identifier, scoping.scoping);
@@ -60,6 +83,7 @@ std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
   if (found == symbol_constants.end()) return std::nullopt;
   const ConstantBinding& binding = found->second;
   if (binding.write_references != 0 || !binding.value) return std::nullopt;
+  if (may_read_before_initialization(identifier)) return std::nullopt;
   return binding.value->clone();
 }
 

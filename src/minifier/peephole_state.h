@@ -57,6 +57,10 @@ struct PeepholeState final : EvaluationContext {
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
 
+  // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
+  // the declaration has run: the declarator is not walked yet in this pass, or the read sits in a
+  // function declaration inside the binding's scope, which may be called earlier.
+  bool may_read_before_initialization(const IdentifierReference& identifier) const;
   // The symbol an identifier resolves to; none for a global or an identifier without reference.
   SymbolId reference_symbol(const IdentifierReference& identifier) const;
   // Whether the scope, or one it encloses, holds a direct `eval`.

@@ -32,7 +32,7 @@ TEST(FoldConstants, Arithmetic) {
       {"f(1<<3,10>>>1)", "f(8,5);"},
       {"f(1<<24)", "f(1<<24);", "the value prints longer than the shift"},
       {"f(-1>>>0)", "f(-1>>>0);", "the value prints longer than the shift"},
-      {"f(!2,-(1))", "f(false,-1);"},
+      {"f(!2,-(1))", "f(!1,-1);"},
       {"f(!0,!1,void 0,-5n)", "f(!0,!1,void 0,-5n);", "already minimal"},
   };
   expect_table(std::begin(cases), std::end(cases));
@@ -67,15 +67,15 @@ TEST(FoldConstants, Concatenation) {
 
 TEST(FoldConstants, TypeofComparisons) {
   const FoldCase cases[] = {
-      {"f(typeof x===typeof x)", "f(true);"},
-      {"f(typeof x=='foo',typeof x!='foo')", "f(false,true);"},
-      {"f(typeof x===1)", "f(false);"},
-      {"f(typeof x!=='number')", "f(typeof x!==`number`);", "a possible result"},
+      {"f(typeof x===typeof x)", "f(!0);"},
+      {"f(typeof x=='foo',typeof x!='foo')", "f(!1,!0);"},
+      {"f(typeof x===1)", "f(!1);"},
+      {"f(typeof x!=='number')", "f(typeof x!=`number`);", "a possible result"},
       {"f(typeof x===(g(),1))", "f(typeof x===(g(),1));", "the call must stay"},
       {"f(typeof x==['number'])", "f(typeof x==[`number`]);",
        "the array converts to the string number"},
-      {"f(typeof x===['number'])", "f(false);"},
-      {"with(o)f(typeof x===typeof x)", "with(o)f(typeof x===typeof x);",
+      {"f(typeof x===['number'])", "f(!1);"},
+      {"with(o)f(typeof x===typeof x)", "with(o)f(typeof x==typeof x);",
        "a with object may answer each read differently"},
   };
   expect_table(std::begin(cases), std::end(cases));

@@ -27,12 +27,6 @@ void replace(Expression* slot, Expression replacement, PeepholeState& state) {
 bool is_numeric_literal(Expression e) { return e.tag == ExpressionKind::NumericLiteral; }
 double number_of(Expression e) { return e.as_numeric_literal()->value; }
 
-bool is_member(Expression e) {
-  return e.tag == ExpressionKind::ComputedMemberExpression ||
-         e.tag == ExpressionKind::StaticMemberExpression ||
-         e.tag == ExpressionKind::PrivateFieldExpression;
-}
-
 // The evaluation step of the operator table: a side-effect-free comparison or arithmetic
 // expression becomes its value.
 bool evaluate_in_place(Expression* slot, PeepholeState& state) {
@@ -228,13 +222,6 @@ bool is_negated_equality(BinaryOperator op) {
   return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
 }
 
-Expression make_boolean(Allocator& arena, Span span, bool value) {
-  BooleanLiteral* literal = arena.make<BooleanLiteral>();
-  literal->span = span;
-  literal->value = value;
-  return Expression(literal);
-}
-
 // The right operand of a `??` or decided `||` / `&&`, with whatever the dropped left side still
 // has to do.
 Expression right_side_alone(Expression* left, Expression* right, Span span, PeepholeState& state) {
@@ -244,10 +231,8 @@ Expression right_side_alone(Expression* left, Expression* right, Span span, Peep
     return make_sequence(arena, span, l, take_expression(*right, arena));
   }
   if (needs_indirect_reference(*right, state)) {
-    NumericLiteral* zero = arena.make<NumericLiteral>();
-    zero->span = left->span();
-    zero->base = NumberBase::Decimal;
-    return make_sequence(arena, span, Expression(zero), take_expression(*right, arena));
+    return make_sequence(arena, span, make_numeric_literal(arena, left->span(), 0),
+                         take_expression(*right, arena));
   }
   return take_expression(*right, arena);
 }
@@ -268,7 +253,7 @@ bool needs_indirect_reference(Expression value, const PeepholeState& state) {
   switch (parent.tag) {
     case AncestorTag::CallExpressionCallee:
     case AncestorTag::TaggedTemplateExpressionTag:
-      if (is_member(value)) return true;
+      if (is_member_expression_kind(value)) return true;
       return value.tag == ExpressionKind::Identifier && value.as_identifier()->name == "eval" &&
              state.is_global_reference(*value.as_identifier());
     case AncestorTag::UnaryExpressionArgument: {
@@ -278,7 +263,8 @@ bool needs_indirect_reference(Expression value, const PeepholeState& state) {
                state.is_global_reference(*value.as_identifier());
       }
       if (unary.op == UnaryOperator::Delete) {
-        if (value.tag == ExpressionKind::Identifier || is_member(value)) return true;
+        if (value.tag == ExpressionKind::Identifier || is_member_expression_kind(value))
+          return true;
         return value.tag == ExpressionKind::ChainExpression &&
                value.as_chain_expression()->expression.is_member_expression();
       }
@@ -396,7 +382,7 @@ void fold_typeof_comparison(Expression* slot, PeepholeState& state) {
     const UnaryExpression& right = *binary.right.as_unary_expression();
     if (right.op == UnaryOperator::Typeof && right.argument.tag == ExpressionKind::Identifier &&
         left.argument.as_identifier()->name.view() == right.argument.as_identifier()->name.view()) {
-      replace(slot, make_boolean(*state.allocator, binary.span, !negated), state);
+      replace(slot, make_boolean_literal(*state.allocator, binary.span, !negated), state);
       return;
     }
   }
@@ -412,7 +398,7 @@ void fold_typeof_comparison(Expression* slot, PeepholeState& state) {
     const StringLiteral& literal = *binary.right.as_string_literal();
     never = !literal.lone_surrogates && !is_known_typeof_result(literal.value.view());
   }
-  if (never) replace(slot, make_boolean(*state.allocator, binary.span, negated), state);
+  if (never) replace(slot, make_boolean_literal(*state.allocator, binary.span, negated), state);
 }
 
 void fold_unary_expression(Expression* slot, PeepholeState& state) {
@@ -473,13 +459,11 @@ void fold_logical_expression(Expression* slot, PeepholeState& state) {
     case ValueType::Boolean:
     case ValueType::Object: {
       if (needs_indirect_reference(logical.left, state)) {
-        NumericLiteral* zero = arena.make<NumericLiteral>();
-        zero->span = logical.right.span();
-        zero->base = NumberBase::Decimal;
-        replace(slot,
-                make_sequence(arena, logical.span, Expression(zero),
-                              take_expression(logical.left, arena)),
-                state);
+        replace(
+            slot,
+            make_sequence(arena, logical.span, make_numeric_literal(arena, logical.right.span(), 0),
+                          take_expression(logical.left, arena)),
+            state);
       } else {
         replace(slot, take_expression(logical.left, arena), state);
       }

@@ -34,8 +34,6 @@ void substitute_assignment_expression(Expression* slot, PeepholeState& state);
 void move_binary_literal_right(Expression* slot, PeepholeState& state);
 void substitute_equality(Expression* slot, PeepholeState& state);
 void substitute_chain_expression(Expression* slot, PeepholeState& state);
-void remove_unused_class_expression_name(Expression* slot, PeepholeState& state);
-void remove_unused_function_expression_name(Expression* slot, PeepholeState& state);
 void remove_unary_plus(Expression* slot, PeepholeState& state);
 void substitute_constant_length(Expression* slot, PeepholeState& state);
 

@@ -23,12 +23,6 @@ void remove_use_strict(ArenaVector<Directive>& directives) {
   directives.truncate(kept);
 }
 
-bool is_member(Expression e) {
-  return e.tag == ExpressionKind::ComputedMemberExpression ||
-         e.tag == ExpressionKind::StaticMemberExpression ||
-         e.tag == ExpressionKind::PrivateFieldExpression;
-}
-
 Expression member_object(Expression e) {
   switch (e.tag) {
     case ExpressionKind::ComputedMemberExpression:
@@ -38,14 +32,6 @@ Expression member_object(Expression e) {
     default:
       return e.as_private_field_expression()->object;
   }
-}
-
-Expression number_literal(Allocator& arena, Span span, double value) {
-  NumericLiteral* literal = arena.make<NumericLiteral>();
-  literal->span = span;
-  literal->value = value;
-  literal->base = NumberBase::Decimal;
-  return Expression(literal);
 }
 
 // Whether the identifier the walk is leaving is the operand of `delete`, looking through
@@ -238,16 +224,16 @@ void NormalizePass::exit_expression(Expression* slot, PeepholeState& state) {
       if (name == "undefined") {
         *slot = make_void_zero(arena, identifier.span);
       } else {
-        *slot = number_literal(arena, identifier.span,
-                               name == "NaN" ? std::numeric_limits<double>::quiet_NaN()
-                                             : std::numeric_limits<double>::infinity());
+        *slot = make_numeric_literal(arena, identifier.span,
+                                     name == "NaN" ? std::numeric_limits<double>::quiet_NaN()
+                                                   : std::numeric_limits<double>::infinity());
       }
       return;
     }
     case ExpressionKind::CallExpression: {
       if (!state.options.drop_console) return;
       const CallExpression& call = *slot->as_call_expression();
-      if (!is_member(call.callee)) return;
+      if (!is_member_expression_kind(call.callee)) return;
       const IdentifierReference* object = inner_identifier_reference(member_object(call.callee));
       if (object == nullptr || object->name != "console") return;
       *slot = make_void_zero(arena, call.span);
@@ -261,7 +247,7 @@ void NormalizePass::exit_expression(Expression* slot, PeepholeState& state) {
       const IdentifierReference& identifier = *unary.argument.as_identifier();
       // Inside a `with` body the name may be a getter of its object.
       if (state.is_global_reference(identifier) || state.in_with_body()) return;
-      unary.argument = number_literal(arena, identifier.span, 0);
+      unary.argument = make_numeric_literal(arena, identifier.span, 0);
       return;
     }
     case ExpressionKind::StaticMemberExpression: {
@@ -269,7 +255,7 @@ void NormalizePass::exit_expression(Expression* slot, PeepholeState& state) {
       if (member.object.tag != ExpressionKind::Identifier || member.property.name != "NaN") return;
       const IdentifierReference& object = *member.object.as_identifier();
       if (object.name != "Number" || !state.is_global_reference(object)) return;
-      *slot = number_literal(arena, object.span, std::numeric_limits<double>::quiet_NaN());
+      *slot = make_numeric_literal(arena, object.span, std::numeric_limits<double>::quiet_NaN());
       return;
     }
     default:

@@ -208,16 +208,12 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
       fold_optional_chain_on_nullish(slot, state);
       if (still(slot, ExpressionKind::ChainExpression)) substitute_chain_expression(slot, state);
       break;
-    case ExpressionKind::ClassExpression:
-      remove_unused_class_expression_name(slot, state);
-      break;
+    // Class and function expression names stay even when nothing refers to them: `name` shows
+    // them to the program.
     case ExpressionKind::ConditionalExpression:
       minimize_boolean_context_expression(&slot->as_conditional_expression()->test, state);
       minimize_conditional_expression(slot, state);
       fold_conditional_with_known_test(slot, state);
-      break;
-    case ExpressionKind::FunctionExpression:
-      remove_unused_function_expression_name(slot, state);
       break;
     case ExpressionKind::LogicalExpression:
       fold_logical_expression(slot, state);
