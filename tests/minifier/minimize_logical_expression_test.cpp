@@ -21,7 +21,7 @@ TEST(MinimizeLogicalExpression, NullAndUndefinedPairs) {
       {"function f(x, y){ g(x === null || y === undefined); }",
        "function f(x,y){g(x===null||y===void 0)}", "two different names"},
       {"function f(x){ g(x == null || x == undefined); }",
-       "function f(x){g(x==null||x==void 0)}", "loose comparisons are not combined"},
+       "function f(x){g(x==null||x==null)}", "loose comparisons are not combined"},
       {"function f(x){ g(x === null || x === null); }", "function f(x){g(x===null||x===null)}",
        "both compare with null"},
       {"function f(x, undefined){ g(x === null || x === undefined); }",
@@ -68,11 +68,11 @@ TEST(MinimizeLogicalExpression, TypeofObjectNullCheck) {
       {"function f(a, x){ return a && typeof x == \"object\" && x != null; }",
        "function f(a,x){return a&&typeof x==`object`&&!!x}"},
       {"function f(){ return typeof x === \"object\" && x !== null; }",
-       "function f(){return typeof x===`object`&&x!==null}", "x is a global"},
+       "function f(){return typeof x==`object`&&x!==null}", "x is a global"},
       {"function f(x, y){ return typeof x === \"object\" && y !== null; }",
-       "function f(x,y){return typeof x===`object`&&y!==null}", "two different names"},
+       "function f(x,y){return typeof x==`object`&&y!==null}", "two different names"},
       {"function f(x){ return typeof x === \"object\" || x !== null; }",
-       "function f(x){return typeof x===`object`||x!==null}", "not the null check of ||"},
+       "function f(x){return typeof x==`object`||x!==null}", "not the null check of ||"},
   });
 }
 

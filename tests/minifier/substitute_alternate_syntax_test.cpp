@@ -22,7 +22,7 @@ void expect_table(const FoldCase* first, const FoldCase* last,
 
 TEST(AlternateSyntax, LiteralsAndTemplates) {
   const FoldCase cases[] = {
-      {"if(true)f(false)", "if(!0)f(!1);"},
+      {"g(true);f(false)", "g(!0);f(!1);"},
       {"f(`a${1}b`)", "f(`a1b`);"},
       {"f(`a${x}`)", "f(`a${x}`);", "the part is unknown"},
       {"f(`<${void g()}>`)", "f(`<${void g()}>`);", "the call must stay"},

@@ -3,6 +3,7 @@
 #include "allocator/heap.h"
 #include "ecmascript/constant_evaluation.h"
 #include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_if_statement.h"
@@ -25,13 +26,6 @@ bool is_zero(Expression expression) {
 bool is_not(Expression expression) {
   return expression.is_unary_expression() &&
          expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
-}
-
-Expression make_negation(Span span, Expression argument, PeepholeState& state) {
-  Expression negated = state.allocator->make<UnaryExpression>(
-      UnaryExpression{span, argument, UnaryOperator::LogicalNot});
-  minimize_not(&negated, state);
-  return negated;
 }
 
 }  // namespace
@@ -58,9 +52,9 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
         return;
       }
       Expression left = take_expression(binary->left, arena);
-      *target = not_equal ? left
-                          : Expression(arena.make<UnaryExpression>(
-                                UnaryExpression{binary->span, left, UnaryOperator::LogicalNot}));
+      *target = not_equal
+                    ? left
+                    : make_unary_expression(arena, binary->span, UnaryOperator::LogicalNot, left);
       state.changed = true;
       return;
     }
@@ -76,7 +70,7 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
         if (*truth) {
           *target = join_logical_left_associative(span, LogicalOperator::Or, test, y, state);
         } else {
-          Expression negated = make_negation(test.span(), test, state);
+          Expression negated = negate_expression(test.span(), test, state);
           *target = join_logical_left_associative(span, LogicalOperator::And, negated, y, state);
         }
         state.changed = true;
@@ -87,7 +81,7 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
         Expression test = take_expression(conditional->test, arena);
         Expression x = take_expression(conditional->consequent, arena);
         if (*truth) {
-          Expression negated = make_negation(test.span(), test, state);
+          Expression negated = negate_expression(test.span(), test, state);
           *target = join_logical_left_associative(span, LogicalOperator::Or, negated, x, state);
         } else {
           *target = join_logical_left_associative(span, LogicalOperator::And, test, x, state);

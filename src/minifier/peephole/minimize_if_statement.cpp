@@ -1,6 +1,7 @@
 #include "minifier/peephole/minimize_if_statement.h"
 
 #include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_boolean_context.h"
@@ -137,8 +138,8 @@ void minimize_if_statement(Statement* slot, PeepholeState& state) {
 }
 
 Expression negate_expression(Span span, Expression expression, PeepholeState& state) {
-  Expression negated = state.allocator->make<UnaryExpression>(
-      UnaryExpression{span, expression, UnaryOperator::LogicalNot});
+  Expression negated =
+      make_unary_expression(*state.allocator, span, UnaryOperator::LogicalNot, expression);
   minimize_not(&negated, state);
   return negated;
 }

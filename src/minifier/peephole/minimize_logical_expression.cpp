@@ -122,10 +122,6 @@ const IdentifierReference* match_null_check(Expression expression, std::string_v
   return identifier;
 }
 
-Expression make_not(Span span, Expression argument, Allocator& arena) {
-  return arena.make<UnaryExpression>(UnaryExpression{span, argument, UnaryOperator::LogicalNot});
-}
-
 void fold_logical_assignment(Expression* slot, PeepholeState& state) {
   if (state.options.target.lacks_feature(EsFeature::LogicalAssignmentOperators)) return;
   LogicalExpression* logical = slot->as_logical_expression();
@@ -266,8 +262,9 @@ std::optional<Expression> fold_typeof_object_null_check(Expression& left, Expres
   Expression copy = deep_copy_in(*test, arena);
   copy.as_binary_expression()->op = test_loose;
   Expression identifier = arena.make<IdentifierReference>(*checked);
-  Expression check = make_not(checked->span, identifier, arena);
-  if (!is_or) check = make_not(checked->span, check, arena);
+  Expression check =
+      make_unary_expression(arena, checked->span, UnaryOperator::LogicalNot, identifier);
+  if (!is_or) check = make_unary_expression(arena, checked->span, UnaryOperator::LogicalNot, check);
   return Expression(arena.make<LogicalExpression>(
       LogicalExpression{span, copy, check, is_or ? LogicalOperator::Or : LogicalOperator::And}));
 }
