@@ -1,8 +1,13 @@
 // Conditional expressions in their shortest forms.
 
+#include "minifier/peephole/minimize_conditional_expression.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fold_table.h"
+#include "parser/parser.h"
 
 namespace velk {
 namespace {
@@ -81,6 +86,36 @@ TEST(MinimizeConditionalExpression, NullishAndOptionalChainForms) {
                 {"function f(x){ return x == null ? void 0 : x.a; }",
                  "function f(x){return x==null?void 0:x.a}", "the target lacks ?."}},
                "es2019");
+}
+
+TEST(MatchRestLengthExpression, TheNameOrTheClampedDifference) {
+  const struct {
+    const char* source;
+    double k;
+    RestLengthMatch expected;
+  } cases[] = {
+      {"n", 0, RestLengthMatch::SameName},
+      {"n", 1, RestLengthMatch::NoMatch},
+      {"m", 0, RestLengthMatch::NoMatch},
+      {"n > 2 ? n - 2 : 0", 2, RestLengthMatch::RestLength},
+      {"(n) > 2 ? n - 2 : 0", 2, RestLengthMatch::RestLength},
+      {"n > 2 ? n - 2 : 0", 1, RestLengthMatch::NoMatch},
+      {"n >= 2 ? n - 2 : 0", 2, RestLengthMatch::NoMatch},
+      {"n > 2 ? n - 2 : 1", 2, RestLengthMatch::NoMatch},
+      {"n > 2 ? m - 2 : 0", 2, RestLengthMatch::NoMatch},
+  };
+  for (const auto& c : cases) {
+    Allocator arena;
+    const std::string text = std::string("(") + c.source + ");";
+    ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
+    ASSERT_TRUE(parsed.errors.empty()) << c.source;
+    Expression expression = parsed.program.body[0].as_expression_statement()->expression;
+    if (expression.is_parenthesized_expression()) {
+      expression = expression.as_parenthesized_expression()->expression;
+    }
+    EXPECT_EQ(match_rest_length_expression(expression, "n", c.k), c.expected)
+        << c.source << " with " << c.k;
+  }
 }
 
 }  // namespace
