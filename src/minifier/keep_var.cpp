@@ -125,6 +125,9 @@ void KeepVar::visit_statement(Statement statement) {
     case StatementKind::VariableDeclaration:
       gather_declaration(*statement.as_variable_declaration());
       return;
+    case StatementKind::FunctionDeclaration:
+      found_function_declaration = true;
+      return;
     default:
       return;
   }

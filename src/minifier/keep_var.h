@@ -37,6 +37,9 @@ class KeepVar : public Visitor<KeepVar> {
   void visit_class(const Class&) {}
 
   Vec<KeptVar> vars;
+  // Whether a function declaration was met in a nested statement list: in sloppy code it also
+  // binds its name in the enclosing function, which a `var` without initializer cannot stand for.
+  bool found_function_declaration = false;
   Allocator* allocator;
 
  private:
