@@ -92,6 +92,8 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
   for (;;) {
     pass.changed = false;
     state.changed = false;
+    // Entries describe declarators walked in this pass only; the table's room is kept.
+    state.symbol_constants.clear();
     run_peephole_pass(pass, program, state);
     audit_after_pass(program);
     if (!another_pass_follows(pass)) break;

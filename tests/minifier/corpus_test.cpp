@@ -1,7 +1,7 @@
 // Real code nobody here wrote, through the compressor: the loop must reach its fixed point within
-// the pass limit, the compressed program must print as code that parses again, every walk must meet
-// the nodes the visitor meets, and the reference collector must find every reference semantic
-// analysis made.
+// the pass limit, the compressed tree must pass the audit and print as a program that parses
+// again, every walk must meet the nodes the visitor meets, and the reference collector must find
+// every reference semantic analysis made.
 
 #include <gtest/gtest.h>
 
@@ -78,9 +78,8 @@ std::string check_file(const std::string& source, SourceType type, bool* skipped
   if (output.pass_count >= kDefaultLastPass) return "no fixed point within the pass limit";
   const std::string compressed = print_program(parsed.program);
   Allocator again;
-  if (!parse(again, compressed, ParseOptions{}, type).errors.empty()) {
-    return "the compressed output does not parse";
-  }
+  ParseOutput reparsed = parse(again, compressed, ParseOptions{}, type);
+  if (!reparsed.errors.empty()) return "the compressed output does not parse: " + compressed;
   return "";
 }
 

@@ -1,0 +1,12 @@
+// Logical expressions. (Not written yet: each function leaves its node as it is.)
+
+#include "minifier/peephole/folds.h"
+
+namespace velk {
+
+void minimize_logical_expression(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+}  // namespace velk

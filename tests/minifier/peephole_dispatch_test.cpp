@@ -1,0 +1,50 @@
+// The statement hooks that belong to the dispatch itself: `return undefined`, `let x = undefined`
+// and unused catch parameters.
+
+#include <gtest/gtest.h>
+
+#include "compat/engine_targets.h"
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
+  const FoldCase cases[] = {
+      {"function f(){return undefined}", "function f(){return}"},
+      {"var f=()=>{return void 0}", "var f=()=>{return};"},
+      {"function f(){return void 1}", "function f(){return}"},
+      {"async function* g(){return undefined}", "async function*g(){return undefined}",
+       "an async generator awaits the returned value"},
+      {"function f(){return void g()}", "function f(){return void g()}",
+       "the operand of void has an effect"},
+      {"function f(undefined){return undefined}", "function f(undefined){return undefined}",
+       "a local binding named undefined"},
+      {"let a=undefined,[b]=void 0;f(a,b)", "let a,[b]=void 0;f(a,b);"},
+      {"var a=undefined;f(a)", "var a=undefined;f(a);", "var would reset a hoisted binding"},
+      {"const a=undefined;f(a)", "const a=undefined;f(a);", "const needs its initializer"},
+      {"try{x()}catch(e){}", "try{x()}catch{}"},
+      {"try{x()}catch(e){y()}", "try{x()}catch{y()}"},
+      {"try{x()}catch(e){y(e)}", "try{x()}catch(e){y(e)}", "the parameter is read"},
+      {"try{x()}catch({message}){}", "try{x()}catch({message}){}", "a pattern may throw"},
+      {"var e=1;try{x()}catch(e){var e=2}f(e)", "var e=1;try{x()}catch(e){var e=2}f(e);",
+       "the var assigns the parameter"},
+      {"try{x()}catch(e){eval('e')}", "try{x()}catch(e){eval(`e`)}",
+       "a direct eval may read the parameter"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(PeepholeDispatch, CatchBindingStaysForTargetsWithoutOptionalCatchBinding) {
+  CompressSettings settings = CompressSettings::defaults();
+  ASSERT_FALSE(EngineTargets::from_target("es2018", settings.target));
+  EXPECT_EQ(compress("try{x()}catch(e){}", settings), "try{x()}catch(e){}");
+}
+
+}  // namespace
+}  // namespace velk
