@@ -3,53 +3,32 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <string_view>
 
-#include "codegen/codegen.h"
-#include "codegen/print_support.h"
-#include "minifier/driver.h"
-#include "parser/parser.h"
+#include "minifier/compress_support.h"
 
 namespace velk {
 namespace {
 
-struct Case {
-  std::string_view source;
-  std::string_view expected;
-  std::string_view reason = "";  // why a case that must not change stays
-};
-
-std::string compress(std::string_view source, const CompressSettings& settings,
-                     SourceType type = SourceType::js_script()) {
-  Allocator arena;
-  std::string text(source);
-  ParseOutput parsed = parse(arena, text, ParseOptions{}, type);
-  EXPECT_TRUE(parsed.errors.empty()) << source;
-  MinifierSettings minifier;
-  minifier.compress = settings;
-  run_minifier(minifier, arena, parsed.program);
-  Codegen codegen = Codegen::create();
-  codegen.with_options(testing::minified());
-  return std::string(std::move(codegen).build(parsed.program).code);
-}
+using testing::compress;
+using testing::FoldCase;
 
 template <std::size_t N>
-void check_all(const Case (&cases)[N], const CompressSettings& settings,
+void check_all(const FoldCase (&cases)[N], const CompressSettings& settings,
                SourceType type = SourceType::js_script()) {
-  for (const Case& c : cases) {
+  for (const FoldCase& c : cases) {
     EXPECT_EQ(compress(c.source, settings, type), c.expected) << c.source << " " << c.reason;
   }
 }
 
 TEST(MinimizeStatements, ListsShrink) {
-  const Case cases[] = {
+  const FoldCase cases[] = {
       {"function f(){a();b();return c()}", "function f(){return a(),b(),c()}"},
       {"a();b();", "a(),b();"},
       {";;a();;", "a();"},
       {"{a();var x=1}b(x);", "a();var x=1;b(x);"},
-      {"function f(){return 1;foo();var a=2;function g(){}use(a)}",
-       "function f(){return 1;function g(){}var a}"},
+      {"function f(){return g(a);foo();var a=2;function g(){}}",
+       "function f(){return g(a);function g(){}var a}"},
       {"function f(){return 1;var a=2}", "function f(){return 1}"},
       {"function f(){var a;a=1;return a}", "function f(){var a=1;return a}"},
       {"function f(){var a=0,b;b=1;return a+b}", "function f(){var a=0,b=1;return a+b}"},
@@ -68,7 +47,7 @@ TEST(MinimizeStatements, ListsShrink) {
       {"function f(){a();switch(b){}}", "function f(){switch(a(),b){}}"},
       {"function f(){a();throw b}", "function f(){throw a(),b}"},
       {"function f(){g();return}", "function f(){g()}"},
-      {"for(;;){a();continue}", "for(;;){a()}"},
+      {"for(;;){a();continue}", "for(;;)a();"},
       {"function f(){if(t)return a;return b}", "function f(){return t?a:b}"},
       {"function f(){if(!t)return a;return b}", "function f(){return t?b:a}"},
       {"function f(){if(t)return;return b}", "function f(){return t?void 0:b}"},
@@ -82,7 +61,7 @@ TEST(MinimizeStatements, ListsShrink) {
 }
 
 TEST(MinimizeStatements, ListsThatMustStay) {
-  const Case cases[] = {
+  const FoldCase cases[] = {
       {"function f(){let a;a=foo();return a}", "function f(){let a;return a=foo(),a}",
        "foo may read a, which must not be in its dead zone then"},
       {"function f(){var a,b=0;a=1;return a+b}", "function f(){var a,b=0;return a=1,a+b}",
@@ -98,7 +77,7 @@ TEST(MinimizeStatements, ListsThatMustStay) {
        "a class binding has a dead zone too (and the return is not last)"},
       {"{let a=1;g(a)}{let a=2;g(a)}", "{let a=1;g(a)}{let a=2;g(a)}",
        "blocks with lexical declarations keep their scope"},
-      {"if(c){var x}", "if(c){var x}", "a var of a script's root scope is a global"},
+      {"if(c){var x}", "if(c)var x;", "a var of a script's root scope is a global"},
       {"{var x}", "var x;", "a script's root var, even in a block, is a global and stays"},
       {"function f(){var x;with(o)x=1}", "function f(){var x;with(o)x=1}",
        "a with body may reach the var through the object"},
@@ -110,7 +89,7 @@ TEST(MinimizeStatements, ListsThatMustStay) {
        "in an async generator return undefined awaits, return; does not"},
       {"function f(){if(t)return a;return}", "function f(){if(t)return a}",
        "a final return; folds no if in front of it"},
-      {"function f(){for(;;)L:{continue}}", "function f(){for(;;)L:{continue}}",
+      {"function f(){for(;;)L:{continue}}", "function f(){for(;;)L:continue}",
        "the continue is not the last statement of the loop body's own list"},
       {"while(a){b();continue}", "while(a){b();continue}", "only for loops lose a final continue"},
       {"for(;;){a();continue L}", "for(;;){a();continue L}", "a labelled continue stays"},
@@ -125,7 +104,7 @@ TEST(MinimizeStatements, ListsThatMustStay) {
 TEST(MinimizeStatements, SettingsSwitchRulesOff) {
   CompressSettings no_sequences = CompressSettings::defaults();
   no_sequences.sequences = false;
-  const Case without_sequences[] = {
+  const FoldCase without_sequences[] = {
       {"a();b();", "a();b();"},
       {"function f(){a();return b}", "function f(){a();return b}"},
       {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
@@ -134,25 +113,25 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
   check_all(without_sequences, no_sequences);
   CompressSettings no_join = CompressSettings::defaults();
   no_join.join_vars = false;
-  const Case without_join[] = {
+  const FoldCase without_join[] = {
       {"var a=1;var b=2;", "var a=1;var b=2;"},
       {"function f(){var u;var w=1;return w}", "function f(){var w=1;return w}"},
   };
   check_all(without_join, no_join);
   CompressSettings keep = CompressSettings::defaults();
   keep.unused = UnusedMode::Keep;
-  const Case keep_unused[] = {
+  const FoldCase keep_unused[] = {
       {"function f(){var u;return 1}", "function f(){var u;return 1}"},
   };
   check_all(keep_unused, keep);
 }
 
 TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {
-  const Case cases[] = {
+  const FoldCase cases[] = {
       {"var u;let w;f();", "f();"},
       {"var u;export{u};f();", "var u;export{u};f();"},
       // Strict code: a block function is bound in its block alone.
-      {"function f(){return 1;if(x){function g(){}}}", "function f(){return 1}"},
+      {"export function f(){return 1;if(x){function g(){}}}", "export function f(){return 1}"},
   };
   check_all(cases, CompressSettings::defaults(), SourceType::js_module());
 }

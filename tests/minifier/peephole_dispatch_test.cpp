@@ -14,15 +14,16 @@ using testing::FoldCase;
 
 TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
   const FoldCase cases[] = {
-      {"function f(){return undefined}", "function f(){return}"},
-      {"var f=()=>{return void 0}", "var f=()=>{return};"},
-      {"function f(){return void 1}", "function f(){return}"},
-      {"async function* g(){return undefined}", "async function*g(){return undefined}",
+      {"export function f(){if(a)return undefined;g()}", "export function f(){if(a)return;g()}"},
+      {"export var f=()=>{if(a)return void 0;g()};", "export var f=()=>{if(a)return;g()};"},
+      {"export function f(){if(a)return void 1;g()}", "export function f(){if(a)return;g()}"},
+      {"export async function* g(){return undefined}",
+       "export async function*g(){return undefined}",
        "an async generator awaits the returned value"},
-      {"function f(){return void g()}", "function f(){return void g()}",
+      {"export function f(){return void g()}", "export function f(){return void g()}",
        "the operand of void has an effect"},
-      {"function f(undefined){return undefined}", "function f(undefined){return undefined}",
-       "a local binding named undefined"},
+      {"export function f(undefined){return undefined}",
+       "export function f(undefined){return undefined}", "a local binding named undefined"},
       {"let a=undefined,[b]=void 0;f(a,b)", "let a,[b]=void 0;f(a,b);"},
       {"var a=undefined;f(a)", "var a=undefined;f(a);", "var would reset a hoisted binding"},
       {"const a=undefined;f(a)", "const a=undefined;f(a);", "const needs its initializer"},

@@ -332,7 +332,7 @@ class StatementList {
   }
 
   void add_declaration(VariableDeclaration& declaration, Statement statement) {
-    remove_unused_declarators(declaration);
+    remove_unused_declarators(declaration.declarations);
     if (declaration.declarations.empty()) {
       // A declaration that lost every declarator would print as `var;`.
       mark_changed();
@@ -350,8 +350,7 @@ class StatementList {
 
   // Declarators without initializer whose binding nothing reads or writes declare nothing anyone
   // sees. With an initializer the value may still matter, and that is another rule's business.
-  void remove_unused_declarators(VariableDeclaration& declaration) {
-    ArenaVector<VariableDeclarator>& declarators = declaration.declarations;
+  void remove_unused_declarators(ArenaVector<VariableDeclarator>& declarators) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < declarators.size(); ++i) {
       if (declarators[i].init.is_absent() && declarator_is_removable(declarators[i])) continue;
@@ -454,28 +453,12 @@ class StatementList {
   }
 
   void append_kept_vars() {
-    if (kept_vars_.vars.empty()) return;
-    ArenaVector<VariableDeclarator> declarators =
-        ArenaVector<VariableDeclarator>::with_capacity(kept_vars_.vars.size(), arena_);
-    for (const KeptVar& kept : kept_vars_.vars) {
-      VariableDeclarator declarator;
-      declarator.span = kept.span;
-      declarator.kind = VariableDeclarationKind::Var;
-      BindingIdentifier* identifier = arena_.make<BindingIdentifier>();
-      identifier->span = kept.span;
-      identifier->name = kept.name;
-      identifier->symbol_id = kept.symbol_id;
-      declarator.id.span = kept.span;
-      declarator.id.kind = BindingPatternKind::make_binding_identifier(identifier);
-      if (declarator_is_removable(declarator)) continue;
-      declarators.push(declarator);
+    VariableDeclaration* declaration = kept_vars_.into_declaration();
+    if (declaration == nullptr) return;
+    remove_unused_declarators(declaration->declarations);
+    if (!declaration->declarations.empty()) {
+      result_.push(Statement::make_variable_declaration(declaration));
     }
-    kept_vars_.vars.clear();
-    if (declarators.empty()) return;
-    VariableDeclaration* declaration = arena_.make<VariableDeclaration>();
-    declaration->declarations = declarators;
-    declaration->kind = VariableDeclarationKind::Var;
-    result_.push(Statement::make_variable_declaration(declaration));
   }
 
   // A final `return;` of a function body, or `continue;` of a `for` loop's body, jumps where the
