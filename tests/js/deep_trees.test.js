@@ -17,8 +17,8 @@ const skip = typeof minify === 'function' ? false : 'minify is not exported by t
 // [file name, text at nesting depth n]
 const shapes = {
   functions: ['a.js', (n) => 'function f(){'.repeat(n) + '}'.repeat(n)],
-  arrows: ['a.js', (n) => '()=>('.repeat(n) + 'a' + ')'.repeat(n)],
-  arrays: ['a.js', (n) => '['.repeat(n) + ']'.repeat(n)],
+  arrows: ['a.js', (n) => 'x=' + '()=>('.repeat(n) + 'a' + ')'.repeat(n)],
+  arrays: ['a.js', (n) => 'x=' + '['.repeat(n) + ']'.repeat(n)],
   objects: ['a.js', (n) => 'x=' + '{a:'.repeat(n) + '1' + '}'.repeat(n)],
   blocks: ['a.js', (n) => '{'.repeat(n) + 'x;' + '}'.repeat(n)],
   ifs: ['a.js', (n) => 'if(a){'.repeat(n) + '}'.repeat(n)],

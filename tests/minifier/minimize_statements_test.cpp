@@ -54,6 +54,9 @@ TEST(MinimizeStatements, ListsShrink) {
       {"function f(){x();if(t)return a,b;return c}", "function f(){return x(),t?(a,b):c}"},
       {"function f(){if(t)throw a;throw b}", "function f(){throw t?a:b}"},
       {"function f(){var u;let w;return 1}", "function f(){return 1}"},
+      {"function f(){if(a)return;else b();c()}", "function f(){if(a)return;b(),c()}"},
+      {"function f(){if(a)return 1;else if(b)return 2;else{c();d()}}",
+       "function f(){if(a)return 1;if(b)return 2;c(),d()}"},
       // A declaration that loses every declarator disappears instead of printing as `var;`.
       {"function f(){var u;return 1}", "function f(){return 1}"},
   };
@@ -92,6 +95,10 @@ TEST(MinimizeStatements, ListsThatMustStay) {
       {"function f(){for(;;)L:{continue}}", "function f(){for(;;)L:continue}",
        "the continue is not the last statement of the loop body's own list"},
       {"while(a){b();continue}", "while(a){b();continue}", "only for loops lose a final continue"},
+      {"function f(){if(a)b();else{let c=1;g(c)}}", "function f(){if(a)b();else{let c=1;g(c)}}",
+       "the consequent does not jump"},
+      {"function f(){if(a)return;else{let c=1;g(c)}}", "function f(){if(a)return;{let c=1;g(c)}}",
+       "the split alternate keeps its block for its let"},
       {"for(;;){a();continue L}", "for(;;){a();continue L}", "a labelled continue stays"},
       {"var a;a=1;", "var a=1;", "a script's root var still joins its first assignment"},
       {"function f(){return g();if(x){function g(){}}}",

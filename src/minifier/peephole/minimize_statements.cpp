@@ -14,6 +14,7 @@
 #include "allocator/fatal.h"
 #include "ast/ast_impl.h"
 #include "ast/placeholders.h"
+#include "ecmascript/value_type.h"
 #include "minifier/keep_var.h"
 #include "minifier/peephole/peephole.h"
 #include "traverse/slots.h"
@@ -47,22 +48,6 @@ Expression make_sequence(Span span, Expression first, Expression second, Allocat
 SymbolId resolved_symbol(const IdentifierReference& identifier, const Scoping& scoping) {
   if (identifier.reference_id.is_none()) return SymbolId();
   return scoping.reference_symbol(identifier.reference_id);
-}
-
-// A value whose evaluation can observe nothing, not even the binding it is about to initialize:
-// only such values may move into a `let` initializer, where an earlier read would hit the
-// temporal dead zone.
-bool is_plain_literal(Expression expression) {
-  switch (expression.tag) {
-    case ExpressionKind::BooleanLiteral:
-    case ExpressionKind::NullLiteral:
-    case ExpressionKind::NumericLiteral:
-    case ExpressionKind::BigIntLiteral:
-    case ExpressionKind::StringLiteral:
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The function whose body the innermost ancestry entries are in: none inside an arrow function
@@ -204,11 +189,35 @@ class StatementList {
         break;
       case StatementKind::IfStatement:
         merge_previous_expression(statement.as_if_statement()->test);
-        break;
+        result_.push(statement);
+        if (state_.options.sequences) split_else_after_jump();
+        return;
       default:
         break;
     }
     result_.push(statement);
+  }
+
+  // `if (a) return; else b();` is `if (a) return; b();`: the `else` runs exactly when the jump
+  // does not. A sloppy `else function f() {}` is left alone, since it would become hoisted.
+  void split_else_after_jump() {
+    for (;;) {
+      Statement* last = previous();
+      if (last == nullptr || !last->is_if_statement()) return;
+      IfStatement& branch = *last->as_if_statement();
+      if (branch.alternate.is_absent() || !is_jump_statement(branch.consequent) ||
+          branch.alternate.is_function_declaration()) {
+        return;
+      }
+      Statement alternate = take_statement(branch.alternate, arena_);
+      branch.alternate = Statement::absent();
+      if (alternate.is_block_statement()) {
+        append_block(alternate);
+      } else {
+        result_.push(alternate);
+        mark_changed();
+      }
+    }
   }
 
   // A block of plain statements and `var` declarations declares nothing of its own: its
@@ -317,8 +326,9 @@ class StatementList {
             resolved_symbol(target, scoping) != binding->symbol_id) {
           return false;
         }
+        // A `let` is initialized where it stands: the value must not be able to read it.
         if (declarator.kind == VariableDeclarationKind::Let &&
-            !is_plain_literal(assignment.right)) {
+            !is_literal_value(assignment.right, true, state_)) {
           return false;
         }
         declarator.init = take_expression(assignment.right, arena_);
