@@ -80,6 +80,40 @@ TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
   EXPECT_EQ(compress("DEV:{g()}use(x);", settings, SourceType::js_script()), "use(x);");
 }
 
+TEST(FoldSequences, CallsOfEmptyFunctions) {
+  check_all({
+      {"function f(){}export function g(){return f(a(),1)}",
+       "export function g(){return a(),void 0}"},
+      {"function f(){}export function g(){return f()}", "export function g(){}"},
+      {"export function f(){}f(1);", "export function f(){}f(1);",
+       "an exported binding may be rebound"},
+      {"function f(){return 1}export function g(){return f()}",
+       "function f(){return 1}export function g(){return f()}", "f gives a value"},
+      {"function f(){}f=h;export function g(){return f()}",
+       "function f(){}f=h;export function g(){return f()}", "f is written"},
+      {"async function f(){}export function g(){return f()}",
+       "async function f(){}export function g(){return f()}", "an async call gives a promise"},
+      {"function*f(){}export function g(){return f()}",
+       "function*f(){}export function g(){return f()}", "a generator call gives an iterator"},
+      {"function f({a}){}export function g(){return f(x)}",
+       "function f({a}){}export function g(){return f(x)}", "the pattern may throw"},
+      {"function f(){}export function g(){return f(...x)}",
+       "function f(){}export function g(){return f(...x)}", "spreading runs the iterator"},
+  });
+  check_all(
+      {
+          {"function w(){function f(){}function f(){g()}f()}w();",
+           "function w(){function f(){}function f(){g()}f()}w();", "the later declaration wins"},
+          {"function f(){}f();", "function f(){}f();", "a script's root function is a global"},
+          {"function w(){if(c){function f(){}}f()}w();",
+           "function w(){if(c){function f(){}}f()}w();",
+           "the call may reach the block function before its block ran"},
+          {"var f=function(){};f();", "var f=function(){};f();",
+           "a declarator's function is not there for earlier calls"},
+      },
+      SourceType::js_script());
+}
+
 TEST(FoldSequences, UnusedElementsGo) {
   check_all({
       {"export function f(){return(1,2,x)}", "export function f(){return x}"},

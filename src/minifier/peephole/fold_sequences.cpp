@@ -4,6 +4,7 @@
 
 #include "ast/ast_impl.h"
 #include "ecmascript/constant_evaluation.h"
+#include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
 #include "traverse/visitor.h"
@@ -91,15 +92,55 @@ bool expression_is_droppable(Expression expression, PeepholeState& state) {
   return !reads.found;
 }
 
-// Nothing is recorded yet: calls of functions known to do nothing stay calls.
+// Only declarations are recorded: they are initialized before any code of their scope runs, so
+// every call reaches the recorded function (a declarator's function would not be there for calls
+// that run before it). A name declared more than once may be rebound to another function.
 void record_pure_functions(Statement statement, PeepholeState& state) {
-  (void)statement;
-  (void)state;
+  if (!statement.is_function_declaration()) return;
+  const Function& function = *statement.as_function_declaration();
+  if (function.async || function.generator || function.body == nullptr) return;
+  if (!function.body->statements.empty() || !function.body->directives.empty()) return;
+  if (function.id.is_absent() || function.id.symbol_id.is_none()) return;
+  for (const FormalParameter& parameter : function.params->items) {
+    if (!parameter.pattern.kind.is_binding_identifier()) return;
+  }
+  if (function.params->rest != nullptr) return;
+  const SymbolId symbol = function.id.symbol_id;
+  const Scoping& scoping = state.scoping.scoping;
+  // A script's root function is a global that other scripts may rebind.
+  if (scoping.symbol_scope_ids[symbol] == ScopeId::from_index(0) &&
+      !state.source_type.is_module()) {
+    return;
+  }
+  // A sloppy block function is reached through another binding before its block runs.
+  if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return;
+  if (scoping.redeclarations(symbol) != nullptr || scoping.symbol_is_mutated(symbol)) return;
+  state.empty_functions.insert(symbol);
 }
 
 void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
+  CallExpression& call = *slot->as_call_expression();
+  if (state.empty_functions.empty() || call.optional || !call.callee.is_identifier()) return;
+  const IdentifierReference& callee = *call.callee.as_identifier();
+  const SymbolId symbol = state.reference_symbol(callee);
+  if (symbol.is_none() || !state.empty_functions.contains(symbol)) return;
+  for (const Argument& argument : call.arguments) {
+    // Spreading runs the iterator: leave such calls alone.
+    if (argument.is_spread_element()) return;
+  }
+  Allocator& arena = *state.allocator;
+  ArenaVector<Expression> kept(arena);
+  for (Argument& argument : call.arguments) {
+    const Expression expression = argument.as_expression();
+    if (!expression_is_droppable(expression, state)) kept.push(expression);
+  }
+  kept.push(make_void_zero(arena, call.span));
+  state.changed = true;
+  if (kept.size() == 1) {
+    *slot = kept[0];
+    return;
+  }
+  *slot = Expression::make_sequence_expression(arena.make<SequenceExpression>(call.span, kept));
 }
 
 void fold_sequence_expression(Expression* slot, PeepholeState& state) {
