@@ -15,6 +15,7 @@
 #include "ast/ast_impl.h"
 #include "ast/placeholders.h"
 #include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
 #include "minifier/keep_var.h"
 #include "minifier/peephole/peephole.h"
 #include "traverse/slots.h"
@@ -526,10 +527,7 @@ class StatementList {
 
   Expression take_or_void(Expression& argument, Statement jump) {
     if (!argument.is_absent()) return take_expression(argument, arena_);
-    NumericLiteral* zero = arena_.make<NumericLiteral>();
-    zero->base = NumberBase::Decimal;
-    return Expression::make_unary_expression(arena_.make<UnaryExpression>(
-        enum_node_span(jump), Expression::make_numeric_literal(zero), UnaryOperator::Void));
+    return make_void_zero(arena_, enum_node_span(jump));
   }
 
   Expression conditional(IfStatement& branch, Expression when_true, Expression when_false) {
