@@ -74,6 +74,9 @@ struct PeepholeState final : EvaluationContext {
   // One entry per declared binding whose declarator the running pass has walked; emptied at the
   // start of every pass.
   FlatHashMap<SymbolId, ConstantBinding> symbol_constants;
+  // Function declarations that do nothing when called (an empty body, plain parameters, a name
+  // declared once and never written): their calls fold to their arguments. Kept across passes.
+  FlatHashSet<SymbolId> empty_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
   // How many `with` statements enclose the walk.

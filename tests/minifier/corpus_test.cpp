@@ -1,6 +1,7 @@
-// Real code nobody here wrote, through the compressor: the compressed tree must pass the audit
-// and print as a program that parses again, every walk must meet the nodes the visitor meets,
-// and the reference collector must find every reference semantic analysis made.
+// Real code nobody here wrote, through the compressor: the loop must reach its fixed point within
+// the pass limit, the compressed tree must pass the audit and print as a program that parses
+// again, every walk must meet the nodes the visitor meets, and the reference collector must find
+// every reference semantic analysis made.
 
 #include <gtest/gtest.h>
 
@@ -71,8 +72,10 @@ std::string check_file(const std::string& source, SourceType type, bool* skipped
   ParseOutput parsed = parse(arena, source, ParseOptions{}, type);
   MinifierSettings settings;
   settings.compress = CompressSettings::defaults();
-  run_minifier(settings, arena, parsed.program);
+  const MinifierOutput output = run_minifier(settings, arena, parsed.program);
   audit_tree(parsed.program);
+  // The loop must stop on a pass that changed nothing, before the pass limit cuts it short.
+  if (output.pass_count >= kDefaultLastPass) return "no fixed point within the pass limit";
   const std::string compressed = print_program(parsed.program);
   Allocator again;
   ParseOutput reparsed = parse(again, compressed, ParseOptions{}, type);

@@ -73,5 +73,9 @@ void remove_unused_assignment(Expression* slot, PeepholeState& state);
 void remove_unused_function_declaration(Statement* slot, PeepholeState& state);
 void remove_unused_class_declaration(Statement* slot, PeepholeState& state);
 void minimize_for_statement(ForStatement& statement, PeepholeState& state);
+// Whether evaluating the expression, with its value unused, may be left out: no side effects,
+// and no read of a binding that may still be uninitialized (a `let`, `const` or class binding,
+// a name read before its declaration, any name inside a parameter list), which would throw.
+bool expression_is_droppable(Expression expression, PeepholeState& state);
 
 }  // namespace velk
