@@ -58,7 +58,7 @@ class ProgramGenerator {
   // An expression over the names in `scope` (the variables it may read), at most `depth` deep.
   expression(scope, depth) {
     if (depth <= 0 || this.chance(0.25)) return this.leaf(scope);
-    switch (this.int(14)) {
+    switch (this.int(16)) {
       case 0:
       case 1:
       case 2:
@@ -89,6 +89,18 @@ class ProgramGenerator {
         return `${this.pick(['String', 'Number', 'Boolean', 'Math.floor', 'Math.max', 'parseInt', 'isNaN', 'Object.is.bind(null, 0)', 'JSON.stringify'])}(${this.expression(scope, depth - 1)})`;
       case 12:
         return `${this.pick(['"abc"', '"Hello, World"', '"a-b-c"', '" pad "'])}.${this.pick(['charAt', 'charCodeAt', 'indexOf', 'slice', 'substring', 'split', 'concat', 'padStart', 'at', 'includes', 'replace'])}(${this.expression(scope, depth - 1)})`;
+      case 13: {
+        // A variable combined with itself: the shapes of compound and logical assignment.
+        const variable = this.variable(scope);
+        if (variable === null) return this.leaf(scope);
+        return `(${variable} = ${variable} ${this.pick(['+', '-', '|', '&', '||', '&&', '??'])} ${this.expression(scope, depth - 1)})`;
+      }
+      case 14:
+        return this.pick([
+          `(typeof ${this.leaf(scope)} ${this.pick(['==', '!=', '===', '!=='])} ${this.pick(['"undefined"', '"number"', '"object"', '"foo"', '["number"]'])})`,
+          `((${this.expression(scope, depth - 1)} ${this.pick(['|', '&', '^'])} ${this.pick(['1', '6'])}) ${this.pick(['|', '&', '^'])} (${this.expression(scope, depth - 1)}, 3))`,
+          `(${this.expression(scope, depth - 1)} ${this.pick(['==', '!='])} ${this.pick(['true', 'false', 'undefined', 'null'])})`,
+        ]);
       default: {
         const functions = scope.filter((name) => name.startsWith('f'));
         if (functions.length === 0) return this.leaf(scope);
