@@ -58,7 +58,7 @@ class ProgramGenerator {
   // An expression over the names in `scope` (the variables it may read), at most `depth` deep.
   expression(scope, depth) {
     if (depth <= 0 || this.chance(0.25)) return this.leaf(scope);
-    switch (this.int(17)) {
+    switch (this.int(19)) {
       case 0:
       case 1:
       case 2:
@@ -89,14 +89,26 @@ class ProgramGenerator {
         return `${this.pick(['String', 'Number', 'Boolean', 'Math.floor', 'Math.max', 'parseInt', 'isNaN', 'Object.is.bind(null, 0)', 'JSON.stringify'])}(${this.expression(scope, depth - 1)})`;
       case 12:
         return `${this.pick(['"abc"', '"Hello, World"', '"a-b-c"', '" pad "'])}.${this.pick(['charAt', 'charCodeAt', 'indexOf', 'slice', 'substring', 'split', 'concat', 'padStart', 'at', 'includes', 'replace'])}(${this.expression(scope, depth - 1)})`;
+      case 13: {
+        // A variable combined with itself: the shapes of compound and logical assignment.
+        const variable = this.variable(scope);
+        if (variable === null) return this.leaf(scope);
+        return `(${variable} = ${variable} ${this.pick(['+', '-', '|', '&', '||', '&&', '??'])} ${this.expression(scope, depth - 1)})`;
+      }
       case 14:
+        return this.pick([
+          `(typeof ${this.leaf(scope)} ${this.pick(['==', '!=', '===', '!=='])} ${this.pick(['"undefined"', '"number"', '"object"', '"foo"', '["number"]'])})`,
+          `((${this.expression(scope, depth - 1)} ${this.pick(['|', '&', '^'])} ${this.pick(['1', '6'])}) ${this.pick(['|', '&', '^'])} (${this.expression(scope, depth - 1)}, 3))`,
+          `(${this.expression(scope, depth - 1)} ${this.pick(['==', '!='])} ${this.pick(['true', 'false', 'undefined', 'null'])})`,
+        ]);
+      case 15:
         return this.nullishShape(scope, depth - 1);
-      case 15: {
+      case 16: {
         // A getter that logs each read: folds must not read it more or fewer times.
         const getter = `({ get g() { return probe("${this.fresh('g')}", ${this.expression(scope, depth - 1)}); } }).g`;
         return this.pick([getter, `(${this.expression(scope, depth - 1)} ? ${getter} : ${getter})`]);
       }
-      case 16:
+      case 17:
         return this.booleanShape(scope, depth - 1);
       default: {
         const functions = scope.filter((name) => name.startsWith('f'));

@@ -89,6 +89,10 @@ TEST(AlternateSyntax, Assignments) {
        "the with object's accessors count reads and writes"},
   };
   expect_table(std::begin(cases), std::end(cases));
+  // A script's top-level var is a property of the global object, whose writes can be seen.
+  EXPECT_EQ(compress("var x;x=x||y", CompressSettings::defaults(), SourceType::js_script()),
+            "var x;x=x||y;");
+  EXPECT_EQ(compress("var x;x=x||y"), "var x;x||=y;");
   CompressSettings old = CompressSettings::defaults();
   ASSERT_FALSE(EngineTargets::from_target("es2020", old.target));
   EXPECT_EQ(compress("function v(x,y){x=x||y}", old), "function v(x,y){x=x||y}");

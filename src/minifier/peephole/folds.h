@@ -46,6 +46,10 @@ void substitute_new_expression(Expression* slot, PeepholeState& state);
 // property_keys.cpp: keys and member access.
 void minimize_member_expression(MemberExpression* slot, PeepholeState& state);
 void minimize_property_key(PropertyKey& key, bool& computed, PeepholeState& state);
+void minimize_method_key(MethodDefinition& method, PeepholeState& state);
+void minimize_class_field_key(PropertyKey& key, bool& computed, bool is_static,
+                              PeepholeState& state);
+void minimize_object_property_key(ObjectProperty& property, PeepholeState& state);
 
 // minimize_logical_expression.cpp, minimize_conditional_expression.cpp,
 // minimize_boolean_context.cpp, minimize_if_statement.cpp.

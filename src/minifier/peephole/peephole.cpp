@@ -150,16 +150,16 @@ void PeepholePass::exit_member_expression(MemberExpression* slot, PeepholeState&
 }
 
 void PeepholePass::exit_method_definition(MethodDefinition& node, PeepholeState& state) {
-  minimize_property_key(node.key, node.computed, state);
+  minimize_method_key(node, state);
 }
 void PeepholePass::exit_property_definition(PropertyDefinition& node, PeepholeState& state) {
-  minimize_property_key(node.key, node.computed, state);
+  minimize_class_field_key(node.key, node.computed, node.is_static, state);
 }
 void PeepholePass::exit_accessor_property(AccessorProperty& node, PeepholeState& state) {
-  minimize_property_key(node.key, node.computed, state);
+  minimize_class_field_key(node.key, node.computed, node.is_static, state);
 }
 void PeepholePass::exit_object_property(ObjectProperty& node, PeepholeState& state) {
-  minimize_property_key(node.key, node.computed, state);
+  minimize_object_property_key(node, state);
 }
 void PeepholePass::exit_binding_property(BindingProperty& node, PeepholeState& state) {
   minimize_property_key(node.key, node.computed, state);

@@ -96,12 +96,17 @@ void add_read_flag(const IdentifierReference& identifier, PeepholeState& state) 
 }
 
 // `x = x || y` may not assign at all, which only matters where the assignment itself would
-// throw or be ignored: a `const`, a class binding, a function expression's own name.
+// throw, be ignored or be seen: a `const`, a class binding, a function expression's own name, a
+// property of the global object.
 bool may_take_logical_assignment(const IdentifierReference& target, const PeepholeState& state) {
   const SymbolId symbol = state.reference_symbol(target);
   if (symbol.is_none()) return false;
-  const SymbolFlags flags = state.scoping.scoping.symbol_flags[symbol];
-  return (flags & (SYMBOL_CONST | SYMBOL_CLASS | SYMBOL_FUNCTION)) == 0;
+  const Scoping& tables = state.scoping.scoping;
+  // A script's top-level `var` is a property of the global object, whose writes can be seen.
+  if (!state.source_type.is_module() && tables.symbol_scope_ids[symbol] == ScopeId::from_index(0)) {
+    return false;
+  }
+  return (tables.symbol_flags[symbol] & (SYMBOL_CONST | SYMBOL_CLASS | SYMBOL_FUNCTION)) == 0;
 }
 
 }  // namespace
