@@ -196,27 +196,19 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       break;
   }
 
-  // `a ? (b ? x : y) : y` as `a && b ? x : y`.
-  if (consequent.is_conditional_expression()) {
-    ConditionalExpression* inner = consequent.as_conditional_expression();
-    if (expressions_equal(state, inner->alternate, alternate)) {
-      Expression a = take_expression(test, arena);
-      Expression b = take_expression(inner->test, arena);
-      inner->test = join_logical_left_associative(a.span(), LogicalOperator::And, a, b, state);
-      inner->span = span;
-      return take_expression(consequent, arena);
-    }
-  }
-  // `a ? x : (b ? x : y)` as `a || b ? x : y`.
-  if (alternate.is_conditional_expression()) {
-    ConditionalExpression* inner = alternate.as_conditional_expression();
-    if (expressions_equal(state, inner->consequent, consequent)) {
-      Expression a = take_expression(test, arena);
-      Expression b = take_expression(inner->test, arena);
-      inner->test = join_logical_left_associative(a.span(), LogicalOperator::Or, a, b, state);
-      inner->span = span;
-      return take_expression(alternate, arena);
-    }
+  // `a ? (b ? x : y) : y` as `a && b ? x : y` and `a ? x : (b ? x : y)` as `a || b ? x : y`.
+  for (const bool in_alternate : {false, true}) {
+    Expression& nested = in_alternate ? alternate : consequent;
+    if (!nested.is_conditional_expression()) continue;
+    ConditionalExpression* inner = nested.as_conditional_expression();
+    Expression shared = in_alternate ? inner->consequent : inner->alternate;
+    if (!expressions_equal(state, shared, in_alternate ? consequent : alternate)) continue;
+    Expression a = take_expression(test, arena);
+    Expression b = take_expression(inner->test, arena);
+    inner->test = join_logical_left_associative(
+        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    inner->span = span;
+    return take_expression(nested, arena);
   }
   // `a ? x : (b, x)` as `(a || b, x)` and `a ? (b, y) : y` as `(a && b, y)`.
   for (const bool in_alternate : {true, false}) {
