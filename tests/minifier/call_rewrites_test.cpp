@@ -12,11 +12,11 @@ using testing::FoldCase;
 
 TEST(CallRewrites, SpreadsAndIndirectCalls) {
   const FoldCase cases[] = {
-      {"f(...[1,2,3]);f(...a,...[b]);f(...[])", "f(1,2,3);f(...a,b);f();"},
+      {"f(...[1,2,3]);f(...a,...[b]);f(...[])", "f(1,2,3),f(...a,b),f();"},
       {"new Foo(...[...[]])", "new Foo;"},
       {"f(...[1,,3])", "f(...[1,,3]);", "a hole reads the prototype chain"},
       {"Object(a.b)(c)", "(0,a.b)(c);"},
-      {"Object(...a)(c);Object(a,b)(c)", "Object(...a)(c);Object(a,b)(c);",
+      {"Object(...a)(c);Object(a,b)(c)", "Object(...a)(c),Object(a,b)(c);",
        "not a single plain argument"},
   };
   for (const FoldCase& c : cases) {
@@ -34,10 +34,10 @@ TEST(CallRewrites, GlobalConstructors) {
       {"f(Array(7),Array(-1))", "f(Array(7),Array(-1));", "no literal is shorter"},
       {"f(new Object(),window.Object(),window.Array())", "f({},{},[]);"},
       {"f(Object(1),new Object(x))", "f(Object(1),new Object(x));", "a wrapper object"},
-      {"function m(window){f(window.Object(),window.Array())}",
-       "function m(window){f(window.Object(),window.Array())}", "a local window"},
-      {"function n(Array,Number){f(Array(),Number(1))}",
-       "function n(Array,Number){f(Array(),Number(1))}", "local constructors"},
+      {"export function m(window){f(window.Object(),window.Array())}",
+       "export function m(window){f(window.Object(),window.Array())}", "a local window"},
+      {"export function n(Array,Number){f(Array(),Number(1))}",
+       "export function n(Array,Number){f(Array(),Number(1))}", "local constructors"},
       {"f(new Error('x'),new TypeError,new RegExp('a','g'),new Function('a'))",
        "f(Error(`x`),TypeError(),RegExp(`a`,`g`),Function(`a`));"},
       {"f(new RegExp(r))", "f(new RegExp(r));", "RegExp(r) returns r itself when it is a regexp"},

@@ -31,7 +31,7 @@ TEST(MinimizeConditionalExpression, ShorterForms) {
       {"function t(a, g){ f(a ? g(1) : g(2)); }", "function t(a,g){f(g(a?1:2))}"},
       {"function t(a, g){ f(a ? g(...x) : g(...y)); }", "function t(a,g){f(g(...a?x:y))}"},
       {"function t(a, g){ f(a ? g(1, z) : g(2, z)); }", "function t(a,g){f(g(a?1:2,z))}"},
-      {"var x; a ? x = 1 : x = 2;", "var x;x=a?1:2;"},
+      {"var x; a ? x = 1 : x = 2;", "var x=a?1:2;"},
       {"f(a ? !0 : !1);", "f(!!a);"},
       {"f(a ? !1 : !0);", "f(!a);"},
       {"function t(a){ f(a ? !0 : !0); }", "function t(a){f(!0)}"},

@@ -25,23 +25,23 @@ TEST(MinimizeIfStatement, FoldsIntoExpressions) {
 
 TEST(MinimizeIfStatement, KeepsStatementsThatNeedAnIf) {
   expect_folds({
-      {"if (a) {} else { b(); c(); }", "if(!a){b();c()}"},
-      {"if (!a) {} else { b(); c(); }", "if(a){b();c()}"},
-      {"if (!a) { x(); y(); } else z();", "if(a)z();else{x();y()}"},
-      {"if (!a) x(); else { y(); z(); }", "if(!a)x();else{y();z()}",
+      {"if (a) {} else { b(); c(); }", "a||(b(),c());"},
+      {"if (!a) {} else { b(); c(); }", "a&&(b(),c());"},
+      {"if (!a) { x(); y(); } else z();", "a?z():(x(),y());"},
+      {"if (!a) x(); else { for(;;) y(); z(); }", "if(!a)x();else{for(;;)y();z()}",
        "an expression consequent with a block alternate has no shorter form"},
-      {"if (a) { x(); y(); }", "if(a){x();y()}", "a block of several statements stays a block"},
+      {"if (a) { for(;;) x(); y(); }", "if(a){for(;;)x();y()}", "a block of several statements stays a block"},
       {"if (a) if (b) c();", "a&&b&&c();"},
       {"function f(){ for(;;) if (a) if (b) break; else c(); }",
-       "function f(){for(;;)if(a){if(b)break;else c()}}"},
+       "function f(){for(;;)if(a){if(b)break;c()}}"},
   });
 }
 
 TEST(MinimizeIfStatement, DanglingElseStaysWithItsIf) {
   // Swapping the branches puts an if without else before the else: it must not capture it.
   expect_folds({
-      {"if (!a) { x(); y(); } else if (b) for (;;) z();", "if(a){if(b)for(;;)z()}else{x();y()}"},
-      {"if (!a) { x(); y(); } else if (b) { z(); w(); }", "if(a){if(b){z();w()}}else{x();y()}"},
+      {"if (!a) { for(;;) x(); y(); } else if (b) for (;;) z();", "if(a){if(b)for(;;)z()}else{for(;;)x();y()}"},
+      {"if (!a) { for(;;) x(); y(); } else if (b) { for(;;) z(); w(); }", "if(a){if(b){for(;;)z();w()}}else{for(;;)x();y()}"},
   });
 }
 

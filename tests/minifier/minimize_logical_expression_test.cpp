@@ -31,14 +31,14 @@ TEST(MinimizeLogicalExpression, NullAndUndefinedPairs) {
 
 TEST(MinimizeLogicalExpression, LogicalAssignment) {
   expect_folds({
-      {"function f(a, b){ a || (a = b); return a; }", "function f(a,b){a||=b;return a}"},
+      {"function f(a, b){ a || (a = b); return a; }", "function f(a,b){return a||=b,a}"},
       {"function f(a, b){ return a && (a = b); }", "function f(a,b){return a&&=b}"},
       {"function f(a, b){ return a ?\? (a = b); }", "function f(a,b){return a?\?=b}"},
       {"function f(a, b){ return a || (x(), a = b); }", "function f(a,b){return a||=(x(),b)}"},
       {"function f(a, c){ return a.b ?\? (a.b = c); }", "function f(a,c){return a.b?\?=c}"},
       {"function f(c){ return this.b || (this.b = c); }", "function f(c){return this.b||=c}"},
       {"function f(a, c){ return a[\"b\"] || (a[\"b\"] = c); }",
-       "function f(a,c){return a[`b`]||=c}"},
+       "function f(a,c){return a.b||=c}"},
       {"function f(c){ return a.b ?\? (a.b = c); }", "function f(c){return a.b?\?(a.b=c)}",
        "a global object may be replaced between the two reads"},
       {"function f(a, b){ return a || (a = b, c); }", "function f(a,b){return a||(a=b,c)}",

@@ -27,16 +27,16 @@ TEST(Normalize, Shapes) {
       {"f(typeof undefined,Number.NaN,Infinity)", "f(`undefined`,0/0,1/0);"},
       {"f(delete undefined,delete(0,NaN))", "f(delete undefined,delete(0,NaN));",
        "delete of a global name is not delete of a value"},
-      {"function g(){let undefined=h();return undefined}",
-       "function g(){let undefined=h();return undefined}", "a local binding named undefined"},
+      {"export function g(){let undefined=h();return undefined}",
+       "export function g(){let undefined=h();return undefined}", "a local binding named undefined"},
       {"with(o)f(undefined)", "with(o)f(undefined);", "the with object may have the name"},
       {"var Number={};f(Number.NaN)", "var Number={};f(Number.NaN);", "a local Number"},
-      {"function f(){var x;g(void x)}", "function f(){var x;g(void 0)}"},
-      {"function f(){const a=g(),b=g();h(a,b)}", "function f(){let a=g(),b=g();h(a,b)}"},
-      {"function f(){const a=1;a=2}", "function f(){const a=1;a=2}", "the assignment must throw"},
+      {"export function f(){var x;g(void x)}", "export function f(){var x;g(void 0)}"},
+      {"export function f(){const a=g(),b=g();h(a,b)}", "export function f(){let a=g(),b=g();h(a,b)}"},
+      {"export function f(){const a=1;a=2}", "export function f(){const a=1;a=2}", "the assignment must throw"},
       {"const a=g();f(a)", "const a=g();f(a);", "top-level declarations stay"},
       {"function f(){const c=g();eval('c');return c}",
-       "function f(){const c=g();eval(`c`);return c}", "a direct eval may assign"},
+       "function f(){const c=g();return eval(`c`),c}", "a direct eval may assign"},
   };
   for (const FoldCase& c : cases) {
     EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
@@ -60,7 +60,7 @@ TEST(Normalize, DropOptions) {
   settings.drop_console = true;
   settings.drop_debugger = false;
   EXPECT_EQ(compress("console.log(f());a||console.warn(x);console?.log(x);debugger", settings),
-            "void 0;a||void 0;console?.log(x);debugger;");
+            "a||void 0,console?.log(x);debugger;");
 }
 
 // Which `new` expressions of each statement the pass marks pure.
