@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 'use strict';
-// Whitespace-only minification of real npm bundles: velk's `minify` with compression and mangling
-// off, next to esbuild's `minifyWhitespace`, in the same process and run.
+// Minification of real npm bundles, in the same process and run: velk's `minify` with compression
+// and mangling off next to esbuild's `minifyWhitespace`, and velk's full `minify` (its default
+// options: compression, and mangling where built) next to esbuild's `minify: true`, with the
+// output's size and its gzip size.
 //
 //   node bench/minify_bench.js            # packages from the project's node_modules
 //   VELK_CORPUS=/some/dir node bench/...   # a folder whose node_modules holds the packages
@@ -11,6 +13,7 @@
 // figure is the median time of one call.
 const fs = require('fs');
 const path = require('path');
+const zlib = require('zlib');
 
 const root = path.join(__dirname, '..');
 const MIN_TIME_MS = Number(process.env.VELK_BENCH_MS || 1000);
@@ -71,7 +74,10 @@ if (!esbuild) {
   process.exit(1);
 }
 
+const gzipBytes = (code) => zlib.gzipSync(code, { level: 9 }).length;
+
 const rows = [];
+const fullRows = [];
 for (const [pkg, file] of corpus) {
   const full = locate(pkg, file);
   if (!full) {
@@ -93,6 +99,21 @@ for (const [pkg, file] of corpus) {
   });
   rows.push({ name, bytes: text.length, velkMs, velkBytes: Buffer.byteLength(velkOut), velkErrors, esbuildMs,
     esbuildBytes: Buffer.byteLength(esbuildOut) });
+
+  let velkFull = '';
+  let velkFullErrors = 0;
+  const velkFullMs = time(() => {
+    const result = velk.minify(name, text, {});
+    velkFull = result.code;
+    velkFullErrors = result.errors.length;
+  });
+  let esbuildFull = '';
+  const esbuildFullMs = time(() => {
+    esbuildFull = esbuild.transformSync(text, { minify: true, loader: 'js' }).code;
+  });
+  fullRows.push({ name, velkMs: velkFullMs, velkErrors: velkFullErrors, velkBytes: Buffer.byteLength(velkFull),
+    velkGzip: gzipBytes(velkFull), esbuildMs: esbuildFullMs, esbuildBytes: Buffer.byteLength(esbuildFull),
+    esbuildGzip: gzipBytes(esbuildFull) });
 }
 
 const pad = (s, n) => String(s).padStart(n);
@@ -108,4 +129,23 @@ for (const r of rows) {
 }
 if (rows.length) {
   console.log(`\ngeometric mean speed-up over esbuild (minifyWhitespace): ${Math.exp(logSum / rows.length).toFixed(2)}x`);
+}
+
+if (fullRows.length) {
+  console.log(`\n| file | velk ms | velk bytes | velk gzip | esbuild ms | esbuild bytes | esbuild gzip | speed-up | gzip ratio |`);
+  console.log(`|---|---:|---:|---:|---:|---:|---:|---:|---:|`);
+  let speedSum = 0;
+  let gzipSum = 0;
+  for (const r of fullRows) {
+    const speedUp = r.esbuildMs / r.velkMs;
+    const gzipRatio = r.velkGzip / r.esbuildGzip;
+    speedSum += Math.log(speedUp);
+    gzipSum += Math.log(gzipRatio);
+    const errors = r.velkErrors ? ` (${r.velkErrors} errors)` : '';
+    console.log(`| ${r.name}${errors} | ${r.velkMs.toFixed(2)} | ${r.velkBytes} | ${r.velkGzip} | ` +
+      `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${r.esbuildGzip} | ${speedUp.toFixed(2)}x | ${gzipRatio.toFixed(3)} |`);
+  }
+  const n = fullRows.length;
+  console.log(`\ngeometric mean speed-up over esbuild (minify): ${Math.exp(speedSum / n).toFixed(2)}x`);
+  console.log(`geometric mean gzip size relative to esbuild (minify): ${Math.exp(gzipSum / n).toFixed(3)}`);
 }

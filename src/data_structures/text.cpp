@@ -1,7 +1,7 @@
 #include "data_structures/text.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 #include "allocator/fatal.h"
@@ -20,6 +20,16 @@ std::uint8_t* stack_grow(std::uint8_t* buffer, std::size_t old_bytes, std::size_
 }
 
 }  // namespace stack_detail
+
+std::uint64_t utf16_length(std::string_view text) {
+  std::uint64_t units = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++units;  // one per character...
+    if (byte >= 0xF0) ++units;           // ...and a second for a surrogate pair
+  }
+  return units;
+}
 
 std::uint32_t decode_utf8(std::string_view text, std::size_t& i) {
   auto b = static_cast<unsigned char>(text[i]);

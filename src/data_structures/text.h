@@ -46,4 +46,7 @@ constexpr bool strings_equal(std::string_view a, std::string_view b) { return a 
 // Decodes one UTF-8 code point at `text[i]` (valid UTF-8 assumed) and advances `i`.
 std::uint32_t decode_utf8(std::string_view text, std::size_t& i);
 
+// The number of UTF-16 code units of a UTF-8 text (characters above U+FFFF count two).
+std::uint64_t utf16_length(std::string_view text);
+
 }  // namespace velk

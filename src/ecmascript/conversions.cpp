@@ -285,7 +285,8 @@ std::optional<JsString> value_to_js_string(Expression expression, EvaluationCont
 std::optional<JsString> array_element_to_js_string(ArrayExpressionElement element,
                                                    EvaluationContext& context) {
   if (element.is_spread_element()) return std::nullopt;
-  if (element.is_elision()) return JsString::borrowed("");
+  // A hole reads the array's prototype chain, which the program may have filled.
+  if (element.is_elision()) return std::nullopt;
   Expression expression = element.as_expression();
   switch (expression_value_type(expression, context)) {
     case ValueType::Undefined:

@@ -6,16 +6,6 @@
 
 namespace velk {
 
-std::uint64_t utf16_length(std::string_view text) {
-  std::uint64_t units = 0;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++units;  // one per character...
-    if (byte >= 0xF0) ++units;           // ...and a second for a surrogate pair
-  }
-  return units;
-}
-
 namespace {
 
 // Walks a UTF-8 text as UTF-16 code units.

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "allocator/heap.h"
+#include "data_structures/text.h"
 #include "ecmascript/numbers/big_int.h"
 
 namespace velk {
@@ -36,8 +37,6 @@ class JsString {
   bool is_owned_ = false;
 };
 
-// The number of UTF-16 code units of a UTF-8 text (characters above U+FFFF count two).
-std::uint64_t utf16_length(std::string_view text);
 // Whether `a` sorts before `b` by UTF-16 code units, as the language compares strings.
 bool utf16_less(std::string_view a, std::string_view b);
 

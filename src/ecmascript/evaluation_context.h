@@ -35,11 +35,19 @@ class EvaluationContext {
   // so hostile input neither exhausts the native stack nor takes quadratic time.
   static constexpr std::uint32_t kMaxDepth = 400;
   static constexpr std::uint32_t kMaxSteps = 100000;
+  // A side-effect question walks a whole subtree and asks value types all along it; the folds ask
+  // one at nearly every node, so on a long chain (`a + b + c + ...` with thousands of operands)
+  // each question must stay cheap or the pass turns quadratic in steps. All the value-type
+  // questions of one side-effect question share this budget; past it the answer is "may have
+  // side effects".
+  static constexpr std::uint32_t kSideEffectSteps = 4096;
 
   class Scope {
    public:
-    explicit Scope(EvaluationContext& context) : context_(context) {
-      if (context_.depth_ == 0) context_.steps_ = kMaxSteps;
+    // `budget` is the number of steps the outermost question may take in all.
+    explicit Scope(EvaluationContext& context, std::uint32_t budget = kMaxSteps)
+        : context_(context) {
+      if (context_.depth_ == 0) context_.steps_ = budget;
       ++context_.depth_;
       allowed_ = context_.depth_ <= kMaxDepth && context_.steps_ != 0;
       if (allowed_) --context_.steps_;

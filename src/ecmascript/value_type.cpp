@@ -326,25 +326,6 @@ bool is_plain_string(Expression expression) {
   return expression.tag == ExpressionKind::StringLiteral || is_single_quasi_template(expression);
 }
 
-bool is_arithmetic_operator(BinaryOperator op) {
-  switch (op) {
-    case BinaryOperator::Subtract:
-    case BinaryOperator::Multiply:
-    case BinaryOperator::Divide:
-    case BinaryOperator::Remainder:
-    case BinaryOperator::Exponent:
-    case BinaryOperator::ShiftLeft:
-    case BinaryOperator::ShiftRight:
-    case BinaryOperator::UnsignedShiftRight:
-    case BinaryOperator::BitwiseOr:
-    case BinaryOperator::BitwiseXor:
-    case BinaryOperator::BitwiseAnd:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The rules the three literal tests share for the forms they agree on; none for the rest.
 std::optional<bool> shared_literal_rule(Expression expression, bool include_functions,
                                         EvaluationContext& context) {
@@ -386,6 +367,25 @@ bool conditional_is_literal(const ConditionalExpression& conditional, bool inclu
 }
 
 }  // namespace
+
+bool is_arithmetic_operator(BinaryOperator op) {
+  switch (op) {
+    case BinaryOperator::Subtract:
+    case BinaryOperator::Multiply:
+    case BinaryOperator::Divide:
+    case BinaryOperator::Remainder:
+    case BinaryOperator::Exponent:
+    case BinaryOperator::ShiftLeft:
+    case BinaryOperator::ShiftRight:
+    case BinaryOperator::UnsignedShiftRight:
+    case BinaryOperator::BitwiseOr:
+    case BinaryOperator::BitwiseXor:
+    case BinaryOperator::BitwiseAnd:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool array_element_is_literal_value(ArrayExpressionElement element, bool include_functions,
                                     EvaluationContext& context) {

@@ -61,6 +61,10 @@ ValueType addition_operand_kind(Expression operand, EvaluationContext& context);
 bool is_numeric_safe_operand(Expression operand, EvaluationContext& context);
 
 // Undefined, Null, Number and Boolean: the kinds `+` adds as numbers.
+// The operators other than `+` that convert both operands to numbers: `-` `*` `/` `%` `**`, the
+// shifts and the bitwise operators.
+bool is_arithmetic_operator(BinaryOperator op);
+
 constexpr bool is_number_like(ValueType type) {
   return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
          type == ValueType::Boolean;

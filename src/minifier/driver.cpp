@@ -62,14 +62,18 @@ void remove_stale_references(PeepholePass& pass, const Program& program, Peephol
   pass.changed = state.changed;
   if (!pass.changed) return;
   Scoping& scoping = state.scoping.scoping;
-  const FlatHashSet<ReferenceId> listed = collect_resolved_reference_ids(scoping);
-  FlatHashSet<ReferenceId> present;
+  // One bit per reference of the tables: this runs after every pass that changed something.
+  Vec<std::uint64_t> present((std::uint64_t(scoping.references_len()) + 63) / 64, 0);
   ReferenceCollector collector(present);
   // Directives hold no references.
   for (Statement statement : program.body) collector.visit_statement(statement);
-  for (ReferenceId id : listed) {
-    if (!present.contains(id)) scoping.delete_resolved_reference(id);
+  Vec<ReferenceId> stale;
+  for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    for (ReferenceId id : scoping.resolved_references(SymbolId::from_index(i))) {
+      if (((present[id.index() / 64] >> (id.index() % 64)) & 1) == 0) stale.push_back(id);
+    }
   }
+  for (ReferenceId id : stale) scoping.delete_resolved_reference(id);
 }
 
 bool another_pass_follows(const PeepholePass& pass) {
@@ -89,6 +93,8 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
   for (;;) {
     pass.changed = false;
     state.changed = false;
+    // Entries describe declarators walked in this pass only; the table's room is kept.
+    state.symbol_constants.clear();
     run_peephole_pass(pass, program, state);
     audit_after_pass(program);
     if (!another_pass_follows(pass)) break;

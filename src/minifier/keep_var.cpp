@@ -42,6 +42,30 @@ void KeepVar::gather_binding_pattern(const BindingPattern& pattern) {
   }
 }
 
+VariableDeclaration* KeepVar::into_declaration() {
+  if (vars.empty()) return nullptr;
+  Allocator& arena = *allocator;
+  ArenaVector<VariableDeclarator> declarators =
+      ArenaVector<VariableDeclarator>::with_capacity(vars.size(), arena);
+  for (const KeptVar& kept : vars) {
+    BindingIdentifier* identifier = arena.make<BindingIdentifier>();
+    identifier->span = kept.span;
+    identifier->name = kept.name;
+    identifier->symbol_id = kept.symbol_id;
+    VariableDeclarator declarator;
+    declarator.span = kept.span;
+    declarator.kind = VariableDeclarationKind::Var;
+    declarator.id.span = kept.span;
+    declarator.id.kind = BindingPatternKind::make_binding_identifier(identifier);
+    declarators.push(declarator);
+  }
+  vars.clear();
+  VariableDeclaration* declaration = arena.make<VariableDeclaration>();
+  declaration->declarations = declarators;
+  declaration->kind = VariableDeclarationKind::Var;
+  return declaration;
+}
+
 void KeepVar::visit_statement(Statement statement) {
   switch (statement.tag) {
     case StatementKind::BlockStatement:
@@ -124,6 +148,9 @@ void KeepVar::visit_statement(Statement statement) {
     }
     case StatementKind::VariableDeclaration:
       gather_declaration(*statement.as_variable_declaration());
+      return;
+    case StatementKind::FunctionDeclaration:
+      found_function_declaration = true;
       return;
     default:
       return;

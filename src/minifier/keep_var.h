@@ -36,7 +36,14 @@ class KeepVar : public Visitor<KeepVar> {
   void visit_arrow_function_expression(const ArrowFunctionExpression&) {}
   void visit_class(const Class&) {}
 
+  // A `var` declaration of the gathered names without initializers, in the order found; null
+  // when no name was gathered. The names are consumed.
+  VariableDeclaration* into_declaration();
+
   Vec<KeptVar> vars;
+  // Whether a function declaration was met in a nested statement list: in sloppy code it also
+  // binds its name in the enclosing function, which a `var` without initializer cannot stand for.
+  bool found_function_declaration = false;
   Allocator* allocator;
 
  private:

@@ -1,11 +1,18 @@
 #pragma once
 
 // The context of one compress run: every walker and hook of the normalize and peephole passes
-// receives it.
+// receives it, and constant evaluation asks it about bindings and side effects.
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "allocator/allocator.h"
+#include "allocator/heap.h"
+#include "ecmascript/evaluated_value.h"
+#include "ecmascript/evaluation_context.h"
+#include "ecmascript/side_effects/side_effects.h"
 #include "minifier/settings.h"
 #include "semantic/scoping.h"
 #include "span/source_type.h"
@@ -13,21 +20,68 @@
 
 namespace velk {
 
-struct PeepholeState {
+// What a pass knows of a declared variable once its declarator has been walked.
+struct ConstantBinding {
+  // The value the declarator gives its binding; absent for `var`, for the head of a for-in or
+  // for-of loop, and for an initializer that is not a constant.
+  std::optional<EvaluatedValue> value;
+  ScopeId scope_id;
+  std::uint32_t read_references = 0;
+  std::uint32_t write_references = 0;
+  // Declared at the top level inside an export declaration.
+  bool exported = false;
+};
+
+struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
       : options(std::move(settings)),
         source_type(program_source_type),
         scoping(TraverseScoping::create(std::move(tables))),
-        allocator(&arena) {}
+        allocator(&arena) {
+    side_effect_settings.manual_pure_functions = options.treeshake.manual_pure_functions;
+    side_effect_settings.annotations = options.treeshake.annotations;
+    side_effect_settings.property_read_side_effects =
+        options.treeshake.property_read_side_effects == PropertyReadSideEffects::All;
+    side_effect_settings.unknown_global_side_effects =
+        options.treeshake.unknown_global_side_effects;
+  }
   PeepholeState(const PeepholeState&) = delete;
   PeepholeState& operator=(const PeepholeState&) = delete;
 
+  // Unbound names only; inside a `with` body any name may be a property of its object.
+  bool is_global_reference(const IdentifierReference& identifier) const override;
+  // The recorded value of a binding that nothing writes after its declaration, read outside any
+  // `with` body and out of reach of a direct `eval`.
+  std::optional<EvaluatedValue> symbol_constant_value(
+      const IdentifierReference& identifier) const override;
+  bool expression_has_side_effects(Expression expression) override;
+
+  // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
+  // the declaration has run: the declarator is not walked yet in this pass, or the read sits in a
+  // function declaration inside the binding's scope, which may be called earlier.
+  bool may_read_before_initialization(const IdentifierReference& identifier) const;
+  // The symbol an identifier resolves to; none for a global or an identifier without reference.
+  SymbolId reference_symbol(const IdentifierReference& identifier) const;
+  // Whether the scope, or one it encloses, holds a direct `eval`.
+  bool scope_has_direct_eval(ScopeId scope) const;
+  bool in_with_body() const { return with_depth != 0; }
+
   // The run's own copy of the settings.
   CompressSettings options;
-  // Set by every rewrite that may enable another; the loop runs another pass only then. The
-  // per-run tables of the folds (values of pure functions, constants of symbols, private names
-  // per class) join this record with the folds that fill them.
+  // The tree-shaking settings in the form the side-effect analysis reads (views into `options`).
+  SideEffectSettings side_effect_settings;
+  // One entry per declared binding whose declarator the running pass has walked; emptied at the
+  // start of every pass.
+  FlatHashMap<SymbolId, ConstantBinding> symbol_constants;
+  // Function declarations that do nothing when called (an empty body, plain parameters, a name
+  // declared once and never written): their calls fold to their arguments. Kept across passes.
+  FlatHashSet<SymbolId> empty_functions;
+  // The private names used in each class being walked, innermost last.
+  Vec<FlatHashSet<std::string_view>> class_private_names;
+  // How many `with` statements enclose the walk.
+  std::uint32_t with_depth = 0;
+  // Set by every rewrite that may enable another; the loop runs another pass only then.
   bool changed = false;
   SourceType source_type;
   TraverseScoping scoping;

@@ -45,16 +45,6 @@ inline bool is_char_boundary(std::string_view text, std::uint32_t offset) {
 // Every printed token passes through these steps once: inlined into the recorder's entry points.
 #define VELK_SOURCEMAP_HOT inline __attribute__((always_inline))
 
-std::uint64_t utf16_length(std::string_view text) {
-  std::uint64_t units = 0;
-  for (char c : text) {
-    auto b = static_cast<std::uint8_t>(c);
-    units += (b & 0xC0) != 0x80;
-    units += b >= 0xF0;
-  }
-  return units;
-}
-
 LineTables build_line_tables(std::string_view text) {
   LineTables tables;
   const std::size_t n = text.size();

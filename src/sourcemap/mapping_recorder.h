@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "allocator/heap.h"
+#include "data_structures/text.h"
 #include "sourcemap/source_map.h"
 #include "span/span.h"
 
@@ -85,8 +86,5 @@ class MappingRecorder {
   // The scanned output ended with "\r": a "\n" that follows belongs to the same terminator.
   bool scanned_ends_with_cr_ = false;
 };
-
-// UTF-16 length of UTF-8 text (continuation bytes count nothing, 4-byte characters count two).
-std::uint64_t utf16_length(std::string_view text);
 
 }  // namespace velk

@@ -58,7 +58,7 @@ class ProgramGenerator {
   // An expression over the names in `scope` (the variables it may read), at most `depth` deep.
   expression(scope, depth) {
     if (depth <= 0 || this.chance(0.25)) return this.leaf(scope);
-    switch (this.int(14)) {
+    switch (this.int(19)) {
       case 0:
       case 1:
       case 2:
@@ -89,12 +89,87 @@ class ProgramGenerator {
         return `${this.pick(['String', 'Number', 'Boolean', 'Math.floor', 'Math.max', 'parseInt', 'isNaN', 'Object.is.bind(null, 0)', 'JSON.stringify'])}(${this.expression(scope, depth - 1)})`;
       case 12:
         return `${this.pick(['"abc"', '"Hello, World"', '"a-b-c"', '" pad "'])}.${this.pick(['charAt', 'charCodeAt', 'indexOf', 'slice', 'substring', 'split', 'concat', 'padStart', 'at', 'includes', 'replace'])}(${this.expression(scope, depth - 1)})`;
+      case 13: {
+        // A variable combined with itself: the shapes of compound and logical assignment.
+        const variable = this.variable(scope);
+        if (variable === null) return this.leaf(scope);
+        return `(${variable} = ${variable} ${this.pick(['+', '-', '|', '&', '||', '&&', '??'])} ${this.expression(scope, depth - 1)})`;
+      }
+      case 14:
+        return this.pick([
+          `(typeof ${this.leaf(scope)} ${this.pick(['==', '!=', '===', '!=='])} ${this.pick(['"undefined"', '"number"', '"object"', '"foo"', '["number"]'])})`,
+          `((${this.expression(scope, depth - 1)} ${this.pick(['|', '&', '^'])} ${this.pick(['1', '6'])}) ${this.pick(['|', '&', '^'])} (${this.expression(scope, depth - 1)}, 3))`,
+          `(${this.expression(scope, depth - 1)} ${this.pick(['==', '!='])} ${this.pick(['true', 'false', 'undefined', 'null'])})`,
+        ]);
+      case 15:
+        return this.nullishShape(scope, depth - 1);
+      case 16: {
+        // A getter that logs each read: folds must not read it more or fewer times.
+        const getter = `({ get g() { return probe("${this.fresh('g')}", ${this.expression(scope, depth - 1)}); } }).g`;
+        return this.pick([getter, `(${this.expression(scope, depth - 1)} ? ${getter} : ${getter})`]);
+      }
+      case 17:
+        return this.booleanShape(scope, depth - 1);
       default: {
         const functions = scope.filter((name) => name.startsWith('f'));
         if (functions.length === 0) return this.leaf(scope);
         return `${this.pick(functions)}(${this.expression(scope, depth - 1)})`;
       }
     }
+  }
+
+  // The shapes that compare one name with null and undefined, test it for "object", or assign it
+  // when it is nullish or falsy.
+  nullishShape(scope, depth) {
+    const x = scope.length > 0 && this.chance(0.8) ? this.pick(scope) : `(${this.pick(LITERALS)})`;
+    const e = () => this.expression(scope, depth);
+    const shapes = [
+      `(${x} === null || ${x} === undefined)`,
+      `(${x} !== void 0 && ${x} !== null)`,
+      `(${e()} && ${x} !== null && ${x} !== undefined)`,
+      `(${x} == null ? ${e()} : ${x})`,
+      `(${x} != null ? ${x} : ${e()})`,
+      `(${x} == null ? void 0 : ${x}.k)`,
+      `(${x} != null ? ${x}.toString() : undefined)`,
+      `(typeof ${x} === "object" && ${x} !== null)`,
+      `(${x} == null || typeof ${x} !== "object")`,
+      `(${x} ? ${x} : ${e()})`,
+      `(${x} ? ${e()} : ${x})`,
+    ];
+    const variable = this.variable(scope);
+    if (variable !== null) {
+      shapes.push(
+        `(${variable} || (${variable} = ${e()}))`,
+        `(${variable} ?? (${variable} = ${e()}))`,
+        `(${variable} && (probe("${this.fresh('p')}", 1), ${variable} = ${e()}))`,
+        `((${variable} = ${e()}) == null ? ${e()} : ${variable})`,
+        `(${e()} ? ${variable} = ${e()} : ${variable} = ${e()})`,
+      );
+    }
+    return this.pick(shapes);
+  }
+
+  // Values used for their truth only, and conditionals with constant or shared branches.
+  booleanShape(scope, depth) {
+    const e = () => this.expression(scope, depth);
+    return this.pick([
+      `((${e()} & 4) != 0)`,
+      `((${e()} | 0) === 0)`,
+      `(!!${e()})`,
+      `(!(${e()}, ${e()} == ${e()}))`,
+      `(${e()} ? true : false)`,
+      `(${e()} ? false : true)`,
+      `(${e()} ? ${e()} : true)`,
+      `(${e()} ? 0 : ${e()})`,
+      `(${e()} ? log(${e()}) : log(${e()}))`,
+      `(${e()} ? log(...[${e()}]) : log(...[${e()}]))`,
+      `(${e()} != ${e()} ? ${e()} : ${e()})`,
+      `(${e()} ? (${e()}, 1) : 1)`,
+      `(${e()} ? (${e()} || 2) : 2)`,
+      `(${e()} ? 3 : (${e()} && 3))`,
+      `(${e()} ? (${e()} ? 1 : 2) : 2)`,
+      `(${e()} ? 1 : (${e()} ? 1 : 2))`,
+    ]);
   }
 
   leaf(scope) {
@@ -117,7 +192,7 @@ class ProgramGenerator {
   statement(scope, depth) {
     const e = () => this.expression(scope, 3);
     if (depth <= 0) return `log(${e()});`;
-    switch (this.int(12)) {
+    switch (this.int(16)) {
       case 0: {
         const name = this.fresh('v');
         const kind = this.pick(['var', 'let']);
@@ -151,6 +226,23 @@ class ProgramGenerator {
       case 8: {
         const variable = this.variable(scope);
         return variable ? `${variable} = ${e()}; log(${variable});` : `log(${e()});`;
+      }
+      case 12:
+        return `if (${e()}) log(${e()});`;
+      case 13:
+        return this.pick([
+          `if (${e()}) log(${e()}); else log(${e()});`,
+          `if (!${e()}) log(${e()}); else { ${this.statements(scope.slice(), depth - 1, 2)} }`,
+          `if (!${e()}) { ${this.statements(scope.slice(), depth - 1, 2)} } else log(${e()});`,
+          `if (${e()}) {} else log(${e()});`,
+          `if (!${e()}) {} else { ${this.statements(scope.slice(), depth - 1, 2)} }`,
+          `if (${e()}) {} else {}`,
+        ]);
+      case 14:
+        return `if (${e()}) if (${e()}) log(${e()}); else log(${e()}); else if (${e()}) log(${e()});`;
+      case 15: {
+        const i = this.fresh('n');
+        return `for (var ${i} = 0; ${i} < 3; ${i}++) { if (${e()}) if (${e()}) continue; else log(${i}); else if (!${e()}) break; log(${e()}); }`;
       }
       case 9:
         return `log(typeof ${this.leaf(scope)}, ${e()} ${this.pick(['===', '==', '<', '>='])} ${e()});`;

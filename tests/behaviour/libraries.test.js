@@ -1,6 +1,7 @@
 'use strict';
 // Library workloads: each benchmark library that is a dev dependency runs a fixed workload from
-// its original bundle and from the minified one, and the two results must be equal.
+// its original bundle, from the minified one and from that one minified again, and the results
+// must be equal.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -254,12 +255,18 @@ for (const library of libraries) {
     const file = path.join(modules, library.bundle);
     assert.ok(fs.existsSync(file), `${library.bundle} is not installed`);
     const source = fs.readFileSync(file, 'utf8');
-    const minified = harness.minifyOrThrow(path.basename(file).replace(/\.js$/, library.esm ? '.mjs' : '.js'), source, options);
+    const name = path.basename(file).replace(/\.js$/, library.esm ? '.mjs' : '.js');
+    const minified = harness.minifyOrThrow(name, source, options);
     assert.ok(minified.length < source.length, 'the minified bundle is not smaller');
+    // Minified code is input like any other: a second round must neither fail nor change what the
+    // code does.
+    const twice = harness.minifyOrThrow(name, minified, options);
     const expected = canonical(library.workload(await loadBundle(library, 'original', source)));
     const actual = canonical(library.workload(await loadBundle(library, 'minified', minified)));
     assert.ok(expected.length > 50, `the workload gave too little to compare: ${expected}`);
     assert.strictEqual(actual, expected);
+    const again = canonical(library.workload(await loadBundle(library, 'minified-twice', twice)));
+    assert.strictEqual(again, expected, 'the bundle minified twice');
   });
 }
 

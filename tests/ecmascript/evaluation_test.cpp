@@ -126,7 +126,8 @@ TEST(Evaluation, WithoutHint) {
 TEST(Evaluation, DirectConversionsAndHints) {
   const Case strings[] = {
       {"`a${1}b`", "\"a1b\""},
-      {"[1, [2, 3], null, , \"a\"]", "\"1,2,3,,,a\""},
+      {"[1, [2, 3], null, undefined, \"a\"]", "\"1,2,3,,,a\""},
+      {"[1, , \"a\"]", "none"},  // a hole reads the prototype chain
       {"[x]", "none"},
       {"!1", "\"false\""},
       {"void 0", "\"undefined\""},
@@ -140,7 +141,7 @@ TEST(Evaluation, DirectConversionsAndHints) {
   });
   const Case numbers[] = {
       {"[]", "0"},        {"[5]", "5"},          {"[\"12\"]", "12"}, {"[true]", "NaN"},
-      {"[null]", "0"},    {"[undefined]", "0"},  {"[,]", "0"},       {"[1, 2]", "NaN"},
+      {"[null]", "0"},    {"[undefined]", "0"},  {"[,]", "none"},    {"[1, 2]", "NaN"},
       {"[...a]", "none"}, {"[1, ...a]", "none"}, {"!0", "1"},        {"!\"0\"", "0"},
       {"!\"\"", "1"},     {"!x", "none"},        {"/a/", "NaN"},
   };

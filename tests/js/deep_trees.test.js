@@ -17,10 +17,10 @@ const skip = typeof minify === 'function' ? false : 'minify is not exported by t
 // [file name, text at nesting depth n]
 const shapes = {
   functions: ['a.js', (n) => 'function f(){'.repeat(n) + '}'.repeat(n)],
-  arrows: ['a.js', (n) => '()=>('.repeat(n) + 'a' + ')'.repeat(n)],
-  arrays: ['a.js', (n) => '['.repeat(n) + ']'.repeat(n)],
+  arrows: ['a.js', (n) => 'x=' + '()=>('.repeat(n) + 'a' + ')'.repeat(n)],
+  arrays: ['a.js', (n) => 'x=' + '['.repeat(n) + ']'.repeat(n)],
   objects: ['a.js', (n) => 'x=' + '{a:'.repeat(n) + '1' + '}'.repeat(n)],
-  blocks: ['a.js', (n) => '{'.repeat(n) + '}'.repeat(n)],
+  blocks: ['a.js', (n) => '{'.repeat(n) + 'x;' + '}'.repeat(n)],
   ifs: ['a.js', (n) => 'if(a){'.repeat(n) + '}'.repeat(n)],
   calls: ['a.js', (n) => 'f('.repeat(n) + ')'.repeat(n)],
   unary: ['a.js', (n) => '!'.repeat(n) + 'a'],
@@ -33,8 +33,8 @@ const shapes = {
   labels: ['a.js', (n) => Array.from({ length: n }, (_, i) => `l${i}:`).join('') + 'x;'],
   elseIfs: ['a.js', (n) => 'if(a)b;' + 'else if(a)b;'.repeat(n)],
   jsx: ['a.jsx', (n) => 'x=' + '<a>'.repeat(n) + '</a>'.repeat(n)],
-  types: ['a.ts', (n) => 'let x:' + 'A<'.repeat(n) + 'B' + '>'.repeat(n)],
-  typeLiterals: ['a.ts', (n) => 'let x:' + '{a:'.repeat(n) + 'B' + '}'.repeat(n)],
+  types: ['a.ts', (n) => 'let x:' + 'A<'.repeat(n) + 'B' + '>'.repeat(n) + ';f(x)'],
+  typeLiterals: ['a.ts', (n) => 'let x:' + '{a:'.repeat(n) + 'B' + '}'.repeat(n) + ';f(x)'],
   namespaces: ['a.ts', (n) => 'namespace A{'.repeat(n) + '}'.repeat(n)],
   conditionalTypes: ['a.ts', (n) => 'type T=' + 'A extends B?'.repeat(n) + 'C' + ':D'.repeat(n)],
 };

@@ -1,6 +1,7 @@
-// Real code nobody here wrote, through the compressor without folds: the printed output must be
-// exactly what printing the parsed program gives, every walk must meet the nodes the visitor
-// meets, and the reference collector must find every reference semantic analysis made.
+// Real code nobody here wrote, through the compressor: the loop must reach its fixed point within
+// the pass limit, the compressed tree must pass the audit and print as a program that parses
+// again, every walk must meet the nodes the visitor meets, and the reference collector must find
+// every reference semantic analysis made.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,6 @@ std::string print_program(const Program& program) {
 
 // Empty when the file behaves; otherwise what went wrong.
 std::string check_file(const std::string& source, SourceType type, bool* skipped) {
-  std::string printed;
   {
     Allocator arena;
     ParseOutput parsed = parse(arena, source, ParseOptions{}, type);
@@ -52,7 +52,6 @@ std::string check_file(const std::string& source, SourceType type, bool* skipped
       *skipped = true;
       return "";
     }
-    printed = print_program(parsed.program);
     SemanticResult built = SemanticBuilder::create().build(parsed.program);
     const std::uint32_t references = built.scoping.references_len();
     WalkState state(std::move(built.scoping));
@@ -73,9 +72,14 @@ std::string check_file(const std::string& source, SourceType type, bool* skipped
   ParseOutput parsed = parse(arena, source, ParseOptions{}, type);
   MinifierSettings settings;
   settings.compress = CompressSettings::defaults();
-  run_minifier(settings, arena, parsed.program);
+  const MinifierOutput output = run_minifier(settings, arena, parsed.program);
   audit_tree(parsed.program);
-  if (print_program(parsed.program) != printed) return "compression changed the output";
+  // The loop must stop on a pass that changed nothing, before the pass limit cuts it short.
+  if (output.pass_count >= kDefaultLastPass) return "no fixed point within the pass limit";
+  const std::string compressed = print_program(parsed.program);
+  Allocator again;
+  ParseOutput reparsed = parse(again, compressed, ParseOptions{}, type);
+  if (!reparsed.errors.empty()) return "the compressed output does not parse: " + compressed;
   return "";
 }
 

@@ -2,35 +2,18 @@
 // stack: the walkers and the visitor recurse once per nesting level, which the parser bounds.
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 
 #include <functional>
 #include <string>
 
 #include "minifier/keep_var.h"
+#include "support/run_with_stack.h"
 #include "support/traverse_run.h"
 #include "traverse/tree_audit.h"
 #include "traverse/visitor.h"
 
 namespace velk::testing {
 namespace {
-
-// Runs `work` on a thread whose stack holds `bytes`.
-bool run_with_stack(std::size_t bytes, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, bytes);
-  pthread_t thread;
-  auto call = [](void* argument) -> void* {
-    (*static_cast<const std::function<void()>*>(argument))();
-    return nullptr;
-  };
-  bool started =
-      pthread_create(&thread, &attributes, call, const_cast<std::function<void()>*>(&work)) == 0;
-  pthread_attr_destroy(&attributes);
-  if (started) pthread_join(thread, nullptr);
-  return started;
-}
 
 // A quarter of the 4 MB a Node Worker's thread gets. The unoptimised frames of a sanitizer build
 // are many times larger, so there the check is only that the walks finish on a main thread's 8 MB.

@@ -1151,11 +1151,15 @@ bool is_conversion_safe_operand(Expression expression, EvaluationContext& contex
 
 bool expression_has_side_effects(Expression expression, const SideEffectSettings& settings,
                                  EvaluationContext& context) {
+  EvaluationContext::Scope question(context, EvaluationContext::kSideEffectSteps);
+  if (!question.allowed()) return true;
   return Analysis(settings, context).expression(expression);
 }
 
 bool statement_has_side_effects(Statement statement, const SideEffectSettings& settings,
                                 EvaluationContext& context) {
+  EvaluationContext::Scope question(context, EvaluationContext::kSideEffectSteps);
+  if (!question.allowed()) return true;
   return Analysis(settings, context).statement(statement);
 }
 

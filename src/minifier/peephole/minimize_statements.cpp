@@ -1,10 +1,569 @@
+// Statement lists shrink to their minimum: empty statements and code after a jump go (keeping the
+// `var` names that code declared), neighbouring expression statements become one sequence,
+// declarations of one kind join, `for` heads absorb what precedes them, a final jump that does
+// nothing goes, and the statements before a final `return` or `throw` fold into its argument.
+//
+// Every rule here moves nodes; none needs to know what an expression evaluates to, so none asks
+// the evaluator. Rules that need to know (dropping unused initializers, inlining) live elsewhere.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "allocator/fatal.h"
+#include "ast/ast_impl.h"
+#include "ast/placeholders.h"
+#include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
+#include "minifier/keep_var.h"
 #include "minifier/peephole/peephole.h"
+#include "traverse/slots.h"
 
 namespace velk {
 
+namespace {
+
+bool is_plain_statement(Statement statement) { return statement.raw_tag() < 18; }
+
+bool is_var_declaration(Statement statement) {
+  return statement.is_variable_declaration() &&
+         statement.as_variable_declaration()->kind == VariableDeclarationKind::Var;
+}
+
+bool is_lexical_kind(VariableDeclarationKind kind) { return kind != VariableDeclarationKind::Var; }
+
+bool is_using_kind(VariableDeclarationKind kind) {
+  return kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
+}
+
+Expression make_sequence(Span span, Expression first, Expression second, Allocator& arena) {
+  ArenaVector<Expression> elements = ArenaVector<Expression>::with_capacity(2, arena);
+  elements.push(first);
+  elements.push(second);
+  return Expression::make_sequence_expression(arena.make<SequenceExpression>(span, elements));
+}
+
+// The symbol an identifier reference resolved to; none for a global name or an identifier that
+// never got a reference.
+SymbolId resolved_symbol(const IdentifierReference& identifier, const Scoping& scoping) {
+  if (identifier.reference_id.is_none()) return SymbolId();
+  return scoping.reference_symbol(identifier.reference_id);
+}
+
+// The function whose body the innermost ancestry entries are in: none inside an arrow function
+// or outside any function.
+const Function* enclosing_function(const AncestryStack& ancestry) {
+  std::span<const AncestryEntry> entries = ancestry.ancestors();
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (entries[i].tag == AncestorTag::ArrowFunctionExpressionBody) return nullptr;
+    if (entries[i].tag == AncestorTag::FunctionBody) {
+      return static_cast<const Function*>(entries[i].parent);
+    }
+  }
+  return nullptr;
+}
+
+// In an async generator `return;` and `return undefined` differ: the second awaits its operand.
+bool in_async_generator(const AncestryStack& ancestry) {
+  const Function* function = enclosing_function(ancestry);
+  return function != nullptr && function->async && function->generator;
+}
+
+bool list_is_function_body(const AncestryStack& ancestry) {
+  std::span<const AncestryEntry> entries = ancestry.ancestors();
+  return !entries.empty() && entries.back().tag == AncestorTag::FunctionBodyStatements;
+}
+
+bool list_is_for_loop_body(const AncestryStack& ancestry) {
+  std::span<const AncestryEntry> entries = ancestry.ancestors();
+  if (entries.size() < 2) return false;
+  const AncestorTag below = entries[entries.size() - 2].tag;
+  return below == AncestorTag::ForStatementBody || below == AncestorTag::ForInStatementBody ||
+         below == AncestorTag::ForOfStatementBody;
+}
+
+class StatementList {
+ public:
+  StatementList(ArenaVector<Statement>& list, PeepholeState& state)
+      : list_(list),
+        state_(state),
+        arena_(*state.allocator),
+        result_(*state.allocator),
+        kept_vars_(*state.allocator) {}
+
+  void run() {
+    ArenaVector<Statement> old = take_statements(list_, arena_);
+    for (std::uint32_t i = 0; i < old.size(); ++i) {
+      Statement statement = take_statement(old[i], arena_);
+      if (unreachable_ && statement.raw_tag() < 64) {
+        drop_unreachable(statement);
+        continue;
+      }
+      add(statement);
+    }
+    append_kept_vars();
+    remove_trailing_jump();
+    if (state_.options.sequences) fold_trailing_jumps();
+    list_ = result_;
+  }
+
+ private:
+  Statement* previous() { return result_.empty() ? nullptr : &result_.back(); }
+  ExpressionStatement* previous_expression_statement() {
+    Statement* last = previous();
+    return last != nullptr && last->is_expression_statement() ? last->as_expression_statement()
+                                                              : nullptr;
+  }
+  VariableDeclaration* previous_declaration() {
+    Statement* last = previous();
+    return last != nullptr && last->is_variable_declaration() ? last->as_variable_declaration()
+                                                              : nullptr;
+  }
+  void mark_changed() { state_.changed = true; }
+
+  // Code after a jump never runs. Function declarations are hoisted and stay; lexical
+  // declarations stay too, since a hoisted function may still observe their dead zone; so does
+  // sloppy code that declares a function in a block, whose name the enclosing function also
+  // binds. The rest goes, leaving its `var` names behind.
+  void drop_unreachable(Statement statement) {
+    if (statement.is_function_declaration() || statement.is_class_declaration() ||
+        (statement.is_variable_declaration() &&
+         is_lexical_kind(statement.as_variable_declaration()->kind))) {
+      result_.push(statement);
+      return;
+    }
+    KeepVar found(arena_);
+    found.visit_statement(statement);
+    const ScopeFlags flags = state_.scoping.scoping.scope_flags[state_.scoping.current_scope_id];
+    if (found.found_function_declaration && (flags & SCOPE_STRICT_MODE) == 0) {
+      result_.push(statement);
+      return;
+    }
+    kept_vars_.vars.insert(kept_vars_.vars.end(), found.vars.begin(), found.vars.end());
+  }
+
+  void add(Statement statement) {
+    switch (statement.tag) {
+      case StatementKind::EmptyStatement:
+        return;
+      case StatementKind::BlockStatement:
+        append_block(statement);
+        return;
+      case StatementKind::ExpressionStatement:
+        add_expression_statement(statement);
+        return;
+      case StatementKind::VariableDeclaration:
+        add_declaration(*statement.as_variable_declaration(), statement);
+        return;
+      case StatementKind::ForStatement:
+        absorb_into_for(*statement.as_for_statement());
+        break;
+      case StatementKind::ForInStatement: {
+        ForInStatement& node = *statement.as_for_in_statement();
+        join_var_into_left(node.left);
+        if (state_.options.sequences && previous_expression_statement() != nullptr &&
+            left_allows_earlier_expression(node.left)) {
+          merge_previous_expression(node.right);
+        }
+        break;
+      }
+      case StatementKind::ForOfStatement:
+        join_var_into_left(statement.as_for_of_statement()->left);
+        break;
+      case StatementKind::SwitchStatement:
+        merge_previous_expression(statement.as_switch_statement()->discriminant);
+        break;
+      case StatementKind::ThrowStatement:
+        merge_previous_expression(statement.as_throw_statement()->argument);
+        unreachable_ = true;
+        break;
+      case StatementKind::ReturnStatement: {
+        ReturnStatement& node = *statement.as_return_statement();
+        if (!node.argument.is_absent()) merge_previous_expression(node.argument);
+        unreachable_ = true;
+        break;
+      }
+      case StatementKind::BreakStatement:
+      case StatementKind::ContinueStatement:
+        unreachable_ = true;
+        break;
+      case StatementKind::IfStatement:
+        merge_previous_expression(statement.as_if_statement()->test);
+        result_.push(statement);
+        if (state_.options.sequences) split_else_after_jump();
+        return;
+      default:
+        break;
+    }
+    result_.push(statement);
+  }
+
+  // `if (a) return; else b();` is `if (a) return; b();`: the `else` runs exactly when the jump
+  // does not. A sloppy `else function f() {}` is left alone, since it would become hoisted.
+  void split_else_after_jump() {
+    for (;;) {
+      Statement* last = previous();
+      if (last == nullptr || !last->is_if_statement()) return;
+      IfStatement& branch = *last->as_if_statement();
+      if (branch.alternate.is_absent() || !is_jump_statement(branch.consequent) ||
+          branch.alternate.is_function_declaration()) {
+        return;
+      }
+      Statement alternate = take_statement(branch.alternate, arena_);
+      branch.alternate = Statement::absent();
+      if (alternate.is_block_statement()) {
+        append_block(alternate);
+      } else {
+        result_.push(alternate);
+        mark_changed();
+      }
+    }
+  }
+
+  // A block of plain statements and `var` declarations declares nothing of its own: its
+  // statements join the list.
+  void append_block(Statement statement) {
+    BlockStatement& block = *statement.as_block_statement();
+    for (Statement inner : block.body) {
+      if (!is_plain_statement(inner) && !is_var_declaration(inner)) {
+        result_.push(statement);
+        return;
+      }
+    }
+    for (Statement& inner : block.body) result_.push(take_statement(inner, arena_));
+    mark_changed();
+  }
+
+  // With `sequences` on, a previous expression statement is evaluated just before `slot`: it
+  // becomes the first part of a sequence there.
+  void merge_previous_expression(Expression& slot) {
+    if (!state_.options.sequences) return;
+    ExpressionStatement* before = previous_expression_statement();
+    if (before == nullptr) return;
+    Expression first = take_expression(before->expression, arena_);
+    Expression second = take_expression(slot, arena_);
+    slot = join_into_sequence(first, second);
+    result_.pop();
+    mark_changed();
+  }
+
+  // A first sequence takes the second as one element; a first plain expression is put in front
+  // of a second sequence's elements.
+  Expression join_into_sequence(Expression first, Expression second) {
+    if (first.is_sequence_expression()) {
+      first.as_sequence_expression()->expressions.push(second);
+      return first;
+    }
+    if (second.is_sequence_expression()) {
+      const ArenaVector<Expression>& rest = second.as_sequence_expression()->expressions;
+      ArenaVector<Expression> elements =
+          ArenaVector<Expression>::with_capacity(std::uint64_t(rest.size()) + 1, arena_);
+      elements.push(first);
+      elements.append(rest);
+      return Expression::make_sequence_expression(
+          arena_.make<SequenceExpression>(enum_node_span(first), elements));
+    }
+    return make_sequence(enum_node_span(first), first, second, arena_);
+  }
+
+  void add_expression_statement(Statement statement) {
+    ExpressionStatement& node = *statement.as_expression_statement();
+    merge_previous_expression(node.expression);
+    if (node.expression.is_assignment_expression() &&
+        join_assignment_into_declaration(*node.expression.as_assignment_expression())) {
+      mark_changed();
+      return;
+    }
+    if (node.expression.is_sequence_expression() && previous_declaration() != nullptr) {
+      ArenaVector<Expression>& elements = node.expression.as_sequence_expression()->expressions;
+      std::uint32_t joined = 0;
+      while (joined < elements.size() && elements[joined].is_assignment_expression() &&
+             join_assignment_into_declaration(*elements[joined].as_assignment_expression())) {
+        ++joined;
+      }
+      if (joined == elements.size()) {
+        mark_changed();
+        return;
+      }
+      if (joined + 1 == elements.size()) {
+        Expression last = take_expression(elements[joined], arena_);
+        result_.push(Statement::make_expression_statement(
+            arena_.make<ExpressionStatement>(enum_node_span(last), last)));
+        mark_changed();
+        return;
+      }
+      if (joined > 0) {
+        elements.erase(0, joined);
+        mark_changed();
+      }
+    }
+    result_.push(statement);
+  }
+
+  // `var a; a = v;` is `var a = v;`. The previous declaration's declarators are scanned from the
+  // last: ones that bind other names without an initializer are passed over, since moving the
+  // value in front of them changes nothing (a `let` would: it is initialized where it stands).
+  bool join_assignment_into_declaration(AssignmentExpression& assignment) {
+    VariableDeclaration* declaration = previous_declaration();
+    if (declaration == nullptr || assignment.op != AssignmentOperator::Assign ||
+        !assignment.left.is_assignment_target_identifier()) {
+      return false;
+    }
+    if (declaration->kind != VariableDeclarationKind::Var &&
+        declaration->kind != VariableDeclarationKind::Let) {
+      return false;
+    }
+    const IdentifierReference& target = *assignment.left.as_assignment_target_identifier();
+    const Scoping& scoping = state_.scoping.scoping;
+    for (std::uint32_t i = declaration->declarations.size(); i-- > 0;) {
+      VariableDeclarator& declarator = declaration->declarations[i];
+      const BindingIdentifier* binding = binding_pattern_identifier(declarator.id);
+      if (binding == nullptr || !declarator.id.kind.is_binding_identifier()) return false;
+      if (binding->name == target.name) {
+        if (!declarator.init.is_absent()) return false;
+        // The same name may still be another binding (a `with` object's property, say).
+        if (binding->symbol_id.is_none() ||
+            resolved_symbol(target, scoping) != binding->symbol_id) {
+          return false;
+        }
+        // A `let` is initialized where it stands: the value must not be able to read it.
+        if (declarator.kind == VariableDeclarationKind::Let &&
+            !is_literal_value(assignment.right, true, state_)) {
+          return false;
+        }
+        declarator.init = take_expression(assignment.right, arena_);
+        return true;
+      }
+      if (!declarator.init.is_absent() || declarator.kind == VariableDeclarationKind::Let) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  void add_declaration(VariableDeclaration& declaration, Statement statement) {
+    remove_unused_declarators(declaration.declarations);
+    if (declaration.declarations.empty()) {
+      // A declaration that lost every declarator would print as `var;`.
+      mark_changed();
+      return;
+    }
+    VariableDeclaration* before = previous_declaration();
+    if (state_.options.join_vars && before != nullptr && before->kind == declaration.kind &&
+        !is_using_kind(declaration.kind) && before->declare == declaration.declare) {
+      before->declarations.append(declaration.declarations);
+      mark_changed();
+      return;
+    }
+    result_.push(statement);
+  }
+
+  // Declarators without initializer whose binding nothing reads or writes declare nothing anyone
+  // sees. With an initializer the value may still matter, and that is another rule's business.
+  void remove_unused_declarators(ArenaVector<VariableDeclarator>& declarators) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < declarators.size(); ++i) {
+      if (declarators[i].init.is_absent() && declarator_is_removable(declarators[i])) continue;
+      declarators[kept++] = declarators[i];
+    }
+    if (kept != declarators.size()) {
+      declarators.truncate(kept);
+      mark_changed();
+    }
+  }
+
+  bool declarator_is_removable(const VariableDeclarator& declarator) const {
+    if (state_.options.unused == UnusedMode::Keep || is_using_kind(declarator.kind)) return false;
+    if (!declarator.id.kind.is_binding_identifier()) return false;
+    const SymbolId symbol = declarator.id.kind.as_binding_identifier()->symbol_id;
+    if (symbol.is_none()) return false;
+    const Scoping& scoping = state_.scoping.scoping;
+    const ScopeId root = ScopeId::from_index(0);
+    // A binding of a script's root scope is a property of the global object, wherever its
+    // declaration stands; a direct `eval` may name anything.
+    if ((scoping.scope_flags[root] & SCOPE_DIRECT_EVAL) != 0) return false;
+    // Pinned symbols are reached by names the tables do not see (`with` objects, the function
+    // binding of a sloppy block function).
+    if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
+    const ScopeId scope = scoping.symbol_scope_ids[symbol];
+    if (scope == root && !state_.source_type.is_module()) return false;
+    // A `with` body may read the name without a reference resolving to it.
+    if ((scoping.scope_flags[scope] & (SCOPE_DIRECT_EVAL | SCOPE_CONTAINS_WITH)) != 0) {
+      return false;
+    }
+    return scoping.symbol_is_unused(symbol);
+  }
+
+  void absorb_into_for(ForStatement& loop) {
+    if (!state_.options.sequences) return;
+    Statement* last = previous();
+    if (last == nullptr) return;
+    if (is_var_declaration(*last)) {
+      VariableDeclaration* before = last->as_variable_declaration();
+      if (loop.init.is_absent()) {
+        loop.init = ForStatementInit::make_variable_declaration(before);
+      } else if (loop.init.is_variable_declaration() &&
+                 loop.init.as_variable_declaration()->kind == VariableDeclarationKind::Var) {
+        VariableDeclaration& head = *loop.init.as_variable_declaration();
+        ArenaVector<VariableDeclarator> joined = ArenaVector<VariableDeclarator>::with_capacity(
+            std::uint64_t(before->declarations.size()) + head.declarations.size(), arena_);
+        joined.append(before->declarations);
+        joined.append(head.declarations);
+        head.declarations = joined;
+      } else {
+        return;
+      }
+      result_.pop();
+      mark_changed();
+      return;
+    }
+    if (!last->is_expression_statement()) return;
+    ExpressionStatement& before = *last->as_expression_statement();
+    if (loop.init.is_absent()) {
+      loop.init = ForStatementInit(take_expression(before.expression, arena_));
+    } else if (loop.init.is_expression()) {
+      Expression init = loop.init.as_expression();
+      loop.init =
+          ForStatementInit(join_into_sequence(take_expression(before.expression, arena_), init));
+    } else {
+      return;
+    }
+    result_.pop();
+    mark_changed();
+  }
+
+  // `var x; for (x in o)` is `for (var x in o)`.
+  void join_var_into_left(ForStatementLeft& left) {
+    VariableDeclaration* before = previous_declaration();
+    if (before == nullptr || before->kind != VariableDeclarationKind::Var ||
+        before->declarations.size() != 1 || !left.is_assignment_target_identifier()) {
+      return;
+    }
+    const VariableDeclarator& declarator = before->declarations[0];
+    if (!declarator.init.is_absent() || !declarator.id.kind.is_binding_identifier()) return;
+    const BindingIdentifier& binding = *declarator.id.kind.as_binding_identifier();
+    const IdentifierReference& target = *left.as_assignment_target_identifier();
+    if (binding.name != target.name || binding.symbol_id.is_none() ||
+        resolved_symbol(target, state_.scoping.scoping) != binding.symbol_id) {
+      return;
+    }
+    left = ForStatementLeft::make_variable_declaration(before);
+    result_.pop();
+    mark_changed();
+  }
+
+  // The right side of a `for`-`in` is evaluated while the head's lexical bindings are in their
+  // dead zone, so an earlier expression may move there only when the head binds with `var`
+  // (without initializer) or assigns to a target.
+  static bool left_allows_earlier_expression(const ForStatementLeft& left) {
+    if (!left.is_variable_declaration()) return true;
+    const VariableDeclaration& declaration = *left.as_variable_declaration();
+    return declaration.kind == VariableDeclarationKind::Var &&
+           declaration.declarations.size() == 1 && declaration.declarations[0].init.is_absent();
+  }
+
+  void append_kept_vars() {
+    VariableDeclaration* declaration = kept_vars_.into_declaration();
+    if (declaration == nullptr) return;
+    remove_unused_declarators(declaration->declarations);
+    if (!declaration->declarations.empty()) {
+      result_.push(Statement::make_variable_declaration(declaration));
+    }
+  }
+
+  // A final `return;` of a function body, or `continue;` of a `for` loop's body, jumps where the
+  // code would go anyway.
+  void remove_trailing_jump() {
+    Statement* last = previous();
+    if (last == nullptr) return;
+    const AncestryStack& ancestry = state_.ancestry;
+    if (last->is_return_statement() && last->as_return_statement()->argument.is_absent() &&
+        list_is_function_body(ancestry)) {
+      result_.pop();
+      mark_changed();
+      return;
+    }
+    if (last->is_continue_statement() && last->as_continue_statement()->label.is_absent() &&
+        list_is_for_loop_body(ancestry)) {
+      result_.pop();
+      mark_changed();
+    }
+  }
+
+  // `a(); return b;` is `return a(), b;` and `if (t) return a; return b;` is `return t ? a : b;`
+  // (the same for `throw`).
+  void fold_trailing_jumps() {
+    while (result_.size() >= 2) {
+      const Statement last = result_.back();
+      const bool is_return = last.is_return_statement();
+      if (!is_return && !last.is_throw_statement()) return;
+      Expression& argument =
+          is_return ? last.as_return_statement()->argument : last.as_throw_statement()->argument;
+      Statement before = result_[result_.size() - 2];
+      if (before.is_expression_statement()) {
+        if (argument.is_absent()) return;
+        Expression first = take_expression(before.as_expression_statement()->expression, arena_);
+        argument = join_into_sequence(first, take_expression(argument, arena_));
+      } else if (before.is_if_statement()) {
+        IfStatement& branch = *before.as_if_statement();
+        if (!branch.alternate.is_absent() || branch.consequent.tag != last.tag) return;
+        Expression& taken = is_return ? branch.consequent.as_return_statement()->argument
+                                      : branch.consequent.as_throw_statement()->argument;
+        if (is_return && (taken.is_absent() || argument.is_absent()) &&
+            in_async_generator(state_.ancestry)) {
+          return;
+        }
+        Expression when_true = take_or_void(taken, branch.consequent);
+        Expression when_false = take_or_void(argument, last);
+        argument = conditional(branch, when_true, when_false);
+      } else {
+        return;
+      }
+      result_.erase(result_.size() - 2, result_.size() - 1);
+      mark_changed();
+    }
+  }
+
+  Expression take_or_void(Expression& argument, Statement jump) {
+    if (!argument.is_absent()) return take_expression(argument, arena_);
+    return make_void_zero(arena_, enum_node_span(jump));
+  }
+
+  Expression conditional(IfStatement& branch, Expression when_true, Expression when_false) {
+    Expression test = take_expression(branch.test, arena_);
+    if (test.is_unary_expression() && test.as_unary_expression()->op == UnaryOperator::LogicalNot) {
+      test = test.as_unary_expression()->argument;
+      std::swap(when_true, when_false);
+    }
+    std::optional<Expression> leading;
+    if (test.is_sequence_expression()) {
+      ArenaVector<Expression>& elements = test.as_sequence_expression()->expressions;
+      Expression last = elements.pop();
+      if (elements.size() == 1) {
+        leading = elements[0];
+      } else if (!elements.empty()) {
+        leading = test;
+      }
+      test = last;
+    }
+    Expression result = Expression::make_conditional_expression(
+        arena_.make<ConditionalExpression>(branch.span, test, when_true, when_false));
+    return leading ? join_into_sequence(*leading, result) : result;
+  }
+
+  ArenaVector<Statement>& list_;
+  PeepholeState& state_;
+  Allocator& arena_;
+  ArenaVector<Statement> result_;
+  KeepVar kept_vars_;
+  bool unreachable_ = false;
+};
+
+}  // namespace
+
 void minimize_statements(ArenaVector<Statement>& statements, PeepholeState& state) {
-  (void)statements;
-  (void)state;
+  StatementList(statements, state).run();
 }
 
 }  // namespace velk

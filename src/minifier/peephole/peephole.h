@@ -1,7 +1,8 @@
 #pragma once
 
-// The peephole pass of the fixed-point loop and its hooks. The folds join it one rule family at a
-// time; without them a pass changes nothing, so the loop stops after the first one.
+// The peephole pass of the fixed-point loop and its hooks. The walker calls a node kind's own
+// exit hook first and the general exit hook of its enumeration last; the general hooks dispatch
+// by kind to the rule families of folds.h, in a fixed order.
 
 #include <cstdint>
 #include <optional>
@@ -21,9 +22,32 @@ struct PeepholePass {
   // Index of the running pass, from 0.
   std::uint8_t iteration = 0;
 
+  void enter_statement(Statement* slot, PeepholeState& state);
+  void exit_statement(Statement* slot, PeepholeState& state);
+  void exit_return_statement(ReturnStatement& statement, PeepholeState& state);
+  void exit_for_statement(ForStatement& statement, PeepholeState& state);
   void exit_statements(ArenaVector<Statement>& statements, PeepholeState& state) {
     minimize_statements(statements, state);
   }
+  void exit_variable_declaration(VariableDeclaration& declaration, PeepholeState& state);
+  void exit_variable_declarator(VariableDeclarator& declarator, PeepholeState& state);
+  void exit_catch_clause(CatchClause& clause, PeepholeState& state);
+  void enter_with_statement(WithStatement&, PeepholeState& state) { ++state.with_depth; }
+  void exit_with_statement(WithStatement&, PeepholeState& state) { --state.with_depth; }
+
+  void exit_expression(Expression* slot, PeepholeState& state);
+  void exit_call_expression(CallExpression& call, PeepholeState& state);
+  void exit_new_expression(NewExpression& expression, PeepholeState& state);
+  void exit_unary_expression(UnaryExpression& unary, PeepholeState& state);
+  void exit_member_expression(MemberExpression* slot, PeepholeState& state);
+
+  void exit_method_definition(MethodDefinition& node, PeepholeState& state);
+  void exit_property_definition(PropertyDefinition& node, PeepholeState& state);
+  void exit_accessor_property(AccessorProperty& node, PeepholeState& state);
+  void exit_object_property(ObjectProperty& node, PeepholeState& state);
+  void exit_binding_property(BindingProperty& node, PeepholeState& state);
+  void exit_assignment_target_property_property(AssignmentTargetPropertyProperty& node,
+                                                PeepholeState& state);
 };
 
 }  // namespace velk

@@ -1,0 +1,299 @@
+// Calls and `new` expressions: spreads of array literals, `Object(f)(...)`, the global
+// constructors with literal results, `new` that a call does as well, `Array` and `Object`.
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "ecmascript/constant_evaluation.h"
+#include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/fold_constants.h"
+#include "minifier/peephole/folds.h"
+#include "traverse/slots.h"
+
+namespace velk {
+
+namespace {
+
+Expression argument_expression(Argument argument) {
+  return Expression(static_cast<ExpressionKind>(argument.tag), argument.ptr);
+}
+
+bool is_global_named(Expression e, std::string_view name, const PeepholeState& state) {
+  return e.tag == ExpressionKind::Identifier && e.as_identifier()->name == name &&
+         state.is_global_reference(*e.as_identifier());
+}
+
+// A spread of an array literal without holes: a hole would read the prototype chain.
+const ArrayExpression* inlinable_spread(Argument argument) {
+  if (argument.tag != ArgumentKind::SpreadElement) return nullptr;
+  const Expression spread = argument.as_spread_element()->argument;
+  if (spread.tag != ExpressionKind::ArrayExpression) return nullptr;
+  const ArrayExpression* array = spread.as_array_expression();
+  for (const ArrayExpressionElement& element : array->elements) {
+    if (element.is_elision()) return nullptr;
+  }
+  return array;
+}
+
+// `f(...[a, b])` is `f(a, b)`.
+void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
+  std::uint64_t length = 0;
+  bool any = false;
+  for (Argument argument : arguments) {
+    const ArrayExpression* array = inlinable_spread(argument);
+    any = any || array != nullptr;
+    length += array != nullptr ? array->elements.size() : 1;
+  }
+  if (!any) return;
+  Allocator& arena = *state.allocator;
+  ArenaVector<Argument> result = ArenaVector<Argument>::with_capacity(length, arena);
+  for (Argument& argument : arguments) {
+    const ArrayExpression* array = inlinable_spread(argument);
+    if (array == nullptr) {
+      result.push(argument);
+      continue;
+    }
+    for (const ArrayExpressionElement& element : array->elements) {
+      result.push(Argument(static_cast<ArgumentKind>(element.tag), element.ptr));
+    }
+  }
+  arguments = result;
+  state.changed = true;
+}
+
+void drop_empty_spread(ArenaVector<Argument>& arguments) {
+  if (arguments.size() != 1 || arguments[0].tag != ArgumentKind::SpreadElement) return;
+  const Expression spread = arguments[0].as_spread_element()->argument;
+  if (spread.tag == ExpressionKind::ArrayExpression &&
+      spread.as_array_expression()->elements.empty()) {
+    arguments.clear();
+  }
+}
+
+bool single_plain_argument(const ArenaVector<Argument>& arguments) {
+  return arguments.size() == 1 && arguments[0].tag != ArgumentKind::SpreadElement;
+}
+
+// The callee of `Array(...)`, `Object(...)` and their `window.` forms, or none.
+std::optional<std::string_view> array_or_object_callee(Expression callee,
+                                                       const PeepholeState& state) {
+  for (std::string_view name : {"Array", "Object"}) {
+    if (is_global_named(callee, name, state)) return name;
+    if (callee.tag == ExpressionKind::StaticMemberExpression) {
+      const StaticMemberExpression& member = *callee.as_static_member_expression();
+      // Only the real global object has the real constructors.
+      if (!member.optional && member.property.name == name &&
+          is_global_named(member.object, "window", state)) {
+        return name;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+Expression array_of(Allocator& arena, Span span, ArenaVector<Argument>& arguments) {
+  ArrayExpression* array = arena.make<ArrayExpression>();
+  array->span = span;
+  array->elements = ArenaVector<ArrayExpressionElement>::with_capacity(arguments.size(), arena);
+  for (Argument argument : arguments) {
+    array->elements.push(ArrayExpressionElement(
+        static_cast<ArrayExpressionElementKind>(argument.tag), argument.ptr));
+  }
+  arguments.clear();
+  return Expression(array);
+}
+
+Expression array_of_holes(Allocator& arena, Span span, std::uint32_t count) {
+  ArrayExpression* array = arena.make<ArrayExpression>();
+  array->span = span;
+  array->elements = ArenaVector<ArrayExpressionElement>::with_capacity(count, arena);
+  for (std::uint32_t i = 0; i < count; ++i)
+    array->elements.push(ArrayExpressionElement::make_elision(span));
+  return Expression(array);
+}
+
+Expression call_from_new(Allocator& arena, const NewExpression& expression) {
+  CallExpression* call = arena.make<CallExpression>();
+  call->span = expression.span;
+  call->callee = expression.callee;
+  call->arguments = expression.arguments;
+  call->pure = expression.pure;
+  return Expression(call);
+}
+
+void substitute_array_or_object_call(Expression* slot, PeepholeState& state) {
+  const bool is_new = slot->tag == ExpressionKind::NewExpression;
+  Expression& callee =
+      is_new ? slot->as_new_expression()->callee : slot->as_call_expression()->callee;
+  ArenaVector<Argument>& arguments =
+      is_new ? slot->as_new_expression()->arguments : slot->as_call_expression()->arguments;
+  const Span span = slot->span();
+  if (!is_new && slot->as_call_expression()->optional) return;
+  std::optional<std::string_view> name = array_or_object_callee(callee, state);
+  if (!name) return;
+  Allocator& arena = *state.allocator;
+  if (*name == "Object") {
+    if (!arguments.empty()) return;
+    ObjectExpression* object = arena.make<ObjectExpression>();
+    object->span = span;
+    object->properties = ArenaVector<ObjectPropertyKind>(arena);
+    *slot = Expression(object);
+    state.changed = true;
+    return;
+  }
+  if (arguments.size() != 1) {
+    *slot = array_of(arena, span, arguments);
+    state.changed = true;
+    return;
+  }
+  const Argument only = arguments[0];
+  switch (only.tag) {
+    case ArgumentKind::SpreadElement:
+      return;
+    case ArgumentKind::BooleanLiteral:
+    case ArgumentKind::NullLiteral:
+    case ArgumentKind::BigIntLiteral:
+    case ArgumentKind::RegExpLiteral:
+    case ArgumentKind::StringLiteral:
+    case ArgumentKind::ArrayExpression:
+      *slot = array_of(arena, span, arguments);
+      state.changed = true;
+      return;
+    case ArgumentKind::NumericLiteral: {
+      const double n = argument_expression(only).as_numeric_literal()->value;
+      if (n == std::trunc(n) && n >= 0 && n <= 6) {
+        *slot = array_of_holes(arena, span, static_cast<std::uint32_t>(n));
+        state.changed = true;
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (is_new && callee.tag == ExpressionKind::Identifier) {
+    *slot = call_from_new(arena, *slot->as_new_expression());
+    state.changed = true;
+  }
+}
+
+bool is_error_constructor_name(std::string_view name) {
+  for (std::string_view error :
+       {"URIError", "EvalError", "TypeError", "RangeError", "SyntaxError", "ReferenceError"}) {
+    if (name == error) return true;
+  }
+  return false;
+}
+
+bool is_typed_array_name(std::string_view name) {
+  for (std::string_view typed :
+       {"Int8Array", "Uint8Array", "Int16Array", "Int32Array", "Uint16Array", "Uint32Array",
+        "Float32Array", "Float64Array", "BigInt64Array", "BigUint64Array", "Uint8ClampedArray"}) {
+    if (name == typed) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void rewrite_call_arguments(CallExpression& call, PeepholeState& state) {
+  inline_array_spreads(call.arguments, state);
+  if (call.callee.tag == ExpressionKind::CallExpression) {
+    CallExpression& inner = *call.callee.as_call_expression();
+    if (!inner.optional && single_plain_argument(inner.arguments) &&
+        is_global_named(inner.callee, "Object", state)) {
+      Allocator& arena = *state.allocator;
+      const Expression f = argument_expression(inner.arguments[0]);
+      inner.arguments[0] = argument_from_expression(placeholder_expression(arena));
+      call.callee = make_sequence(arena, inner.span, make_numeric_literal(arena, inner.span, 0), f);
+      state.changed = true;
+    }
+  }
+  drop_empty_spread(call.arguments);
+}
+
+void rewrite_new_arguments(NewExpression& expression, PeepholeState& state) {
+  inline_array_spreads(expression.arguments, state);
+  drop_empty_spread(expression.arguments);
+}
+
+void substitute_call_expression(Expression* slot, PeepholeState& state) {
+  CallExpression& call = *slot->as_call_expression();
+  if (!call.optional && call.arguments.size() <= 1 &&
+      (call.arguments.empty() || single_plain_argument(call.arguments))) {
+    Allocator& arena = *state.allocator;
+    if (is_global_named(call.callee, "Number", state)) {
+      if (call.arguments.empty()) {
+        *slot = make_numeric_literal(arena, call.span, 0);
+        state.changed = true;
+        return;
+      }
+      const Expression x = argument_expression(call.arguments[0]);
+      // The conversion reads the argument's shape only: whatever it does must be nothing.
+      if (!state.expression_has_side_effects(x)) {
+        if (std::optional<double> n = expression_to_number(x, state)) {
+          *slot = make_numeric_literal(arena, call.span, *n);
+          state.changed = true;
+          return;
+        }
+      }
+    } else if (is_global_named(call.callee, "String", state)) {
+      if (call.arguments.empty()) {
+        *slot = make_string_literal(arena, call.span, "");
+        state.changed = true;
+        return;
+      }
+      const Expression x = argument_expression(call.arguments[0]);
+      if (!state.expression_has_side_effects(x)) {
+        if (std::optional<JsString> text = evaluate_to_string(x, state)) {
+          *slot =
+              constant_to_expression(state, call.span, EvaluatedValue::string(std::move(*text)));
+          state.changed = true;
+          return;
+        }
+      }
+    } else if (is_global_named(call.callee, "BigInt", state) && call.arguments.size() == 1 &&
+               call.arguments[0].tag == ArgumentKind::BigIntLiteral) {
+      *slot = argument_expression(call.arguments[0]);
+      call.arguments[0] = argument_from_expression(placeholder_expression(arena));
+      state.changed = true;
+      return;
+    }
+  }
+  substitute_array_or_object_call(slot, state);
+}
+
+void substitute_new_expression(Expression* slot, PeepholeState& state) {
+  NewExpression& expression = *slot->as_new_expression();
+  if (expression.callee.tag == ExpressionKind::Identifier &&
+      state.is_global_reference(*expression.callee.as_identifier())) {
+    const std::string_view name = expression.callee.as_identifier()->name;
+    if (is_typed_array_name(name) && expression.arguments.size() == 1 &&
+        expression.arguments[0].tag == ArgumentKind::NumericLiteral &&
+        argument_expression(expression.arguments[0]).as_numeric_literal()->value == 0) {
+      expression.arguments.clear();
+    }
+    bool as_call = name == "Error" || name == "Function" || name == "AggregateError" ||
+                   is_error_constructor_name(name);
+    if (name == "RegExp") {
+      if (expression.arguments.empty()) {
+        as_call = true;
+      } else if (expression.arguments[0].tag != ArgumentKind::SpreadElement) {
+        const ValueType type =
+            expression_value_type(argument_expression(expression.arguments[0]), state);
+        as_call = type != ValueType::Object && type != ValueType::Unknown;
+      }
+    }
+    if (as_call) {
+      *slot = call_from_new(*state.allocator, expression);
+      state.changed = true;
+      return;
+    }
+  }
+  substitute_array_or_object_call(slot, state);
+}
+
+}  // namespace velk

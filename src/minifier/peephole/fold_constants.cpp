@@ -1,0 +1,506 @@
+// Operators over constants, template literals, spreads, `Number(...)` and optional chains on
+// nullish values.
+
+#include "minifier/peephole/fold_constants.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "allocator/fatal.h"
+#include "ecmascript/constant_evaluation.h"
+#include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+#include "traverse/slots.h"
+
+namespace velk {
+
+namespace {
+
+void replace(Expression* slot, Expression replacement, PeepholeState& state) {
+  *slot = replacement;
+  state.changed = true;
+}
+
+bool is_numeric_literal(Expression e) { return e.tag == ExpressionKind::NumericLiteral; }
+double number_of(Expression e) { return e.as_numeric_literal()->value; }
+
+// The evaluation step of the operator table: a side-effect-free comparison or arithmetic
+// expression becomes its value.
+bool evaluate_in_place(Expression* slot, PeepholeState& state) {
+  std::optional<Expression> folded =
+      fold_binary_expression_to_constant(state, *slot->as_binary_expression());
+  if (!folded) return false;
+  replace(slot, *folded, state);
+  return true;
+}
+
+std::uint64_t saturating_floor(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 18446744073709551615.0) return std::numeric_limits<std::uint64_t>::max();
+  return static_cast<std::uint64_t>(v);
+}
+
+std::uint64_t approximate_integer_length(double v) {
+  if (std::isnan(v)) return 3;
+  if (std::isinf(v)) return 8;
+  std::uint64_t length = 1 + saturating_floor(std::floor(std::log10(std::fabs(v))));
+  if (std::signbit(v)) ++length;
+  return length;
+}
+
+void fold_shift_if_not_longer(Expression* slot, std::uint64_t allowance, PeepholeState& state) {
+  const BinaryExpression& binary = *slot->as_binary_expression();
+  const double left = number_of(binary.left);
+  const double right = number_of(binary.right);
+  OptionalValue value = evaluate_operator_expression(binary.op, binary.left, binary.right, state);
+  if (!value || !value->is_number()) return;
+  const double result = value->number_value();
+  if (approximate_integer_length(result) >
+      approximate_integer_length(left) + approximate_integer_length(right) + allowance) {
+    return;
+  }
+  replace(slot, constant_to_expression(state, binary.span, std::move(*value)), state);
+}
+
+bool is_integral(double v) { return std::isfinite(v) && v == std::trunc(v); }
+bool is_nan_or_infinite(double v) { return std::isnan(v) || std::isinf(v); }
+
+// (A op B) op C with a constant pair among A, B and C: the constants join. Only operands free
+// of side effects are joined (and so moved), so nothing the program does is lost.
+void reassociate_bitwise(Expression* slot, PeepholeState& state) {
+  BinaryExpression& outer = *slot->as_binary_expression();
+  if (outer.left.tag != ExpressionKind::BinaryExpression) return;
+  BinaryExpression& inner = *outer.left.as_binary_expression();
+  if (inner.op != outer.op) return;
+  if (state.expression_has_side_effects(outer.right)) return;
+  const Span joined_span(inner.right.span().start, outer.right.span().end);
+  Expression kept;
+  OptionalValue k;
+  if (!state.expression_has_side_effects(inner.left)) {
+    k = evaluate_operator_expression(outer.op, inner.left, outer.right, state);
+    if (k) kept = take_expression(inner.right, *state.allocator);
+  }
+  if (!k && !state.expression_has_side_effects(inner.right)) {
+    k = evaluate_operator_expression(outer.op, inner.right, outer.right, state);
+    if (k) kept = take_expression(inner.left, *state.allocator);
+  }
+  if (!k) return;
+  BinaryExpression* result = state.allocator->make<BinaryExpression>();
+  result->span = outer.span;
+  result->op = outer.op;
+  result->left = kept;
+  result->right = constant_to_expression(state, joined_span, std::move(*k));
+  replace(slot, Expression(result), state);
+}
+
+bool quasis_are_plain(const TemplateLiteral& literal) {
+  for (const TemplateElement& quasi : literal.quasis) {
+    if (quasi.lone_surrogates) return false;
+  }
+  return !literal.quasis.empty();
+}
+
+bool is_empty_string_or_array(Expression e) {
+  if (e.tag == ExpressionKind::StringLiteral) return e.as_string_literal()->value.view().empty();
+  if (e.tag == ExpressionKind::ArrayExpression) return e.as_array_expression()->elements.empty();
+  return false;
+}
+
+std::optional<Expression> fold_string_concatenation(Expression* left, Expression* right,
+                                                    PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  const bool left_template = left->tag == ExpressionKind::TemplateLiteral &&
+                             quasis_are_plain(*left->as_template_literal());
+  const bool right_template = right->tag == ExpressionKind::TemplateLiteral &&
+                              quasis_are_plain(*right->as_template_literal());
+  if (left_template && right_template) {
+    TemplateLiteral& a = *left->as_template_literal();
+    TemplateLiteral& b = *right->as_template_literal();
+    TemplateElement& last = a.quasis.back();
+    const TemplateElement& first = b.quasis.front();
+    last.raw = arena.alloc_concat_strings({last.raw.view(), first.raw.view()});
+    last.cooked = last.cooked.is_absent() || first.cooked.is_absent()
+                      ? ArenaStringView::absent()
+                      : arena.alloc_concat_strings({last.cooked.view(), first.cooked.view()});
+    last.tail = b.quasis.size() == 1;
+    for (std::uint32_t i = 1; i < b.quasis.size(); ++i) a.quasis.push(b.quasis[i]);
+    for (std::uint32_t i = 0; i < b.expressions.size(); ++i) {
+      a.expressions.push(take_expression(b.expressions[i], arena));
+    }
+    a.span.end = b.span.end;
+    return take_expression(*left, arena);
+  }
+  if (left_template) {
+    if (std::optional<JsString> s = evaluate_side_free_string(*right, state)) {
+      TemplateLiteral& a = *left->as_template_literal();
+      TemplateElement& last = a.quasis.back();
+      last.raw =
+          arena.alloc_concat_strings({last.raw.view(), escape_template_raw_text(s->view(), arena)});
+      if (!last.cooked.is_absent()) {
+        last.cooked = arena.alloc_concat_strings({last.cooked.view(), s->view()});
+      }
+      a.span.end = right->span().end;
+      return take_expression(*left, arena);
+    }
+  }
+  if (right_template) {
+    if (std::optional<JsString> s = evaluate_side_free_string(*left, state)) {
+      TemplateLiteral& b = *right->as_template_literal();
+      TemplateElement& first = b.quasis.front();
+      first.raw = arena.alloc_concat_strings(
+          {escape_template_raw_text(s->view(), arena), first.raw.view()});
+      if (!first.cooked.is_absent()) {
+        first.cooked = arena.alloc_concat_strings({s->view(), first.cooked.view()});
+      }
+      b.span.start = left->span().start;
+      return take_expression(*right, arena);
+    }
+  }
+  if (is_empty_string_or_array(*left) &&
+      expression_value_type(*right, state) == ValueType::String) {
+    return take_expression(*right, arena);
+  }
+  if (is_empty_string_or_array(*right) &&
+      expression_value_type(*left, state) == ValueType::String) {
+    return take_expression(*left, arena);
+  }
+  return std::nullopt;
+}
+
+void fold_addition(Expression* slot, PeepholeState& state) {
+  if (evaluate_in_place(slot, state)) return;
+  BinaryExpression& outer = *slot->as_binary_expression();
+  if (std::optional<Expression> joined =
+          fold_string_concatenation(&outer.left, &outer.right, state)) {
+    replace(slot, *joined, state);
+    return;
+  }
+  if (outer.left.tag != ExpressionKind::BinaryExpression) return;
+  BinaryExpression& inner = *outer.left.as_binary_expression();
+  if (inner.op != BinaryOperator::Add) return;
+  if (expression_value_type(inner.right, state) != ValueType::String) return;
+  Allocator& arena = *state.allocator;
+  Expression tail;
+  std::optional<JsString> b = evaluate_side_free_string(inner.right, state);
+  std::optional<JsString> c = b ? evaluate_side_free_string(outer.right, state) : std::nullopt;
+  if (b && c) {
+    StringLiteral* literal = arena.make<StringLiteral>();
+    literal->span = Span(inner.right.span().start, outer.right.span().end);
+    literal->value = arena.alloc_concat_strings({b->view(), c->view()});
+    tail = Expression(literal);
+  } else if (std::optional<Expression> r =
+                 fold_string_concatenation(&inner.right, &outer.right, state)) {
+    tail = *r;
+  } else {
+    return;
+  }
+  BinaryExpression* result = arena.make<BinaryExpression>();
+  result->span = outer.span;
+  result->op = BinaryOperator::Add;
+  result->left = take_expression(inner.left, arena);
+  result->right = tail;
+  replace(slot, Expression(result), state);
+}
+
+bool is_known_typeof_result(std::string_view text) {
+  for (std::string_view name : {"string", "number", "bigint", "symbol", "object", "boolean",
+                                "unknown", "function", "undefined"}) {
+    if (text == name) return true;
+  }
+  return false;
+}
+
+bool is_equality(BinaryOperator op) {
+  return op == BinaryOperator::LooseEqual || op == BinaryOperator::LooseNotEqual ||
+         op == BinaryOperator::StrictEqual || op == BinaryOperator::StrictNotEqual;
+}
+
+bool is_negated_equality(BinaryOperator op) {
+  return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
+}
+
+// The right operand of a `??` or decided `||` / `&&`, with whatever the dropped left side still
+// has to do.
+Expression right_side_alone(Expression* left, Expression* right, Span span, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  if (state.expression_has_side_effects(*left)) {
+    const Expression l = take_expression(*left, arena);
+    return make_sequence(arena, span, l, take_expression(*right, arena));
+  }
+  if (needs_indirect_reference(*right, state)) {
+    return make_sequence(arena, span, make_numeric_literal(arena, left->span(), 0),
+                         take_expression(*right, arena));
+  }
+  return take_expression(*right, arena);
+}
+
+}  // namespace
+
+Expression make_sequence(Allocator& arena, Span span, Expression left, Expression right) {
+  SequenceExpression* sequence = arena.make<SequenceExpression>();
+  sequence->span = span;
+  sequence->expressions = ArenaVector<Expression>::with_capacity(2, arena);
+  sequence->expressions.push(left);
+  sequence->expressions.push(right);
+  return Expression(sequence);
+}
+
+bool needs_indirect_reference(Expression value, const PeepholeState& state) {
+  const AncestryEntry& parent = state.ancestry.parent();
+  switch (parent.tag) {
+    case AncestorTag::CallExpressionCallee:
+    case AncestorTag::TaggedTemplateExpressionTag:
+      if (is_member_expression_kind(value)) return true;
+      return value.tag == ExpressionKind::Identifier && value.as_identifier()->name == "eval" &&
+             state.is_global_reference(*value.as_identifier());
+    case AncestorTag::UnaryExpressionArgument: {
+      const UnaryExpression& unary = *static_cast<const UnaryExpression*>(parent.parent);
+      if (unary.op == UnaryOperator::Typeof) {
+        return value.tag == ExpressionKind::Identifier &&
+               state.is_global_reference(*value.as_identifier());
+      }
+      if (unary.op == UnaryOperator::Delete) {
+        if (value.tag == ExpressionKind::Identifier || is_member_expression_kind(value))
+          return true;
+        return value.tag == ExpressionKind::ChainExpression &&
+               value.as_chain_expression()->expression.is_member_expression();
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string_view escape_template_raw_text(std::string_view text, Allocator& arena) {
+  if (text.find_first_of("$\\`\r") == std::string_view::npos) return text;
+  StringBuilder out(arena);
+  for (char c : text) {
+    switch (c) {
+      case '\\':
+        out.write_string("\\\\");
+        break;
+      case '`':
+        out.write_string("\\`");
+        break;
+      case '$':
+        out.write_string("\\$");
+        break;
+      case '\r':
+        out.write_string("\\r");
+        break;
+      default:
+        out.push_byte(static_cast<std::uint8_t>(c));
+    }
+  }
+  return out.into_text();
+}
+
+void fold_binary_expression(Expression* slot, PeepholeState& state) {
+  if (slot->tag != ExpressionKind::BinaryExpression) return;
+  const BinaryExpression& binary = *slot->as_binary_expression();
+  const bool literals = is_numeric_literal(binary.left) && is_numeric_literal(binary.right);
+  switch (binary.op) {
+    case BinaryOperator::LooseEqual:
+    case BinaryOperator::LooseNotEqual:
+    case BinaryOperator::StrictEqual:
+    case BinaryOperator::StrictNotEqual:
+    case BinaryOperator::Less:
+    case BinaryOperator::LessOrEqual:
+    case BinaryOperator::Greater:
+    case BinaryOperator::GreaterOrEqual:
+    case BinaryOperator::ShiftRight:
+    case BinaryOperator::Instanceof:
+      evaluate_in_place(slot, state);
+      return;
+    case BinaryOperator::Add:
+      fold_addition(slot, state);
+      return;
+    case BinaryOperator::Subtract: {
+      if (!literals) return;
+      const double a = number_of(binary.left);
+      const double b = number_of(binary.right);
+      if (!is_nan_or_infinite(a) && !is_nan_or_infinite(b)) {
+        if (!is_integral(a) || !is_integral(b)) return;
+        if (std::fabs(a) >= 4294967296.0 || std::fabs(b) >= 4294967296.0) return;
+      }
+      evaluate_in_place(slot, state);
+      return;
+    }
+    case BinaryOperator::Multiply:
+    case BinaryOperator::Remainder:
+    case BinaryOperator::Exponent: {
+      if (!literals) return;
+      const double a = number_of(binary.left);
+      const double b = number_of(binary.right);
+      const bool special = is_nan_or_infinite(a) || is_nan_or_infinite(b) || a == 0 || b == 0;
+      if (!special) {
+        if (binary.op != BinaryOperator::Multiply) return;
+        if (!is_integral(a) || !is_integral(b) || std::fabs(a) > 255 || std::fabs(b) > 255) {
+          return;
+        }
+      }
+      evaluate_in_place(slot, state);
+      return;
+    }
+    case BinaryOperator::Divide: {
+      if (!literals) return;
+      const double b = number_of(binary.right);
+      if (b == 0 || is_nan_or_infinite(b)) evaluate_in_place(slot, state);
+      return;
+    }
+    case BinaryOperator::ShiftLeft:
+      if (literals) fold_shift_if_not_longer(slot, 2, state);
+      return;
+    case BinaryOperator::UnsignedShiftRight:
+      if (literals) fold_shift_if_not_longer(slot, 3, state);
+      return;
+    case BinaryOperator::BitwiseOr:
+    case BinaryOperator::BitwiseXor:
+    case BinaryOperator::BitwiseAnd:
+      if (!evaluate_in_place(slot, state)) reassociate_bitwise(slot, state);
+      return;
+    default:
+      return;
+  }
+}
+
+void fold_typeof_comparison(Expression* slot, PeepholeState& state) {
+  if (slot->tag != ExpressionKind::BinaryExpression) return;
+  const BinaryExpression& binary = *slot->as_binary_expression();
+  if (!is_equality(binary.op) || binary.left.tag != ExpressionKind::UnaryExpression) return;
+  // A `with` object may answer the same name differently on each read.
+  if (state.in_with_body()) return;
+  const UnaryExpression& left = *binary.left.as_unary_expression();
+  if (left.op != UnaryOperator::Typeof) return;
+  const bool negated = is_negated_equality(binary.op);
+  if (left.argument.tag == ExpressionKind::Identifier &&
+      binary.right.tag == ExpressionKind::UnaryExpression) {
+    const UnaryExpression& right = *binary.right.as_unary_expression();
+    if (right.op == UnaryOperator::Typeof && right.argument.tag == ExpressionKind::Identifier &&
+        left.argument.as_identifier()->name.view() == right.argument.as_identifier()->name.view()) {
+      replace(slot, make_boolean_literal(*state.allocator, binary.span, !negated), state);
+      return;
+    }
+  }
+  if (state.expression_has_side_effects(*slot)) return;
+  const ValueType type = expression_value_type(binary.right, state);
+  const bool loose =
+      binary.op == BinaryOperator::LooseEqual || binary.op == BinaryOperator::LooseNotEqual;
+  bool never = false;
+  if (type != ValueType::String && type != ValueType::Unknown) {
+    // A loose comparison turns an object into its string: `typeof 1 == ["number"]` holds.
+    never = !(loose && type == ValueType::Object);
+  } else if (binary.right.tag == ExpressionKind::StringLiteral) {
+    const StringLiteral& literal = *binary.right.as_string_literal();
+    never = !literal.lone_surrogates && !is_known_typeof_result(literal.value.view());
+  }
+  if (never) replace(slot, make_boolean_literal(*state.allocator, binary.span, negated), state);
+}
+
+void fold_unary_expression(Expression* slot, PeepholeState& state) {
+  if (slot->tag != ExpressionKind::UnaryExpression) return;
+  const UnaryExpression& unary = *slot->as_unary_expression();
+  const Expression argument = unary.argument;
+  if (unary.op == UnaryOperator::Minus && argument.tag == ExpressionKind::BigIntLiteral) return;
+  if (unary.op == UnaryOperator::LogicalNot && is_numeric_literal(argument) &&
+      (number_of(argument) == 0 || number_of(argument) == 1)) {
+    return;
+  }
+  if (unary.op == UnaryOperator::Void && is_numeric_literal(argument) && number_of(argument) == 0) {
+    return;
+  }
+  if (state.expression_has_side_effects(*slot)) return;
+  OptionalValue value = evaluate_unary_expression(unary, state);
+  if (!value) return;
+  replace(slot, constant_to_expression(state, unary.span, std::move(*value)), state);
+}
+
+std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logical,
+                                                       PeepholeState& state) {
+  const bool is_or = logical.op == LogicalOperator::Or;
+  std::optional<bool> b = evaluate_to_boolean(logical.left, state);
+  Allocator& arena = *state.allocator;
+  if (!b) {
+    if (logical.left.tag != ExpressionKind::LogicalExpression) return std::nullopt;
+    LogicalExpression& inner = *logical.left.as_logical_expression();
+    if (inner.op != logical.op) return std::nullopt;
+    std::optional<bool> c = evaluate_to_boolean(inner.right, state);
+    if (!c || state.expression_has_side_effects(inner.right)) return std::nullopt;
+    if (*c != !is_or) return std::nullopt;
+    LogicalExpression* result = arena.make<LogicalExpression>();
+    result->span = logical.span;
+    result->op = logical.op;
+    result->left = take_expression(inner.left, arena);
+    result->right = take_expression(logical.right, arena);
+    return Expression(result);
+  }
+  if (*b == is_or) return take_expression(logical.left, arena);
+  return right_side_alone(&logical.left, &logical.right, logical.span, state);
+}
+
+void fold_logical_expression(Expression* slot, PeepholeState& state) {
+  if (slot->tag != ExpressionKind::LogicalExpression) return;
+  LogicalExpression& logical = *slot->as_logical_expression();
+  if (logical.op != LogicalOperator::Coalesce) {
+    if (std::optional<Expression> result = fold_logical_with_known_left(logical, state)) {
+      replace(slot, *result, state);
+    }
+    return;
+  }
+  Allocator& arena = *state.allocator;
+  switch (expression_value_type(logical.left, state)) {
+    case ValueType::Number:
+    case ValueType::BigInt:
+    case ValueType::String:
+    case ValueType::Boolean:
+    case ValueType::Object: {
+      if (needs_indirect_reference(logical.left, state)) {
+        replace(
+            slot,
+            make_sequence(arena, logical.span, make_numeric_literal(arena, logical.right.span(), 0),
+                          take_expression(logical.left, arena)),
+            state);
+      } else {
+        replace(slot, take_expression(logical.left, arena), state);
+      }
+      return;
+    }
+    case ValueType::Undefined:
+    case ValueType::Null:
+      replace(slot, right_side_alone(&logical.left, &logical.right, logical.span, state), state);
+      return;
+    default:
+      return;
+  }
+}
+
+void inline_template_literal_expressions(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+void fold_number_call(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+void fold_object_spread(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+void fold_computed_length_access(Expression* slot, PeepholeState& state) {
+  (void)slot;
+  (void)state;
+}
+
+}  // namespace velk

@@ -1,0 +1,206 @@
+// Sequences, conditionals with known tests and calls of pure functions. Elements of a sequence
+// whose value is unused and that do nothing go; a conditional with a known test becomes its taken
+// branch.
+
+#include "ast/ast_impl.h"
+#include "ecmascript/constant_evaluation.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+#include "traverse/slots.h"
+#include "traverse/visitor.h"
+
+namespace velk {
+
+namespace {
+
+// Whether the expression, once it is the whole of what a sequence gives, would mean more than
+// its value: a member access called through the sequence would get a `this`, `eval` would turn
+// into a direct eval, and under `typeof` or `delete` a plain name is looked up (or deleted) as a
+// binding instead of read.
+bool needs_indirect_reference(Expression expression, const PeepholeState& state) {
+  switch (expression.tag) {
+    case ExpressionKind::StaticMemberExpression:
+    case ExpressionKind::ComputedMemberExpression:
+    case ExpressionKind::PrivateFieldExpression:
+    case ExpressionKind::ChainExpression:
+      return true;
+    case ExpressionKind::Identifier: {
+      if (expression.as_identifier()->name == "eval") return true;
+      const AncestorTag parent = state.ancestry.parent().tag;
+      return parent == AncestorTag::UnaryExpressionArgument ||
+             parent == AncestorTag::ParenthesizedExpressionExpression;
+    }
+    default:
+      return false;
+  }
+}
+
+// Finds reads of bindings that may be in their dead zone when the expression runs. The bodies of
+// nested functions do not run with it.
+class DeadZoneReads : public Visitor<DeadZoneReads> {
+ public:
+  DeadZoneReads(const Scoping& scoping, bool in_parameters)
+      : scoping_(scoping), in_parameters_(in_parameters) {}
+
+  void visit_identifier_reference(const IdentifierReference& identifier) {
+    if (identifier.reference_id.is_none()) return;
+    const SymbolId symbol = scoping_.reference_symbol(identifier.reference_id);
+    if (symbol.is_none()) return;
+    if (in_parameters_ ||
+        (scoping_.symbol_flags[symbol] & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) !=
+            0 ||
+        identifier.span.start < scoping_.symbol_spans[symbol].start) {
+      found = true;
+    }
+  }
+  void visit_function_body(const FunctionBody&) {}
+
+  bool found = false;
+
+ private:
+  const Scoping& scoping_;
+  bool in_parameters_;
+};
+
+bool in_parameter_list(const AncestryStack& ancestry) {
+  for (const AncestryEntry& entry : ancestry.ancestors()) {
+    if (entry.tag == AncestorTag::FormalParametersItems ||
+        entry.tag == AncestorTag::FormalParametersRest) {
+      return true;
+    }
+  }
+  return false;
+}
+
+Expression make_zero(Span span, Allocator& arena) {
+  NumericLiteral* zero = arena.make<NumericLiteral>();
+  zero->span = span;
+  zero->base = NumberBase::Decimal;
+  return Expression::make_numeric_literal(zero);
+}
+
+bool is_zero_literal(Expression expression) {
+  return expression.is_numeric_literal() && expression.as_numeric_literal()->value == 0;
+}
+
+}  // namespace
+
+bool expression_is_droppable(Expression expression, PeepholeState& state) {
+  if (state.expression_has_side_effects(expression)) return false;
+  DeadZoneReads reads(state.scoping.scoping, in_parameter_list(state.ancestry));
+  reads.visit_expression(expression);
+  return !reads.found;
+}
+
+// Only declarations are recorded: they are initialized before any code of their scope runs, so
+// every call reaches the recorded function (a declarator's function would not be there for calls
+// that run before it). A name declared more than once may be rebound to another function.
+void record_pure_functions(Statement statement, PeepholeState& state) {
+  if (!statement.is_function_declaration()) return;
+  const Function& function = *statement.as_function_declaration();
+  if (function.async || function.generator || function.body == nullptr) return;
+  if (!function.body->statements.empty() || !function.body->directives.empty()) return;
+  if (function.id.is_absent() || function.id.symbol_id.is_none()) return;
+  for (const FormalParameter& parameter : function.params->items) {
+    if (!parameter.pattern.kind.is_binding_identifier()) return;
+  }
+  if (function.params->rest != nullptr) return;
+  const SymbolId symbol = function.id.symbol_id;
+  const Scoping& scoping = state.scoping.scoping;
+  // A script's root function is a global that other scripts may rebind.
+  if (scoping.symbol_scope_ids[symbol] == ScopeId::from_index(0) &&
+      !state.source_type.is_module()) {
+    return;
+  }
+  // A sloppy block function is reached through another binding before its block runs.
+  if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return;
+  if (scoping.redeclarations(symbol) != nullptr || scoping.symbol_is_mutated(symbol)) return;
+  state.empty_functions.insert(symbol);
+}
+
+void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state) {
+  CallExpression& call = *slot->as_call_expression();
+  if (state.empty_functions.empty() || call.optional || !call.callee.is_identifier()) return;
+  const IdentifierReference& callee = *call.callee.as_identifier();
+  const SymbolId symbol = state.reference_symbol(callee);
+  if (symbol.is_none() || !state.empty_functions.contains(symbol)) return;
+  for (const Argument& argument : call.arguments) {
+    // Spreading runs the iterator: leave such calls alone.
+    if (argument.is_spread_element()) return;
+  }
+  Allocator& arena = *state.allocator;
+  ArenaVector<Expression> kept(arena);
+  for (Argument& argument : call.arguments) {
+    const Expression expression = argument.as_expression();
+    if (!expression_is_droppable(expression, state)) kept.push(expression);
+  }
+  kept.push(make_void_zero(arena, call.span));
+  state.changed = true;
+  if (kept.size() == 1) {
+    *slot = kept[0];
+    return;
+  }
+  *slot = Expression::make_sequence_expression(arena.make<SequenceExpression>(call.span, kept));
+}
+
+void fold_sequence_expression(Expression* slot, PeepholeState& state) {
+  SequenceExpression& sequence = *slot->as_sequence_expression();
+  ArenaVector<Expression>& elements = sequence.expressions;
+  const std::uint32_t n = elements.size();
+  if (n == 0) return;
+  const bool indirect = needs_indirect_reference(elements[n - 1], state);
+  if (indirect && n == 2 && is_zero_literal(elements[0])) return;
+  // Unused elements go; a nested sequence before the last element is unused as a whole, so its
+  // own elements are examined in its place.
+  ArenaVector<Expression> kept(*state.allocator);
+  bool dropped = false;
+  for (std::uint32_t i = 0; i + 1 < n; ++i) {
+    if (!elements[i].is_sequence_expression()) {
+      if (!expression_is_droppable(elements[i], state)) {
+        kept.push(elements[i]);
+      } else {
+        dropped = true;
+      }
+      continue;
+    }
+    dropped = true;
+    for (Expression inner : elements[i].as_sequence_expression()->expressions) {
+      if (!expression_is_droppable(inner, state)) kept.push(inner);
+    }
+  }
+  if (!dropped) return;
+  if (indirect && kept.empty()) kept.push(make_zero(enum_node_span(elements[0]), *state.allocator));
+  kept.push(elements[n - 1]);
+  state.changed = true;
+  if (kept.size() == 1) {
+    *slot = kept[0];
+    return;
+  }
+  sequence.expressions = kept;
+}
+
+void fold_conditional_with_known_test(Expression* slot, PeepholeState& state) {
+  if (!slot->is_conditional_expression()) return;
+  ConditionalExpression& node = *slot->as_conditional_expression();
+  const std::optional<bool> known = evaluate_to_boolean(node.test, state);
+  if (!known) return;
+  Allocator& arena = *state.allocator;
+  state.changed = true;
+  Expression taken = take_expression(*known ? node.consequent : node.alternate, arena);
+  Expression first = Expression::absent();
+  if (!expression_is_droppable(node.test, state)) {
+    first = take_expression(node.test, arena);
+  } else if (needs_indirect_reference(taken, state)) {
+    first = make_zero(node.span, arena);
+  }
+  if (first.is_absent()) {
+    *slot = taken;
+    return;
+  }
+  ArenaVector<Expression> elements = ArenaVector<Expression>::with_capacity(2, arena);
+  elements.push(first);
+  elements.push(taken);
+  *slot = Expression::make_sequence_expression(arena.make<SequenceExpression>(node.span, elements));
+}
+
+}  // namespace velk

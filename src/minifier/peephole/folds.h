@@ -1,0 +1,85 @@
+#pragma once
+
+// The rule families the peephole hooks dispatch to, one source file per family. Each fold
+// receives the slot that holds its node: it rewrites the slot in place (moving children out
+// with the slot helpers first) and sets `state.changed` when the rewrite may enable another.
+
+#include "ast/ast.h"
+#include "minifier/peephole_state.h"
+
+namespace velk {
+
+// fold_constants.cpp: operators over constants, template and spread literals, `Number(...)`.
+void fold_unary_expression(Expression* slot, PeepholeState& state);
+void fold_binary_expression(Expression* slot, PeepholeState& state);
+void fold_typeof_comparison(Expression* slot, PeepholeState& state);
+void fold_logical_expression(Expression* slot, PeepholeState& state);
+void inline_template_literal_expressions(Expression* slot, PeepholeState& state);
+void fold_number_call(Expression* slot, PeepholeState& state);
+void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state);
+void fold_object_spread(Expression* slot, PeepholeState& state);
+void fold_computed_length_access(Expression* slot, PeepholeState& state);
+
+// replace_known_methods.cpp: built-in methods and properties with known results.
+void replace_known_property(Expression* slot, PeepholeState& state);
+void replace_known_method(Expression* slot, PeepholeState& state);
+
+// substitute_alternate_syntax.cpp: shorter spellings of the same behaviour.
+void substitute_boolean_literal(Expression* slot, PeepholeState& state);
+void substitute_template_literal(Expression* slot, PeepholeState& state);
+void substitute_identifier_reference(Expression* slot, PeepholeState& state);
+void substitute_array_expression(Expression* slot, PeepholeState& state);
+void substitute_arrow_function_body(Expression* slot, PeepholeState& state);
+void substitute_assignment_expression(Expression* slot, PeepholeState& state);
+void move_binary_literal_right(Expression* slot, PeepholeState& state);
+void substitute_equality(Expression* slot, PeepholeState& state);
+void substitute_chain_expression(Expression* slot, PeepholeState& state);
+void remove_unary_plus(Expression* slot, PeepholeState& state);
+void substitute_constant_length(Expression* slot, PeepholeState& state);
+
+// call_rewrites.cpp: calls and `new`.
+void rewrite_call_arguments(CallExpression& call, PeepholeState& state);
+void rewrite_new_arguments(NewExpression& expression, PeepholeState& state);
+void substitute_call_expression(Expression* slot, PeepholeState& state);
+void substitute_new_expression(Expression* slot, PeepholeState& state);
+
+// property_keys.cpp: keys and member access.
+void minimize_member_expression(MemberExpression* slot, PeepholeState& state);
+void minimize_property_key(PropertyKey& key, bool& computed, PeepholeState& state);
+void minimize_method_key(MethodDefinition& method, PeepholeState& state);
+void minimize_class_field_key(PropertyKey& key, bool& computed, bool is_static,
+                              PeepholeState& state);
+void minimize_object_property_key(ObjectProperty& property, PeepholeState& state);
+
+// minimize_logical_expression.cpp, minimize_conditional_expression.cpp,
+// minimize_boolean_context.cpp, minimize_if_statement.cpp.
+void minimize_logical_expression(Expression* slot, PeepholeState& state);
+void minimize_conditional_expression(Expression* slot, PeepholeState& state);
+void minimize_boolean_context_expression(Expression* slot, PeepholeState& state);
+void minimize_not(Expression* slot, PeepholeState& state);
+void minimize_if_statement(Statement* slot, PeepholeState& state);
+// The typeof null check and the left rotation, after `minimize_logical_expression`.
+void finish_logical_expression(Expression* slot, PeepholeState& state);
+
+// fold_dead_code.cpp, fold_sequences.cpp, remove_unused_expression.cpp,
+// minimize_for_statement.cpp.
+void fold_block_statement(Statement* slot, PeepholeState& state);
+void fold_for_statement(Statement* slot, PeepholeState& state);
+void fold_if_statement(Statement* slot, PeepholeState& state);
+void fold_labeled_statement(Statement* slot, PeepholeState& state);
+void fold_try_statement(Statement* slot, PeepholeState& state);
+void fold_expression_statement(Statement* slot, PeepholeState& state);
+void record_pure_functions(Statement statement, PeepholeState& state);
+void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state);
+void fold_sequence_expression(Expression* slot, PeepholeState& state);
+void fold_conditional_with_known_test(Expression* slot, PeepholeState& state);
+void remove_unused_assignment(Expression* slot, PeepholeState& state);
+void remove_unused_function_declaration(Statement* slot, PeepholeState& state);
+void remove_unused_class_declaration(Statement* slot, PeepholeState& state);
+void minimize_for_statement(ForStatement& statement, PeepholeState& state);
+// Whether evaluating the expression, with its value unused, may be left out: no side effects,
+// and no read of a binding that may still be uninitialized (a `let`, `const` or class binding,
+// a name read before its declaration, any name inside a parameter list), which would throw.
+bool expression_is_droppable(Expression expression, PeepholeState& state);
+
+}  // namespace velk

@@ -1,0 +1,131 @@
+#include "minifier/peephole/minimize_boolean_context.h"
+
+#include "allocator/heap.h"
+#include "ecmascript/constant_evaluation.h"
+#include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+#include "minifier/peephole/join.h"
+#include "minifier/peephole/minimize_if_statement.h"
+#include "traverse/slots.h"
+
+namespace velk {
+
+namespace {
+
+// The truth value of an expression that can be dropped.
+std::optional<bool> side_free_truth(Expression expression, PeepholeState& state) {
+  if (state.expression_has_side_effects(expression)) return std::nullopt;
+  return evaluate_to_boolean(expression, state);
+}
+
+bool is_zero(Expression expression) {
+  return expression.is_numeric_literal() && expression.as_numeric_literal()->value == 0;
+}
+
+bool is_not(Expression expression) {
+  return expression.is_unary_expression() &&
+         expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
+}
+
+}  // namespace
+
+void minimize_boolean_context_expression(Expression* slot, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Expression* target = slot;
+  // Only the last value of a sequence is a truth value.
+  while (target->is_sequence_expression()) {
+    SequenceExpression* sequence = target->as_sequence_expression();
+    if (sequence->expressions.size() == 0) return;
+    target = &sequence->expressions.back();
+  }
+  Expression expression = *target;
+  switch (expression.tag) {
+    case ExpressionKind::BinaryExpression: {
+      BinaryExpression* binary = expression.as_binary_expression();
+      const bool equal =
+          binary->op == BinaryOperator::LooseEqual || binary->op == BinaryOperator::StrictEqual;
+      const bool not_equal = binary->op == BinaryOperator::LooseNotEqual ||
+                             binary->op == BinaryOperator::StrictNotEqual;
+      if ((!equal && !not_equal) || !is_zero(binary->right) ||
+          !is_int32_or_uint32(binary->left, state)) {
+        return;
+      }
+      Expression left = take_expression(binary->left, arena);
+      *target = not_equal
+                    ? left
+                    : make_unary_expression(arena, binary->span, UnaryOperator::LogicalNot, left);
+      state.changed = true;
+      return;
+    }
+    case ExpressionKind::ConditionalExpression: {
+      ConditionalExpression* conditional = expression.as_conditional_expression();
+      minimize_boolean_context_expression(&conditional->consequent, state);
+      minimize_boolean_context_expression(&conditional->alternate, state);
+      const Span span = conditional->span;
+      if (auto truth = side_free_truth(conditional->consequent, state)) {
+        // `test ? truthy : y` as `test || y`, `test ? falsy : y` as `!test && y`.
+        Expression test = take_expression(conditional->test, arena);
+        Expression y = take_expression(conditional->alternate, arena);
+        if (*truth) {
+          *target = join_logical_left_associative(span, LogicalOperator::Or, test, y, state);
+        } else {
+          Expression negated = negate_expression(test.span(), test, state);
+          *target = join_logical_left_associative(span, LogicalOperator::And, negated, y, state);
+        }
+        state.changed = true;
+        return;
+      }
+      if (auto truth = side_free_truth(conditional->alternate, state)) {
+        // `test ? x : truthy` as `!test || x`, `test ? x : falsy` as `test && x`.
+        Expression test = take_expression(conditional->test, arena);
+        Expression x = take_expression(conditional->consequent, arena);
+        if (*truth) {
+          Expression negated = negate_expression(test.span(), test, state);
+          *target = join_logical_left_associative(span, LogicalOperator::Or, negated, x, state);
+        } else {
+          *target = join_logical_left_associative(span, LogicalOperator::And, test, x, state);
+        }
+        state.changed = true;
+      }
+      return;
+    }
+    case ExpressionKind::LogicalExpression: {
+      if (expression.as_logical_expression()->op == LogicalOperator::Coalesce) return;
+      // A chain `a && b || c && ...` leans left and can be as long as the source: its left
+      // spine is collected first and then worked on from the innermost link outwards.
+      Vec<Expression*> spine;
+      Expression* link = target;
+      while (link->is_logical_expression() &&
+             link->as_logical_expression()->op != LogicalOperator::Coalesce) {
+        spine.push_back(link);
+        link = &link->as_logical_expression()->left;
+      }
+      minimize_boolean_context_expression(link, state);
+      for (std::size_t i = spine.size(); i-- > 0;) {
+        LogicalExpression* logical = spine[i]->as_logical_expression();
+        minimize_boolean_context_expression(&logical->right, state);
+        // `a && truthy` and `a || falsy` have the truth value of `a`.
+        auto truth = side_free_truth(logical->right, state);
+        if (truth && *truth == (logical->op == LogicalOperator::And)) {
+          *spine[i] = take_expression(logical->left, arena);
+          state.changed = true;
+        }
+      }
+      return;
+    }
+    case ExpressionKind::UnaryExpression: {
+      UnaryExpression* unary = expression.as_unary_expression();
+      if (unary->op != UnaryOperator::LogicalNot || !is_not(unary->argument)) return;
+      UnaryExpression* inner = unary->argument.as_unary_expression();
+      minimize_boolean_context_expression(&inner->argument, state);
+      *target = take_expression(inner->argument, arena);
+      state.changed = true;
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,345 @@
+#include "minifier/peephole/minimize_conditional_expression.h"
+
+#include "ecmascript/constant_evaluation.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+#include "minifier/peephole/join.h"
+#include "minifier/peephole/minimize_if_statement.h"
+#include "minifier/peephole/minimize_logical_expression.h"
+#include "traverse/slots.h"
+
+namespace velk {
+
+namespace {
+
+// The conditional of the same branches with the new test, minimised when a rule applies.
+Expression rebuild(Span span, Expression test, Expression consequent, Expression alternate,
+                   PeepholeState& state) {
+  return make_minimized_conditional(span, test, consequent, alternate, state);
+}
+
+// A boolean constant without side effects.
+std::optional<bool> boolean_branch(Expression expression, PeepholeState& state) {
+  if (state.expression_has_side_effects(expression)) return std::nullopt;
+  OptionalValue value = evaluate_constant_to(expression, state);
+  if (!value || !value->is_boolean()) return std::nullopt;
+  return value->boolean_value();
+}
+
+// The callee of a call or the object of a computed or static member access, with the flag that
+// makes that access optional; false for every other expression.
+bool access_link(Expression expression, Expression*& link, bool*& optional) {
+  switch (expression.tag) {
+    case ExpressionKind::CallExpression:
+      link = &expression.as_call_expression()->callee;
+      optional = &expression.as_call_expression()->optional;
+      return true;
+    case ExpressionKind::ComputedMemberExpression:
+      link = &expression.as_computed_member_expression()->object;
+      optional = &expression.as_computed_member_expression()->optional;
+      return true;
+    case ExpressionKind::StaticMemberExpression:
+      link = &expression.as_static_member_expression()->object;
+      optional = &expression.as_static_member_expression()->optional;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<Expression> fold_nullish_forms(ConditionalExpression& conditional,
+                                             PeepholeState& state) {
+  const bool has_nullish =
+      !state.options.target.lacks_feature(EsFeature::NullishCoalescingOperator);
+  const bool has_chain = !state.options.target.lacks_feature(EsFeature::OptionalChaining);
+  if (!has_nullish && !has_chain) return std::nullopt;
+  if (!conditional.test.is_binary_expression()) return std::nullopt;
+  BinaryExpression* test = conditional.test.as_binary_expression();
+  if (test->op != BinaryOperator::LooseEqual && test->op != BinaryOperator::LooseNotEqual) {
+    return std::nullopt;
+  }
+  Expression* operand = nullptr;
+  if (test->right.is_null_literal()) {
+    operand = &test->left;
+  } else if (test->left.is_null_literal()) {
+    operand = &test->right;
+  } else {
+    return std::nullopt;
+  }
+  const IdentifierReference* name = named_operand(*operand);
+  if (name == nullptr || state.is_global_reference(*name)) return std::nullopt;
+  const bool equal = test->op == BinaryOperator::LooseEqual;
+  Expression& keeping = equal ? conditional.alternate : conditional.consequent;
+  Expression& other = equal ? conditional.consequent : conditional.alternate;
+  Allocator& arena = *state.allocator;
+  if (has_nullish && is_identifier_named(keeping, name->name)) {
+    Expression left = take_expression(*operand, arena);
+    Expression right = take_expression(other, arena);
+    return Expression(arena.make<LogicalExpression>(
+        LogicalExpression{conditional.span, left, right, LogicalOperator::Coalesce}));
+  }
+  if (has_chain && is_global_undefined(state, other) &&
+      make_optional_chain(name->name, *operand, keeping, state)) {
+    return take_expression(keeping, arena);
+  }
+  return std::nullopt;
+}
+
+std::optional<Expression> merge_calls(ConditionalExpression& conditional, PeepholeState& state) {
+  CallExpression* consequent = conditional.consequent.as_call_expression();
+  CallExpression* alternate = conditional.alternate.as_call_expression();
+  const std::uint32_t count = consequent->arguments.size();
+  if (count == 0 || alternate->arguments.size() != count) return std::nullopt;
+  if (state.expression_has_side_effects(conditional.test)) return std::nullopt;
+  if (state.expression_has_side_effects(consequent->callee)) return std::nullopt;
+  if (!expressions_equal(state, consequent->callee, alternate->callee)) return std::nullopt;
+  if (expression_pairs_differ(consequent->arguments, alternate->arguments, 1)) return std::nullopt;
+  Argument& first = consequent->arguments[0];
+  Argument& second = alternate->arguments[0];
+  Allocator& arena = *state.allocator;
+  if (first.is_spread_element() && second.is_spread_element()) {
+    Expression test = take_expression(conditional.test, arena);
+    Expression x = take_expression(first.as_spread_element()->argument, arena);
+    Expression y = take_expression(second.as_spread_element()->argument, arena);
+    first.as_spread_element()->argument =
+        arena.make<ConditionalExpression>(ConditionalExpression{conditional.span, test, x, y});
+  } else if (!first.is_spread_element() && !second.is_spread_element()) {
+    Expression test = take_expression(conditional.test, arena);
+    Expression x = first.as_expression();
+    first = Argument(placeholder_expression(arena));
+    Expression y = second.as_expression();
+    second = Argument(placeholder_expression(arena));
+    first = Argument(make_minimized_conditional(x.span(), test, x, y, state));
+  } else {
+    return std::nullopt;
+  }
+  Expression callee = take_expression(consequent->callee, arena);
+  return Expression(arena.make<CallExpression>(
+      CallExpression{conditional.span, callee, nullptr, consequent->arguments, false, false}));
+}
+
+std::optional<Expression> merge_assignments(ConditionalExpression& conditional,
+                                            PeepholeState& state) {
+  AssignmentExpression* consequent = conditional.consequent.as_assignment_expression();
+  AssignmentExpression* alternate = conditional.alternate.as_assignment_expression();
+  if (consequent->op != AssignmentOperator::Assign || alternate->op != AssignmentOperator::Assign) {
+    return std::nullopt;
+  }
+  if (!consequent->left.is_assignment_target_identifier()) return std::nullopt;
+  if (!structurally_equal(consequent->left, alternate->left)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  Expression test = take_expression(conditional.test, arena);
+  Expression x = take_expression(consequent->right, arena);
+  Expression y = take_expression(alternate->right, arena);
+  consequent->right = make_minimized_conditional(conditional.span, test, x, y, state);
+  consequent->span = conditional.span;
+  return take_expression(conditional.consequent, arena);
+}
+
+}  // namespace
+
+std::optional<Expression> minimize_conditional_expression(ConditionalExpression& conditional,
+                                                          PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  const Span span = conditional.span;
+  Expression& test = conditional.test;
+  Expression& consequent = conditional.consequent;
+  Expression& alternate = conditional.alternate;
+
+  // The test's own shape first: these rules end the search.
+  switch (test.tag) {
+    case ExpressionKind::Identifier: {
+      std::string_view name = test.as_identifier()->name;
+      if (consequent.is_identifier() && consequent.as_identifier()->name == name) {
+        Expression a = take_expression(test, arena);
+        Expression b = take_expression(alternate, arena);
+        return join_logical_left_associative(span, LogicalOperator::Or, a, b, state);
+      }
+      if (alternate.is_identifier() && alternate.as_identifier()->name == name) {
+        Expression a = take_expression(test, arena);
+        Expression b = take_expression(consequent, arena);
+        return join_logical_left_associative(span, LogicalOperator::And, a, b, state);
+      }
+      break;
+    }
+    case ExpressionKind::BinaryExpression: {
+      BinaryExpression* binary = test.as_binary_expression();
+      if (binary->op != BinaryOperator::LooseNotEqual &&
+          binary->op != BinaryOperator::StrictNotEqual) {
+        break;
+      }
+      binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
+                                                               : BinaryOperator::StrictEqual;
+      Expression t = take_expression(test, arena);
+      Expression x = take_expression(consequent, arena);
+      Expression y = take_expression(alternate, arena);
+      return rebuild(span, t, y, x, state);
+    }
+    case ExpressionKind::SequenceExpression: {
+      SequenceExpression* sequence = test.as_sequence_expression();
+      if (sequence->expressions.size() < 2) break;
+      Expression last = sequence->expressions.pop();
+      Expression x = take_expression(consequent, arena);
+      Expression y = take_expression(alternate, arena);
+      sequence->expressions.push(rebuild(span, last, x, y, state));
+      return take_expression(test, arena);
+    }
+    case ExpressionKind::UnaryExpression: {
+      UnaryExpression* unary = test.as_unary_expression();
+      if (unary->op != UnaryOperator::LogicalNot) break;
+      Expression t = take_expression(unary->argument, arena);
+      Expression x = take_expression(consequent, arena);
+      Expression y = take_expression(alternate, arena);
+      return rebuild(span, t, y, x, state);
+    }
+    default:
+      break;
+  }
+
+  // `a ? (b ? x : y) : y` as `a && b ? x : y` and `a ? x : (b ? x : y)` as `a || b ? x : y`.
+  for (const bool in_alternate : {false, true}) {
+    Expression& nested = in_alternate ? alternate : consequent;
+    if (!nested.is_conditional_expression()) continue;
+    ConditionalExpression* inner = nested.as_conditional_expression();
+    Expression shared = in_alternate ? inner->consequent : inner->alternate;
+    if (!expressions_equal(state, shared, in_alternate ? consequent : alternate)) continue;
+    Expression a = take_expression(test, arena);
+    Expression b = take_expression(inner->test, arena);
+    inner->test = join_logical_left_associative(
+        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    inner->span = span;
+    return take_expression(nested, arena);
+  }
+  // `a ? x : (b, x)` as `(a || b, x)` and `a ? (b, y) : y` as `(a && b, y)`.
+  for (const bool in_alternate : {true, false}) {
+    Expression& sequence_slot = in_alternate ? alternate : consequent;
+    Expression& other = in_alternate ? consequent : alternate;
+    if (!sequence_slot.is_sequence_expression()) continue;
+    SequenceExpression* sequence = sequence_slot.as_sequence_expression();
+    if (sequence->expressions.size() != 2) continue;
+    if (!expressions_equal(state, sequence->expressions[1], other)) continue;
+    Expression a = take_expression(test, arena);
+    Expression b = take_expression(sequence->expressions[0], arena);
+    Expression value = take_expression(sequence->expressions[1], arena);
+    auto expressions = ArenaVector<Expression>::with_capacity(2, arena);
+    expressions.push(join_logical_left_associative(
+        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state));
+    expressions.push(value);
+    return Expression(arena.make<SequenceExpression>(SequenceExpression{span, expressions}));
+  }
+  // `a ? (b || y) : y` as `(a && b) || y` and `a ? x : (b && x)` as `(a || b) && x`.
+  for (const bool in_alternate : {false, true}) {
+    Expression& logical_slot = in_alternate ? alternate : consequent;
+    Expression& other = in_alternate ? consequent : alternate;
+    const LogicalOperator op = in_alternate ? LogicalOperator::And : LogicalOperator::Or;
+    if (!logical_slot.is_logical_expression()) continue;
+    LogicalExpression* inner = logical_slot.as_logical_expression();
+    if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
+    Expression a = take_expression(test, arena);
+    Expression b = take_expression(inner->left, arena);
+    Expression shared = take_expression(inner->right, arena);
+    Expression left = join_logical_left_associative(
+        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    return join_logical_left_associative(span, op, left, shared, state);
+  }
+  if (consequent.is_call_expression() && alternate.is_call_expression()) {
+    if (auto merged = merge_calls(conditional, state)) return merged;
+  }
+  if (consequent.is_assignment_expression() && alternate.is_assignment_expression()) {
+    if (auto merged = merge_assignments(conditional, state)) return merged;
+  }
+  if (auto folded = fold_nullish_forms(conditional, state)) return folded;
+
+  // `a ? !0 : !1` as `!!a`, `a ? !1 : !0` as `!a`.
+  if (auto yes = boolean_branch(consequent, state)) {
+    if (auto no = boolean_branch(alternate, state); no && *yes != *no) {
+      Expression t = take_expression(test, arena);
+      Expression negated = negate_expression(t.span(), t, state);
+      if (*yes) negated = negate_expression(span, negated, state);
+      return negated;
+    }
+  }
+  if (expressions_equal(state, consequent, alternate)) {
+    if (state.expression_has_side_effects(test)) {
+      Expression t = take_expression(test, arena);
+      Expression x = take_expression(consequent, arena);
+      auto expressions = ArenaVector<Expression>::with_capacity(2, arena);
+      expressions.push(t);
+      expressions.push(x);
+      return Expression(arena.make<SequenceExpression>(SequenceExpression{span, expressions}));
+    }
+    return take_expression(consequent, arena);
+  }
+  return std::nullopt;
+}
+
+void minimize_conditional_expression(Expression* slot, PeepholeState& state) {
+  if (!slot->is_conditional_expression()) return;
+  if (auto minimized = minimize_conditional_expression(*slot->as_conditional_expression(), state)) {
+    *slot = *minimized;
+    state.changed = true;
+  }
+}
+
+Expression make_minimized_conditional(Span span, Expression test, Expression consequent,
+                                      Expression alternate, PeepholeState& state) {
+  ConditionalExpression* conditional = state.allocator->make<ConditionalExpression>(
+      ConditionalExpression{span, test, consequent, alternate});
+  if (auto minimized = minimize_conditional_expression(*conditional, state)) return *minimized;
+  return Expression(conditional);
+}
+
+bool make_optional_chain(std::string_view name, Expression& replacement, Expression& expression,
+                         PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  const bool chained = expression.is_chain_expression();
+  Expression current =
+      chained ? chain_element_to_expression(expression.as_chain_expression()->expression)
+              : expression;
+  // The slot that may hold the identifier, and the flag of the access that reads it.
+  Expression* link = nullptr;
+  bool* optional = nullptr;
+  for (;;) {
+    if (!access_link(current, link, optional)) return false;
+    if (is_identifier_named(*link, name)) break;
+    // An optional chain below the top is a value of its own (access_link stops at it):
+    // `(x?.a).b` must not become one chain, which would give undefined instead of throwing.
+    current = *link;
+  }
+  *optional = true;
+  *link = take_expression(replacement, arena);
+  if (!chained) {
+    std::optional<ChainElement> element = expression_to_chain_element(expression);
+    VELK_ASSERT(element.has_value(), "a call or member access is a chain element");
+    expression = arena.make<ChainExpression>(ChainExpression{expression.span(), *element});
+  }
+  return true;
+}
+
+RestLengthMatch match_rest_length_expression(Expression expression, std::string_view name,
+                                             double k) {
+  if (k == 0 && expression.is_identifier() && expression.as_identifier()->name == name) {
+    return RestLengthMatch::SameName;
+  }
+  if (!expression.is_conditional_expression()) return RestLengthMatch::NoMatch;
+  const ConditionalExpression* conditional = expression.as_conditional_expression();
+  auto is_number = [](Expression e, double value) {
+    return e.is_numeric_literal() && e.as_numeric_literal()->value == value;
+  };
+  if (!conditional->test.is_binary_expression()) return RestLengthMatch::NoMatch;
+  const BinaryExpression* test = conditional->test.as_binary_expression();
+  if (test->op != BinaryOperator::Greater || !is_identifier_named(test->left, name) ||
+      !is_number(test->right, k)) {
+    return RestLengthMatch::NoMatch;
+  }
+  if (!conditional->consequent.is_binary_expression()) return RestLengthMatch::NoMatch;
+  const BinaryExpression* difference = conditional->consequent.as_binary_expression();
+  if (difference->op != BinaryOperator::Subtract || !difference->left.is_identifier() ||
+      difference->left.as_identifier()->name != name || !is_number(difference->right, k)) {
+    return RestLengthMatch::NoMatch;
+  }
+  return is_number(conditional->alternate, 0) ? RestLengthMatch::RestLength
+                                              : RestLengthMatch::NoMatch;
+}
+
+}  // namespace velk

@@ -1,0 +1,194 @@
+#include "minifier/peephole/minimize_if_statement.h"
+
+#include "ecmascript/value_type.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+#include "minifier/peephole/join.h"
+#include "minifier/peephole/minimize_boolean_context.h"
+#include "minifier/peephole/minimize_conditional_expression.h"
+#include "traverse/slots.h"
+
+namespace velk {
+
+namespace {
+
+bool is_empty_statement(Statement statement) {
+  return statement.is_empty_statement() ||
+         (statement.is_block_statement() && statement.as_block_statement()->body.size() == 0);
+}
+
+bool is_not(Expression expression) {
+  return expression.is_unary_expression() &&
+         expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
+}
+
+Statement make_expression_statement(Span span, Expression expression, Allocator& arena) {
+  return Statement(arena.make<ExpressionStatement>(ExpressionStatement{span, expression}));
+}
+
+// `test op e;` for `if (test) e;` (op `&&`) or `if (test) {} else e;` (op `||`); a negated test
+// loses its `!` and the operator turns.
+Statement join_test_with(IfStatement& statement, Expression& branch, LogicalOperator op,
+                         PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Expression test = take_expression(statement.test, arena);
+  if (is_not(test)) {
+    test = take_expression(test.as_unary_expression()->argument, arena);
+    op = op == LogicalOperator::And ? LogicalOperator::Or : LogicalOperator::And;
+  }
+  Expression value = take_expression(branch, arena);
+  return make_expression_statement(
+      statement.span, join_logical_left_associative(statement.span, op, test, value, state), arena);
+}
+
+// The rules that keep the `if`: its consequent is neither empty nor an expression statement.
+void minimize_if_in_place(IfStatement& statement, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Statement consequent = statement.consequent;
+  if (statement.alternate.is_absent()) {
+    // `if (a) if (b) s;` as `if (a && b) s;`.
+    if (!consequent.is_if_statement()) return;
+    IfStatement* inner = consequent.as_if_statement();
+    if (!inner->alternate.is_absent()) return;
+    const Span span = statement.test.span();
+    Expression a = take_expression(statement.test, arena);
+    Expression b = take_expression(inner->test, arena);
+    statement.test = join_logical_left_associative(span, LogicalOperator::And, a, b, state);
+    statement.consequent = take_statement(inner->consequent, arena);
+    state.changed = true;
+    return;
+  }
+  // `if (!x) a else b` as `if (x) b else a`.
+  if (!is_not(statement.test)) return;
+  statement.test = take_expression(statement.test.as_unary_expression()->argument, arena);
+  statement.consequent = statement.alternate;
+  statement.alternate = consequent;
+  wrap_nested_if_with_else(statement, state);
+  state.changed = true;
+}
+
+}  // namespace
+
+void wrap_nested_if_with_else(IfStatement& statement, PeepholeState& state) {
+  if (!statement.consequent.is_if_statement()) return;
+  IfStatement* inner = statement.consequent.as_if_statement();
+  if (inner->alternate.is_absent() || !is_jump_statement(inner->consequent)) return;
+  Allocator& arena = *state.allocator;
+  auto body = ArenaVector<Statement>::with_capacity(1, arena);
+  body.push(take_statement(statement.consequent, arena));
+  const ScopeId scope = state.scoping.create_child_scope_of_current(ScopeFlags{});
+  statement.consequent = arena.make<BlockStatement>(BlockStatement{inner->span, body, scope});
+  state.changed = true;
+}
+
+std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeState& state) {
+  wrap_nested_if_with_else(statement, state);
+  Allocator& arena = *state.allocator;
+  Statement consequent = statement.consequent;
+  Statement alternate = statement.alternate;
+  if (is_empty_statement(consequent)) {
+    if (alternate.is_absent() || is_empty_statement(alternate)) {
+      // `if (a()) {} else ;` as `a();`: the expression statement fold drops what has no effect.
+      return make_expression_statement(statement.span, take_expression(statement.test, arena),
+                                       arena);
+    }
+    if (alternate.is_expression_statement()) {
+      return join_test_with(statement, alternate.as_expression_statement()->expression,
+                            LogicalOperator::Or, state);
+    }
+    // `if (a) {} else { ... }` as `if (!a) { ... }`.
+    statement.consequent = alternate;
+    statement.alternate = Statement::absent();
+    if (is_not(statement.test)) {
+      statement.test = take_expression(statement.test.as_unary_expression()->argument, arena);
+    } else {
+      const Span span = statement.test.span();
+      statement.test = negate_expression(span, take_expression(statement.test, arena), state);
+    }
+    wrap_nested_if_with_else(statement, state);
+    minimize_if_in_place(statement, state);
+    state.changed = true;
+    return std::nullopt;
+  }
+  if (consequent.is_expression_statement()) {
+    Expression& c = consequent.as_expression_statement()->expression;
+    if (alternate.is_absent()) return join_test_with(statement, c, LogicalOperator::And, state);
+    if (!alternate.is_expression_statement()) return std::nullopt;
+    Expression test = take_expression(statement.test, arena);
+    Expression x = take_expression(c, arena);
+    Expression y = take_expression(alternate.as_expression_statement()->expression, arena);
+    ConditionalExpression* conditional =
+        arena.make<ConditionalExpression>(ConditionalExpression{statement.span, test, x, y});
+    std::optional<Expression> minimized = minimize_conditional_expression(*conditional, state);
+    return make_expression_statement(statement.span,
+                                     minimized ? *minimized : Expression(conditional), arena);
+  }
+  if (consequent.is_block_statement() && alternate.is_absent()) return std::nullopt;
+  minimize_if_in_place(statement, state);
+  return std::nullopt;
+}
+
+void minimize_if_statement(Statement* slot, PeepholeState& state) {
+  if (!slot->is_if_statement()) return;
+  if (std::optional<Statement> replacement =
+          minimize_if_statement(*slot->as_if_statement(), state)) {
+    *slot = *replacement;
+    state.changed = true;
+  }
+}
+
+Expression negate_expression(Span span, Expression expression, PeepholeState& state) {
+  Expression negated =
+      make_unary_expression(*state.allocator, span, UnaryOperator::LogicalNot, expression);
+  minimize_not(&negated, state);
+  return negated;
+}
+
+void minimize_not(Expression* slot, PeepholeState& state) {
+  if (!is_not(*slot)) return;
+  Allocator& arena = *state.allocator;
+  UnaryExpression* unary = slot->as_unary_expression();
+  minimize_boolean_context_expression(&unary->argument, state);
+  Expression argument = unary->argument;
+  // `!!b` as `b` for a boolean `b`.
+  if (is_not(argument) && expression_value_type(argument.as_unary_expression()->argument, state) ==
+                              ValueType::Boolean) {
+    *slot = take_expression(argument.as_unary_expression()->argument, arena);
+    state.changed = true;
+    return;
+  }
+  // `!(x, e)` as `(x, !e)`.
+  if (argument.is_sequence_expression() &&
+      argument.as_sequence_expression()->expressions.size() != 0) {
+    Expression& last = argument.as_sequence_expression()->expressions.back();
+    const Span span = last.span();
+    last = negate_expression(span, take_expression(last, arena), state);
+    *slot = take_expression(unary->argument, arena);
+    state.changed = true;
+    return;
+  }
+  // `!(a == b)` as `a != b`: the inequalities are exactly the negated equalities.
+  if (argument.is_binary_expression()) {
+    BinaryExpression* binary = argument.as_binary_expression();
+    switch (binary->op) {
+      case BinaryOperator::LooseEqual:
+        binary->op = BinaryOperator::LooseNotEqual;
+        break;
+      case BinaryOperator::LooseNotEqual:
+        binary->op = BinaryOperator::LooseEqual;
+        break;
+      case BinaryOperator::StrictEqual:
+        binary->op = BinaryOperator::StrictNotEqual;
+        break;
+      case BinaryOperator::StrictNotEqual:
+        binary->op = BinaryOperator::StrictEqual;
+        break;
+      default:
+        return;
+    }
+    *slot = take_expression(unary->argument, arena);
+    state.changed = true;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,251 @@
+#include "minifier/peephole/peephole.h"
+
+#include "compat/engine_targets.h"
+#include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
+
+namespace velk {
+
+namespace {
+
+bool still(const Expression* slot, ExpressionKind kind) { return slot->tag == kind; }
+
+// `catch (e) { var e = 1 }` assigns the catch parameter, not the hoisted `var`: without the
+// parameter the assignment would reach the outer binding. Conservatively, any binding of the same
+// name up to the enclosing function keeps the parameter.
+bool catch_name_is_redeclared_by_var(const Scoping& tables, SymbolId parameter) {
+  const std::string_view name = tables.symbol_name(parameter);
+  ScopeId scope = tables.scope_parent_ids[tables.symbol_scope_ids[parameter]];
+  while (scope.is_some()) {
+    if (tables.get_binding(scope, name).is_some()) return true;
+    if ((tables.scope_flags[scope] & SCOPE_VAR_TARGET) != 0) break;
+    scope = tables.scope_parent_ids[scope];
+  }
+  return false;
+}
+
+}  // namespace
+
+void PeepholePass::enter_statement(Statement* slot, PeepholeState& state) {
+  record_pure_functions(*slot, state);
+}
+
+void PeepholePass::exit_statement(Statement* slot, PeepholeState& state) {
+  switch (slot->tag) {
+    case StatementKind::BlockStatement:
+      fold_block_statement(slot, state);
+      break;
+    case StatementKind::DoWhileStatement:
+      minimize_boolean_context_expression(&slot->as_do_while_statement()->test, state);
+      break;
+    case StatementKind::ForStatement: {
+      ForStatement& loop = *slot->as_for_statement();
+      if (!loop.test.is_absent()) minimize_boolean_context_expression(&loop.test, state);
+      fold_for_statement(slot, state);
+      break;
+    }
+    case StatementKind::IfStatement:
+      minimize_boolean_context_expression(&slot->as_if_statement()->test, state);
+      fold_if_statement(slot, state);
+      if (slot->tag == StatementKind::IfStatement) minimize_if_statement(slot, state);
+      break;
+    case StatementKind::LabeledStatement:
+      fold_labeled_statement(slot, state);
+      break;
+    case StatementKind::TryStatement:
+      fold_try_statement(slot, state);
+      break;
+    case StatementKind::WhileStatement:
+      minimize_boolean_context_expression(&slot->as_while_statement()->test, state);
+      break;
+    case StatementKind::FunctionDeclaration:
+      remove_unused_function_declaration(slot, state);
+      break;
+    case StatementKind::ClassDeclaration:
+      remove_unused_class_declaration(slot, state);
+      break;
+    default:
+      break;
+  }
+  fold_expression_statement(slot, state);
+}
+
+void PeepholePass::exit_return_statement(ReturnStatement& statement, PeepholeState& state) {
+  if (statement.argument.is_absent()) return;
+  const Expression argument = statement.argument;
+  bool undefined_value = false;
+  if (argument.tag == ExpressionKind::Identifier) {
+    const IdentifierReference& identifier = *argument.as_identifier();
+    undefined_value = identifier.name == "undefined" && state.is_global_reference(identifier);
+  } else if (argument.tag == ExpressionKind::UnaryExpression) {
+    undefined_value = argument.as_unary_expression()->op == UnaryOperator::Void &&
+                      !state.expression_has_side_effects(argument);
+  }
+  if (!undefined_value) return;
+  const std::span<const AncestryEntry> ancestors = state.ancestry.ancestors();
+  for (std::size_t i = ancestors.size(); i-- > 0;) {
+    const AncestryEntry& entry = ancestors[i];
+    if (entry.tag == AncestorTag::ArrowFunctionExpressionBody) break;
+    if (entry.tag == AncestorTag::FunctionBody) {
+      // An async generator's `return x` awaits x; `return` does not.
+      const Function& function = *static_cast<const Function*>(entry.parent);
+      if (function.async && function.generator) return;
+      break;
+    }
+  }
+  statement.argument = Expression::absent();
+  state.changed = true;
+}
+
+void PeepholePass::exit_for_statement(ForStatement& statement, PeepholeState& state) {
+  minimize_for_statement(statement, state);
+}
+
+void PeepholePass::exit_variable_declaration(VariableDeclaration& declaration,
+                                             PeepholeState& state) {
+  // `const` needs its initializer, and `var x = undefined` resets a hoisted binding.
+  if (declaration.kind != VariableDeclarationKind::Let) return;
+  for (VariableDeclarator& declarator : declaration.declarations) {
+    if (declarator.init.is_absent() || binding_pattern_is_destructuring(declarator.id)) continue;
+    if (is_global_undefined(state, declarator.init)) {
+      declarator.init = Expression::absent();
+      state.changed = true;
+    }
+  }
+}
+
+void PeepholePass::exit_variable_declarator(VariableDeclarator& declarator, PeepholeState& state) {
+  collect_symbol_constant_value(declarator, state);
+}
+
+void PeepholePass::exit_catch_clause(CatchClause& clause, PeepholeState& state) {
+  if (state.options.target.lacks_feature(EsFeature::OptionalCatchBinding)) return;
+  if (clause.param.is_absent() || !clause.param.pattern.kind.is_binding_identifier()) return;
+  const SymbolId symbol = clause.param.pattern.kind.as_binding_identifier()->symbol_id;
+  if (symbol.is_none()) return;
+  const Scoping& tables = state.scoping.scoping;
+  // A direct `eval` in the body may read the parameter without a reference to show for it.
+  if (state.scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return;
+  if (!clause.body->body.empty() && !tables.symbol_is_unused(symbol)) return;
+  if (catch_name_is_redeclared_by_var(tables, symbol)) return;
+  clause.param = CatchParameter::absent();
+}
+
+void PeepholePass::exit_call_expression(CallExpression& call, PeepholeState& state) {
+  rewrite_call_arguments(call, state);
+}
+
+void PeepholePass::exit_new_expression(NewExpression& expression, PeepholeState& state) {
+  rewrite_new_arguments(expression, state);
+}
+
+void PeepholePass::exit_unary_expression(UnaryExpression& unary, PeepholeState& state) {
+  if (unary.op == UnaryOperator::LogicalNot) {
+    minimize_boolean_context_expression(&unary.argument, state);
+  }
+}
+
+void PeepholePass::exit_member_expression(MemberExpression* slot, PeepholeState& state) {
+  minimize_member_expression(slot, state);
+}
+
+void PeepholePass::exit_method_definition(MethodDefinition& node, PeepholeState& state) {
+  minimize_method_key(node, state);
+}
+void PeepholePass::exit_property_definition(PropertyDefinition& node, PeepholeState& state) {
+  minimize_class_field_key(node.key, node.computed, node.is_static, state);
+}
+void PeepholePass::exit_accessor_property(AccessorProperty& node, PeepholeState& state) {
+  minimize_class_field_key(node.key, node.computed, node.is_static, state);
+}
+void PeepholePass::exit_object_property(ObjectProperty& node, PeepholeState& state) {
+  minimize_object_property_key(node, state);
+}
+void PeepholePass::exit_binding_property(BindingProperty& node, PeepholeState& state) {
+  minimize_property_key(node.key, node.computed, state);
+}
+void PeepholePass::exit_assignment_target_property_property(AssignmentTargetPropertyProperty& node,
+                                                            PeepholeState& state) {
+  minimize_property_key(node.name, node.computed, state);
+}
+
+void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
+  switch (slot->tag) {
+    case ExpressionKind::BooleanLiteral:
+      substitute_boolean_literal(slot, state);
+      break;
+    case ExpressionKind::TemplateLiteral:
+      inline_template_literal_expressions(slot, state);
+      if (still(slot, ExpressionKind::TemplateLiteral)) substitute_template_literal(slot, state);
+      break;
+    case ExpressionKind::Identifier:
+      substitute_identifier_reference(slot, state);
+      break;
+    case ExpressionKind::ArrayExpression:
+      substitute_array_expression(slot, state);
+      break;
+    case ExpressionKind::ArrowFunctionExpression:
+      substitute_arrow_function_body(slot, state);
+      break;
+    case ExpressionKind::AssignmentExpression:
+      substitute_assignment_expression(slot, state);
+      if (still(slot, ExpressionKind::AssignmentExpression)) remove_unused_assignment(slot, state);
+      break;
+    case ExpressionKind::BinaryExpression:
+      move_binary_literal_right(slot, state);
+      fold_binary_expression(slot, state);
+      if (still(slot, ExpressionKind::BinaryExpression)) fold_typeof_comparison(slot, state);
+      if (still(slot, ExpressionKind::BinaryExpression)) substitute_equality(slot, state);
+      break;
+    case ExpressionKind::CallExpression:
+      fold_number_call(slot, state);
+      if (still(slot, ExpressionKind::CallExpression))
+        fold_call_to_empty_pure_function(slot, state);
+      if (still(slot, ExpressionKind::CallExpression)) replace_known_method(slot, state);
+      if (still(slot, ExpressionKind::CallExpression)) substitute_call_expression(slot, state);
+      break;
+    case ExpressionKind::ChainExpression:
+      fold_optional_chain_on_nullish(slot, state);
+      if (still(slot, ExpressionKind::ChainExpression)) substitute_chain_expression(slot, state);
+      break;
+    // Class and function expression names stay even when nothing refers to them: `name` shows
+    // them to the program.
+    case ExpressionKind::ConditionalExpression:
+      minimize_boolean_context_expression(&slot->as_conditional_expression()->test, state);
+      minimize_conditional_expression(slot, state);
+      fold_conditional_with_known_test(slot, state);
+      break;
+    case ExpressionKind::LogicalExpression:
+      fold_logical_expression(slot, state);
+      if (still(slot, ExpressionKind::LogicalExpression)) minimize_logical_expression(slot, state);
+      if (still(slot, ExpressionKind::LogicalExpression)) finish_logical_expression(slot, state);
+      break;
+    case ExpressionKind::NewExpression:
+      substitute_new_expression(slot, state);
+      break;
+    case ExpressionKind::ObjectExpression:
+      fold_object_spread(slot, state);
+      break;
+    case ExpressionKind::SequenceExpression:
+      fold_sequence_expression(slot, state);
+      break;
+    case ExpressionKind::UnaryExpression:
+      fold_unary_expression(slot, state);
+      if (still(slot, ExpressionKind::UnaryExpression)) minimize_not(slot, state);
+      if (still(slot, ExpressionKind::UnaryExpression)) remove_unary_plus(slot, state);
+      break;
+    case ExpressionKind::ComputedMemberExpression:
+      fold_computed_length_access(slot, state);
+      if (still(slot, ExpressionKind::ComputedMemberExpression))
+        replace_known_property(slot, state);
+      break;
+    case ExpressionKind::StaticMemberExpression:
+      substitute_constant_length(slot, state);
+      if (still(slot, ExpressionKind::StaticMemberExpression)) replace_known_property(slot, state);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace velk

@@ -1,0 +1,99 @@
+#include "minifier/peephole_state.h"
+
+#include "traverse/visitor.h"
+
+namespace velk {
+
+namespace {
+
+// Finds a read of a `let`, `const` or `class` binding whose declaration the running pass has not
+// passed yet: such a read may throw, so the expression must stay. Function bodies do not run
+// when the function is made, so they are not entered.
+class EarlyReadFinder : public Visitor<EarlyReadFinder> {
+ public:
+  explicit EarlyReadFinder(const PeepholeState& state) : state_(state) {}
+
+  void visit_identifier_reference(const IdentifierReference& identifier) {
+    if (found) return;
+    if (state_.may_read_before_initialization(identifier)) found = true;
+  }
+  void visit_function(const Function&) {}
+  void visit_arrow_function_expression(const ArrowFunctionExpression&) {}
+
+  bool found = false;
+
+ private:
+  const PeepholeState& state_;
+};
+
+}  // namespace
+
+SymbolId PeepholeState::reference_symbol(const IdentifierReference& identifier) const {
+  if (identifier.reference_id.is_none()) return SymbolId::none();
+  return scoping.scoping.reference_symbol(identifier.reference_id);
+}
+
+bool PeepholeState::scope_has_direct_eval(ScopeId scope) const {
+  return (scoping.scoping.scope_flags[scope] & SCOPE_DIRECT_EVAL) != 0;
+}
+
+bool PeepholeState::may_read_before_initialization(const IdentifierReference& identifier) const {
+  const SymbolId symbol = reference_symbol(identifier);
+  if (symbol.is_none()) return false;
+  const Scoping& tables = scoping.scoping;
+  if ((tables.symbol_flags[symbol] & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) == 0) {
+    return false;
+  }
+  if (!symbol_constants.contains(symbol)) return true;
+  const ScopeId binding_scope = tables.symbol_scope_ids[symbol];
+  for (const AncestryEntry& entry : ancestry.ancestors()) {
+    if (entry.tag != AncestorTag::FunctionBody) continue;
+    const Function& function = *static_cast<const Function*>(entry.parent);
+    if (function.type != FunctionType::FunctionDeclaration) continue;
+    // A declaration that encloses the binding runs its body's declarators in order; one inside
+    // the binding's scope is hoisted above them.
+    bool encloses_binding = false;
+    for (ScopeId scope = binding_scope; scope.is_some(); scope = tables.scope_parent_ids[scope]) {
+      if (scope == function.scope_id) {
+        encloses_binding = true;
+        break;
+      }
+    }
+    if (!encloses_binding) return true;
+  }
+  return false;
+}
+
+bool PeepholeState::is_global_reference(const IdentifierReference& identifier) const {
+  if (in_with_body()) return false;
+  return velk::is_global_reference(identifier, scoping.scoping);
+}
+
+std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
+    const IdentifierReference& identifier) const {
+  if (in_with_body()) return std::nullopt;
+  const SymbolId symbol = reference_symbol(identifier);
+  if (symbol.is_none()) return std::nullopt;
+  const Scoping& tables = scoping.scoping;
+  // A name read inside a `with` body may have been written through it.
+  if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return std::nullopt;
+  // A direct `eval` may write any binding it can see.
+  if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return std::nullopt;
+  auto found = symbol_constants.find(symbol);
+  if (found == symbol_constants.end()) return std::nullopt;
+  const ConstantBinding& binding = found->second;
+  if (binding.write_references != 0 || !binding.value) return std::nullopt;
+  if (may_read_before_initialization(identifier)) return std::nullopt;
+  return binding.value->clone();
+}
+
+bool PeepholeState::expression_has_side_effects(Expression expression) {
+  // Inside a `with` body every name may be a getter of its object.
+  if (in_with_body()) return true;
+  if (velk::expression_has_side_effects(expression, side_effect_settings, *this)) return true;
+  EarlyReadFinder finder(*this);
+  finder.visit_expression(expression);
+  return finder.found;
+}
+
+}  // namespace velk

@@ -1,0 +1,52 @@
+// Calls and `new`: array spreads, `Object(f)(...)`, global constructors, `Array` and `Object`.
+
+#include <gtest/gtest.h>
+
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+TEST(CallRewrites, SpreadsAndIndirectCalls) {
+  const FoldCase cases[] = {
+      {"f(...[1,2,3]);f(...a,...[b]);f(...[])", "f(1,2,3),f(...a,b),f();"},
+      {"new Foo(...[...[]])", "new Foo;"},
+      {"f(...[1,,3])", "f(...[1,,3]);", "a hole reads the prototype chain"},
+      {"Object(a.b)(c)", "(0,a.b)(c);"},
+      {"Object(...a)(c);Object(a,b)(c)", "Object(...a)(c),Object(a,b)(c);",
+       "not a single plain argument"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(CallRewrites, GlobalConstructors) {
+  const FoldCase cases[] = {
+      {"f(Number('12'),Number(),String(1),String(),BigInt(5n))", "f(12,0,`1`,``,5n);"},
+      {"f(Number(g()))", "f(Number(g()));", "the call's value is unknown"},
+      {"f(Number([g(),h()]),Number({a:g()}))", "f(Number([g(),h()]),Number({a:g()}));",
+       "the calls must stay"},
+      {"f(new Array(7),new Array(2),new Array('a'),Array(1,2))", "f(Array(7),[,,],[`a`],[1,2]);"},
+      {"f(Array(7),Array(-1))", "f(Array(7),Array(-1));", "no literal is shorter"},
+      {"f(new Object(),window.Object(),window.Array())", "f({},{},[]);"},
+      {"f(Object(1),new Object(x))", "f(Object(1),new Object(x));", "a wrapper object"},
+      {"export function m(window){f(window.Object(),window.Array())}",
+       "export function m(window){f(window.Object(),window.Array())}", "a local window"},
+      {"export function n(Array,Number){f(Array(),Number(1))}",
+       "export function n(Array,Number){f(Array(),Number(1))}", "local constructors"},
+      {"f(new Error('x'),new TypeError,new RegExp('a','g'),new Function('a'))",
+       "f(Error(`x`),TypeError(),RegExp(`a`,`g`),Function(`a`));"},
+      {"f(new RegExp(r))", "f(new RegExp(r));", "RegExp(r) returns r itself when it is a regexp"},
+      {"f(new Uint8Array(0))", "f(new Uint8Array);"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+}  // namespace
+}  // namespace velk

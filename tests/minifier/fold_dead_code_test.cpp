@@ -1,0 +1,137 @@
+// Dead code in statements, sequences and conditionals with known tests, unused function
+// declarations: exact output, with the cases that must stay and why.
+
+#include <gtest/gtest.h>
+
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+void check_all(std::initializer_list<FoldCase> cases, SourceType type = SourceType::js_module()) {
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source, CompressSettings::defaults(), type), c.expected)
+        << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(FoldDeadCode, StatementsThatNeverRunOrDoNothing) {
+  check_all({
+      {"export function f(){if(true)a();else{var x=1;b(x)}return x}",
+       "export function f(){a();var x;return x}"},
+      {"export function f(){if(0){var x=1}return x}", "export function f(){var x;return x}"},
+      {"export function f(){for(var i=0;false;){var y}return[i,y]}",
+       "export function f(){var i=0,y;return[i,y]}"},
+      {"export function f(){for(;true;)g()}", "export function f(){for(;;)g()}"},
+      {"export function f(){try{}catch(e){var z}finally{g()}return z}",
+       "export function f(){g();var z;return z}"},
+      {"export function f(){try{}finally{g()}}", "export function f(){g()}"},
+      {"export function f(){L:{}}", "export function f(){}"},
+      {"export function f(){x;1;`s`;g()}", "export function f(){x,g()}"},
+      {"export function f(){if(a)b();else{}}", "export function f(){a&&b()}"},
+      {"export function f(){function unused(){}return 1}", "export function f(){return 1}"},
+      {"function g(){}export function f(){return 1}", "export function f(){return 1}"},
+      // Strict code: the block function is bound in its block alone.
+      {"if(0){function h(){}}h();", "h();"},
+  });
+}
+
+TEST(FoldDeadCode, StatementsThatMustStay) {
+  check_all({
+      {"export var g=()=>x;", "export var g=()=>x;", "a concise arrow body is its value"},
+      {"export function f(){if(a){if(b)for(;;)c()}else d()}",
+       "export function f(){if(a){if(b)for(;;)c()}else d()}",
+       "unwrapping the block would hand the else to the inner if"},
+      {"export function f(){for(let i=0;false;);}", "export function f(){for(let i=0;!1;);}",
+       "the head's lexical binding would need a scope"},
+      {"export function f(){if(x)y()}", "export function f(){x&&y()}", "an unknown test stays"},
+      {"try{a}catch{}const a=1;", "try{a}catch{}const a=1;", "reading a in its dead zone throws"},
+      {"export function f(){g();let x;function g(){x}}",
+       "export function f(){g();let x;function g(){x}}", "g runs before x is initialized"},
+      {"try{(function({[(a,0)]:a}){})(1)}catch{}", "try{(function({[(a,0)]:a}){})(1)}catch{}",
+       "a parameter read inside the parameter list may be uninitialized"},
+      {"try{}catch(e){var a}finally{const a=0}f(a);", "{let a=0}var a;f(a);",
+       "the kept var must not join the finalizer's block, which binds a with const"},
+  });
+  check_all(
+      {
+          {"if(0){function h(){}}h();", "if(0){function h(){}}h();",
+           "sloppy code binds the block function in the enclosing scope too"},
+          {"function f(){if(c){function helper(){}}helper()}f();",
+           "function f(){if(c){function helper(){}}helper()}f();",
+           "the call reaches the block function through its function-level binding"},
+          {"function g(){}", "function g(){}", "a script's root function is a global"},
+          {"if(1){function g(){}}", "{function g(){}}",
+           "the taken branch stays a block: its function keeps the block's binding rules"},
+          {"function f(){function u(){}eval(s)}f();", "function f(){function u(){}eval(s)}f();",
+           "a direct eval may call anything"},
+          {"DEV:{var x=1}use(x);", "DEV:var x=1;use(x);", "the label is not dropped by default"},
+      },
+      SourceType::js_script());
+}
+
+TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
+  CompressSettings settings = CompressSettings::defaults();
+  settings.drop_labels.insert(String("DEV"));
+  EXPECT_EQ(compress("DEV:{var x=1}use(x);", settings, SourceType::js_script()), "var x;use(x);");
+  EXPECT_EQ(compress("DEV:{g()}use(x);", settings, SourceType::js_script()), "use(x);");
+}
+
+TEST(FoldSequences, CallsOfEmptyFunctions) {
+  check_all({
+      {"function f(){}export function g(){return f(a(),1)}",
+       "export function g(){return a(),void 0}"},
+      {"function f(){}export function g(){return f()}", "export function g(){}"},
+      {"export function f(){}f(1);", "export function f(){}f(1);",
+       "an exported binding may be rebound"},
+      {"function f(){return 1}export function g(){return f()}",
+       "function f(){return 1}export function g(){return f()}", "f gives a value"},
+      {"function f(){}f=h;export function g(){return f()}",
+       "function f(){}f=h;export function g(){return f()}", "f is written"},
+      {"async function f(){}export function g(){return f()}",
+       "async function f(){}export function g(){return f()}", "an async call gives a promise"},
+      {"function*f(){}export function g(){return f()}",
+       "function*f(){}export function g(){return f()}", "a generator call gives an iterator"},
+      {"function f({a}){}export function g(){return f(x)}",
+       "function f({a}){}export function g(){return f(x)}", "the pattern may throw"},
+      {"function f(){}export function g(){return f(...x)}",
+       "function f(){}export function g(){return f(...x)}", "spreading runs the iterator"},
+  });
+  check_all(
+      {
+          {"function w(){function f(){}function f(){g()}f()}w();",
+           "function w(){function f(){}function f(){g()}f()}w();", "the later declaration wins"},
+          {"function f(){}f();", "function f(){}f();", "a script's root function is a global"},
+          {"function w(){if(c){function f(){}}f()}w();",
+           "function w(){if(c){function f(){}}f()}w();",
+           "the call may reach the block function before its block ran"},
+          {"var f=function(){};f();", "var f=function(){};f();",
+           "a declarator's function is not there for earlier calls"},
+      },
+      SourceType::js_script());
+}
+
+TEST(FoldSequences, UnusedElementsGo) {
+  check_all({
+      {"export function f(){return(1,2,x)}", "export function f(){return x}"},
+      {"export function f(){return(a(),1,x)}", "export function f(){return a(),x}"},
+      {"export function f(o){return(1,o.m)()}", "export function f(o){return(0,o.m)()}"},
+      {"export function f(o){return(0,o.m)()}", "export function f(o){return(0,o.m)()}",
+       "already the shortest form that drops the this value"},
+      {"export function f(o){return(g(),1,o.m)()}", "export function f(o){return(g(),o.m)()}"},
+      {"export function f(){return(1,eval)(s)}", "export function f(){return(0,eval)(s)}",
+       "a bare eval callee would be a direct eval"},
+      {"export function f(){return typeof(0,undeclared)}",
+       "export function f(){return typeof(0,undeclared)}",
+       "typeof of a bare name does not throw for an undeclared one"},
+      {"export function f(o){return(true?o.m:o.n)()}", "export function f(o){return(0,o.m)()}"},
+      {"export function f(){return true?a:b}", "export function f(){return a}"},
+      {"export function f(){return(g(),1)?a:b}", "export function f(){return g(),a}"},
+  });
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,70 @@
+// Values used only for their truth: tests of ifs, loops and conditionals and operands of `!`.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fold_table.h"
+#include "support/run_with_stack.h"
+
+namespace velk {
+namespace {
+
+using testing::expect_folds;
+
+TEST(MinimizeBooleanContext, DropsWhatTruthDoesNotNeed) {
+  expect_folds({
+      {"if ((x & 1) != 0) f();", "x&1&&f();"},
+      {"if ((x | 0) === 0) f();", "x|0||f();"},
+      {"while ((a, b !== 0 && (c | 0))) f();", "for(;a,b!==0&&c|0;)f();"},
+      {"if (a ? !0 : b) f();", "(a||b)&&f();"},
+      {"if (a ? b : !1) f();", "a&&b&&f();"},
+      {"if (a ? g() : !0) f();", "(!a||g())&&f();"},
+      {"if (a ? !1 : b) f();", "!a&&b&&f();"},
+      {"if (!!x) f();", "x&&f();"},
+      {"if (!!!x) f();", "x||f();"},
+      {"if (x && 1 && y) f();", "x&&y&&f();"},
+      {"if (x || 0) f();", "x&&f();"},
+      {"do f(); while (!!x);", "do f();while(x);"},
+  });
+}
+
+TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
+  expect_folds({
+      {"if (x.length != 0) f();", "x.length!=0&&f();", "a length is not known to be an integer"},
+      {"if (x != 0) f();", "x!=0&&f();", "x may be a string such as \"0\""},
+      {"if (a ? g() : h()) f();", "(a?g():h())&&f();", "neither branch is a constant"},
+      {"if (a ? g() : 1) f();", "(!a||g())&&f();", ""},
+      {"if (a && g()) f();", "a&&g()&&f();", "the call must run"},
+      {"if (x ?\? 0) f();", "(x?\?0)&&f();", "?\? is not a truth operator"},
+      {"g(!!x);", "g(!!x);", "the value is used, not its truth"},
+      {"g(a && 1);", "g(a&&1);", "the value is used, not its truth"},
+      {"if (x != NaN) f();", "x!=0/0&&f();", "only zero compares like truth"},
+  });
+}
+
+// A quarter of a Node Worker's stack; the much larger frames of a sanitizer build get a main
+// thread's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kStackBytes = std::size_t{8} << 20;
+#else
+constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+#endif
+
+TEST(MinimizeBooleanContext, LongChainsNeedNoDeepRecursion) {
+  // Chains without parentheses are as long as the source: the boolean context, the rotation and
+  // the joining walk them with loops, so a small stack is plenty. The right
+  // operand's chain is rotated onto the left one, and the if joins it.
+  constexpr int kLinks = 20000;
+  std::string chain;
+  for (int i = 0; i < kLinks; ++i) chain += "a&&";
+  const std::string source = "if (x && (" + chain + "b || 0)) g();";
+  std::string printed;
+  ASSERT_TRUE(testing::run_with_stack(kStackBytes, [&] {
+    printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
+  }));
+  EXPECT_EQ(printed, "x&&" + chain + "b&&g();");
+}
+
+}  // namespace
+}  // namespace velk

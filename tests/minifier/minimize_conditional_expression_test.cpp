@@ -1,0 +1,122 @@
+// Conditional expressions in their shortest forms.
+
+#include "minifier/peephole/minimize_conditional_expression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fold_table.h"
+#include "parser/parser.h"
+
+namespace velk {
+namespace {
+
+using testing::expect_folds;
+
+TEST(MinimizeConditionalExpression, ShorterForms) {
+  expect_folds({
+      {"f(a ? a : b);", "f(a||b);"},
+      {"f(a ? b : a);", "f(a&&b);"},
+      {"f(a !== b ? 1 : 2);", "f(a===b?2:1);"},
+      {"f(a != b ? x : y);", "f(a==b?y:x);"},
+      {"f(!a ? b : c);", "f(a?c:b);"},
+      {"f((g(), b) ? x : y);", "f((g(),b?x:y));"},
+      {"f(a ? (b ? x : y) : y);", "f(a&&b?x:y);"},
+      {"f(a ? x : (b ? x : y));", "f(a||b?x:y);"},
+      {"f(a ? x : (b, x));", "f((a||b,x));"},
+      {"f(a ? (b, y) : y);", "f((a&&b,y));"},
+      {"f(a ? (b || y) : y);", "f(a&&b||y);"},
+      {"f(a ? x : (b && x));", "f((a||b)&&x);"},
+      {"function t(a, g){ f(a ? g(1) : g(2)); }", "function t(a,g){f(g(a?1:2))}"},
+      {"function t(a, g){ f(a ? g(...x) : g(...y)); }", "function t(a,g){f(g(...a?x:y))}"},
+      {"function t(a, g){ f(a ? g(1, z) : g(2, z)); }", "function t(a,g){f(g(a?1:2,z))}"},
+      {"var x; a ? x = 1 : x = 2;", "var x=a?1:2;"},
+      {"f(a ? !0 : !1);", "f(!!a);"},
+      {"f(a ? !1 : !0);", "f(!a);"},
+      {"function t(a){ f(a ? !0 : !0); }", "function t(a){f(!0)}"},
+      {"f(a ? !0 : !0);", "f((a,!0));"},
+      {"f(g() ? x : x);", "f((g(),x));"},
+      {"function t(a){ f(a ? void 0 : undefined); }", "function t(a){f(void 0)}"},
+      {"f(a ? h() : h());", "f((a,h()));"},
+  });
+}
+
+TEST(MinimizeConditionalExpression, KeepsWhatItCannotShorten) {
+  expect_folds({
+      {"function t(h){ f(g() ? h(1) : h(2)); }", "function t(h){f(g()?h(1):h(2))}",
+       "the test has side effects"},
+      {"function t(a){ f(a ? h(1) : h(2)); }", "function t(a){f(a?h(1):h(2))}",
+       "reading the global h may have effects"},
+      {"function t(a, h){ f(a ? h(1, x) : h(2, y)); }", "function t(a,h){f(a?h(1,x):h(2,y))}",
+       "later arguments differ"},
+      {"function t(a, h){ f(a ? h(...x) : h(y)); }", "function t(a,h){f(a?h(...x):h(y))}",
+       "one spread and one plain argument"},
+      {"function t(a, o){ f(a ? o.h(1) : o.h(2)); }", "function t(a,o){f(a?o.h(1):o.h(2))}",
+       "reading o.h may run a getter"},
+      {"f(a ? x.y = 1 : x.y = 2);", "f(a?x.y=1:x.y=2);", "the target is not an identifier"},
+      {"f(a ? g() : h());", "f(a?g():h());", "nothing in common"},
+  });
+}
+
+TEST(MinimizeConditionalExpression, NullishAndOptionalChainForms) {
+  expect_folds({
+      {"function f(x, y){ return x == null ? y : x; }", "function f(x,y){return x?\?y}"},
+      {"function f(x, y){ return x != null ? x : y; }", "function f(x,y){return x?\?y}"},
+      {"function f(x, y){ return (x = g()) != null ? x : y; }",
+       "function f(x,y){return(x=g())?\?y}"},
+      {"function f(x){ return x == null ? undefined : x.y(); }", "function f(x){return x?.y()}"},
+      {"function f(x){ return x == null ? void 0 : x.a.b; }", "function f(x){return x?.a.b}"},
+      {"function f(x){ return x != null ? x[0] : void 0; }", "function f(x){return x?.[0]}"},
+      {"function f(x){ return x == null ? void 0 : x.a?.b; }", "function f(x){return x?.a?.b}"},
+      {"function f(y){ return x == null ? y : x; }", "function f(y){return x==null?y:x}",
+       "x is a global"},
+      {"class C { #p; f(x){ return x == null ? void 0 : x.#p; } }",
+       "class C{#p;f(x){return x==null?void 0:x.#p}}", "a private access is not followed"},
+      {"function f(x){ return x == null ? void 0 : (x?.a).b; }",
+       "function f(x){return x==null?void 0:(x?.a).b}",
+       "(x?.a).b throws where x?.a.b gives undefined"},
+      {"function f(x){ return x == null ? 0 : x.a; }", "function f(x){return x==null?0:x.a}",
+       "the other branch is not undefined"},
+      {"function f(x){ return x === null ? void 0 : x.a; }",
+       "function f(x){return x===null?void 0:x.a}", "a strict comparison misses undefined"},
+  });
+  expect_folds({{"function f(x, y){ return x == null ? y : x; }",
+                 "function f(x,y){return x==null?y:x}", "the target lacks ?\?"},
+                {"function f(x){ return x == null ? void 0 : x.a; }",
+                 "function f(x){return x==null?void 0:x.a}", "the target lacks ?."}},
+               "es2019");
+}
+
+TEST(MatchRestLengthExpression, TheNameOrTheClampedDifference) {
+  const struct {
+    const char* source;
+    double k;
+    RestLengthMatch expected;
+  } cases[] = {
+      {"n", 0, RestLengthMatch::SameName},
+      {"n", 1, RestLengthMatch::NoMatch},
+      {"m", 0, RestLengthMatch::NoMatch},
+      {"n > 2 ? n - 2 : 0", 2, RestLengthMatch::RestLength},
+      {"(n) > 2 ? n - 2 : 0", 2, RestLengthMatch::RestLength},
+      {"n > 2 ? n - 2 : 0", 1, RestLengthMatch::NoMatch},
+      {"n >= 2 ? n - 2 : 0", 2, RestLengthMatch::NoMatch},
+      {"n > 2 ? n - 2 : 1", 2, RestLengthMatch::NoMatch},
+      {"n > 2 ? m - 2 : 0", 2, RestLengthMatch::NoMatch},
+  };
+  for (const auto& c : cases) {
+    Allocator arena;
+    const std::string text = std::string("(") + c.source + ");";
+    ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_script());
+    ASSERT_TRUE(parsed.errors.empty()) << c.source;
+    Expression expression = parsed.program.body[0].as_expression_statement()->expression;
+    if (expression.is_parenthesized_expression()) {
+      expression = expression.as_parenthesized_expression()->expression;
+    }
+    EXPECT_EQ(match_rest_length_expression(expression, "n", c.k), c.expected)
+        << c.source << " with " << c.k;
+  }
+}
+
+}  // namespace
+}  // namespace velk

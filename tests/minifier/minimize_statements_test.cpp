@@ -1,0 +1,147 @@
+// Statement lists through the whole compressor: exact output of programs whose lists shrink, and
+// of programs where a list must stay as it is (each with the reason).
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+template <std::size_t N>
+void check_all(const FoldCase (&cases)[N], const CompressSettings& settings,
+               SourceType type = SourceType::js_script()) {
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source, settings, type), c.expected) << c.source << " " << c.reason;
+  }
+}
+
+TEST(MinimizeStatements, ListsShrink) {
+  const FoldCase cases[] = {
+      {"function f(){a();b();return c()}", "function f(){return a(),b(),c()}"},
+      {"a();b();", "a(),b();"},
+      {";;a();;", "a();"},
+      {"{a();var x=1}b(x);", "a();var x=1;b(x);"},
+      {"function f(){return g(a);foo();var a=2;function g(){}}",
+       "function f(){return g(a);function g(){}var a}"},
+      {"function f(){return 1;var a=2}", "function f(){return 1}"},
+      {"function f(){var a;a=1;return a}", "function f(){var a=1;return a}"},
+      {"function f(){var a=0,b;b=1;return a+b}", "function f(){var a=0,b=1;return a+b}"},
+      {"function f(){let a;a=1;return a}", "function f(){let a=1;return 1}"},
+      {"function f(){var a;a=1,b=2,c();return a}", "function f(){var a=1;return b=2,c(),a}"},
+      {"function f(){var a;a=1,b=2;return a}", "function f(){var a=1;return b=2,a}"},
+      {"var a=1;var b=2;let c;let d;", "var a=1,b=2;let c,d;"},
+      {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
+      {"function f(){var x;for(x in y);return x}", "function f(){for(var x in y);return x}"},
+      {"function f(){a();for(var k in o);}", "function f(){for(var k in a(),o);}"},
+      {"function f(){var i=0;for(;i<9;i++)g(i)}", "function f(){for(var i=0;i<9;i++)g(i)}"},
+      {"function f(){var i=0;for(var j=0;;)g(i,j)}", "function f(){for(var i=0,j=0;;)g(i,j)}"},
+      {"function f(){a();for(b();;)g()}", "function f(){for(a(),b();;)g()}"},
+      {"function f(){a();for(;;)g()}", "function f(){for(a();;)g()}"},
+      {"function f(){a();if(b)for(;;)c()}", "function f(){if(a(),b)for(;;)c()}"},
+      {"function f(){a();switch(b){}}", "function f(){switch(a(),b){}}"},
+      {"function f(){a();throw b}", "function f(){throw a(),b}"},
+      {"function f(){g();return}", "function f(){g()}"},
+      {"for(;;){a();continue}", "for(;;)a();"},
+      {"function f(){if(t)return a;return b}", "function f(){return t?a:b}"},
+      {"function f(){if(!t)return a;return b}", "function f(){return t?b:a}"},
+      {"function f(){if(t)return;return b}", "function f(){return t?void 0:b}"},
+      {"function f(){x();if(t)return a,b;return c}", "function f(){return x(),t?(a,b):c}"},
+      {"function f(){if(t)throw a;throw b}", "function f(){throw t?a:b}"},
+      {"function f(){var u;let w;return 1}", "function f(){return 1}"},
+      {"function f(){if(a)return;else b();c()}", "function f(){if(a)return;b(),c()}"},
+      {"function f(){if(a)return 1;else if(b)return 2;else{c();d()}}",
+       "function f(){if(a)return 1;if(b)return 2;c(),d()}"},
+      // A declaration that loses every declarator disappears instead of printing as `var;`.
+      {"function f(){var u;return 1}", "function f(){return 1}"},
+  };
+  check_all(cases, CompressSettings::defaults());
+}
+
+TEST(MinimizeStatements, ListsThatMustStay) {
+  const FoldCase cases[] = {
+      {"function f(){let a;a=foo();return a}", "function f(){let a;return a=foo(),a}",
+       "foo may read a, which must not be in its dead zone then"},
+      {"function f(){var a,b=0;a=1;return a+b}", "function f(){var a,b=0;return a=1,a+b}",
+       "b's initializer runs between the declaration of a and the assignment"},
+      {"function f(){a();for(let k in o);}", "function f(){a();for(let k in o);}",
+       "o is evaluated in the dead zone of k, a() must not be"},
+      {"function f(){a();for(const k of o);}", "function f(){a();for(let k of o);}",
+       "for-of heads take no earlier expression"},
+      {"function f(){return g();let x=1;function g(){return typeof x}}",
+       "function f(){return g();let x=1;function g(){return typeof x}}",
+       "the hoisted g sees the dead zone of the unreachable let"},
+      {"function f(){return;class A{}}", "function f(){return;class A{}}",
+       "a class binding has a dead zone too (and the return is not last)"},
+      {"{let a=1;g(a)}{let a=2;g(a)}", "{let a=1;g(1)}{let a=2;g(2)}",
+       "blocks with lexical declarations keep their scope"},
+      {"if(c){var x}", "if(c)var x;", "a var of a script's root scope is a global"},
+      {"{var x}", "var x;", "a script's root var, even in a block, is a global and stays"},
+      {"function f(){var x;with(o)x=1}", "function f(){var x;with(o)x=1}",
+       "a with body may reach the var through the object"},
+      {"function f(){var u;eval(s)}", "function f(){var u;eval(s)}",
+       "a direct eval may name anything"},
+      {"function f(){var u;{eval(s)}}", "function f(){var u;eval(s)}",
+       "a direct eval in a nested block may name anything as well"},
+      {"async function*f(){if(t)return;return b}", "async function*f(){if(t)return;return b}",
+       "in an async generator return undefined awaits, return; does not"},
+      {"function f(){if(t)return a;return}", "function f(){if(t)return a}",
+       "a final return; folds no if in front of it"},
+      {"function f(){for(;;)L:{continue}}", "function f(){for(;;)L:continue}",
+       "the continue is not the last statement of the loop body's own list"},
+      {"do{b();continue}while(a)", "do{b();continue}while(a);", "only for loops lose a final continue"},
+      {"function f(){if(a)b();else{let c=1;g(c)}}", "function f(){if(a)b();else{let c=1;g(1)}}",
+       "the consequent does not jump"},
+      {"function f(){if(a)return;else{let c=1;g(c)}}", "function f(){if(a)return;{let c=1;g(1)}}",
+       "the split alternate keeps its block for its let"},
+      {"for(;;){a();continue L}", "for(;;){a();continue L}", "a labelled continue stays"},
+      {"var a;a=1;", "var a=1;", "a script's root var still joins its first assignment"},
+      {"function f(){return g();if(x){function g(){}}}",
+       "function f(){return g();if(x){function g(){}}}",
+       "a sloppy block function also binds g in f"},
+  };
+  check_all(cases, CompressSettings::defaults());
+}
+
+TEST(MinimizeStatements, SettingsSwitchRulesOff) {
+  CompressSettings no_sequences = CompressSettings::defaults();
+  no_sequences.sequences = false;
+  const FoldCase without_sequences[] = {
+      {"a();b();", "a();b();"},
+      {"function f(){a();return b}", "function f(){a();return b}"},
+      {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
+      {"function f(){var i=0;for(;;)g(i)}", "function f(){var i=0;for(;;)g(i)}"},
+  };
+  check_all(without_sequences, no_sequences);
+  CompressSettings no_join = CompressSettings::defaults();
+  no_join.join_vars = false;
+  const FoldCase without_join[] = {
+      {"var a=1;var b=2;", "var a=1;var b=2;"},
+      {"function f(){var u;var w=1;return w}", "function f(){var w=1;return w}"},
+  };
+  check_all(without_join, no_join);
+  CompressSettings keep = CompressSettings::defaults();
+  keep.unused = UnusedMode::Keep;
+  const FoldCase keep_unused[] = {
+      {"function f(){var u;return 1}", "function f(){var u;return 1}"},
+  };
+  check_all(keep_unused, keep);
+}
+
+TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {
+  const FoldCase cases[] = {
+      {"var u;let w;f();", "f();"},
+      {"var u;export{u};f();", "var u;export{u};f();"},
+      // Strict code: a block function is bound in its block alone.
+      {"export function f(){return 1;if(x){function g(){}}}", "export function f(){return 1}"},
+  };
+  check_all(cases, CompressSettings::defaults(), SourceType::js_module());
+}
+
+}  // namespace
+}  // namespace velk

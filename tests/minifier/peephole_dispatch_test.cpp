@@ -1,0 +1,51 @@
+// The statement hooks that belong to the dispatch itself: `return undefined`, `let x = undefined`
+// and unused catch parameters.
+
+#include <gtest/gtest.h>
+
+#include "compat/engine_targets.h"
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
+  const FoldCase cases[] = {
+      {"export function f(){if(a)return undefined;g()}", "export function f(){if(a)return;g()}"},
+      {"export var f=()=>{if(a)return void 0;g()};", "export var f=()=>{if(a)return;g()};"},
+      {"export function f(){if(a)return void 1;g()}", "export function f(){if(a)return;g()}"},
+      {"export async function* g(){return undefined}",
+       "export async function*g(){return void 0}",
+       "an async generator awaits the returned value"},
+      {"export function f(){return void g()}", "export function f(){return void g()}",
+       "the operand of void has an effect"},
+      {"export function f(undefined){return undefined}",
+       "export function f(undefined){return undefined}", "a local binding named undefined"},
+      {"let a=undefined,[b]=void 0;f(a,b)", "let[b]=void 0;f(void 0,b);"},
+      {"var a=undefined;f(a)", "var a=void 0;f(a);", "var would reset a hoisted binding"},
+      {"const a=undefined;f(a)", "const a=void 0;f(void 0);", "const needs its initializer"},
+      {"try{x()}catch(e){}", "try{x()}catch{}"},
+      {"try{x()}catch(e){y()}", "try{x()}catch{y()}"},
+      {"try{x()}catch(e){y(e)}", "try{x()}catch(e){y(e)}", "the parameter is read"},
+      {"try{x()}catch({message}){}", "try{x()}catch({message}){}", "a pattern may throw"},
+      {"var e=1;try{x()}catch(e){var e=2}f(e)", "var e=1;try{x()}catch(e){var e=2}f(e);",
+       "the var assigns the parameter"},
+      {"try{x()}catch(e){eval('e')}", "try{x()}catch(e){eval(`e`)}",
+       "a direct eval may read the parameter"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(PeepholeDispatch, CatchBindingStaysForTargetsWithoutOptionalCatchBinding) {
+  CompressSettings settings = CompressSettings::defaults();
+  ASSERT_FALSE(EngineTargets::from_target("es2018", settings.target));
+  EXPECT_EQ(compress("try{x()}catch(e){}", settings), "try{x()}catch(e){}");
+}
+
+}  // namespace
+}  // namespace velk
