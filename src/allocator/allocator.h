@@ -78,7 +78,13 @@ class Allocator {
     static_assert(std::is_trivially_destructible_v<T>, "arena values are never finalised");
     static_assert(alignof(T) <= 8, "arena records are aligned to 8");
     void* block = alloc(sizeof(T), 8);
-    return new (block) T(std::forward<Args>(args)...);
+    // Tree records are aggregates: brace initialisation builds them from their fields with every
+    // compiler (clang 14 lacks parenthesised aggregate initialisation).
+    if constexpr (std::is_aggregate_v<T>) {
+      return new (block) T{std::forward<Args>(args)...};
+    } else {
+      return new (block) T(std::forward<Args>(args)...);
+    }
   }
 
   ArenaStringView alloc_string(std::string_view text);
