@@ -47,6 +47,9 @@ TEST(FoldLiterals, ObjectSpread) {
       {"f({...{m(){return super.x}}})", "f({...{m(){return super.x}}});",
        "super in the method is bound to the inner object"},
       {"f({...(g(),1)})", "f({...(g(),1)});", "the argument calls g"},
+      {"export function g(){let u=1;return{...u}}", "export function g(){let u=1;return{}}"},
+      {"let u=1;export function g(){return{...u}}", "let u=1;export function g(){return{...u}}",
+       "g may run before u is initialized, and the read throws"},
   };
   expect_table(std::begin(cases), std::end(cases));
 }
@@ -75,6 +78,8 @@ TEST(FoldLiterals, NumberCallsAndLength) {
        "a local named Number"},
       {"with(o)f(Number(1))", "with(o)f(Number(1));", "the with object may have the name"},
       {"f('abc'['length'],[1,2]['length'])", "f(3,2);"},
+      {"f(delete 'abc'['length'],delete [1].length)", "f(delete`abc`.length,delete[1].length);",
+       "deleting a length is false (or throws), deleting a number true"},
       {"f(g()['length'],[g()]['length'])", "f(g().length,[g()].length);", "the object calls g"},
   };
   expect_table(std::begin(cases), std::end(cases));

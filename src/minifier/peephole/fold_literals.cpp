@@ -78,9 +78,10 @@ bool spread_copies_nothing(Expression argument, PeepholeState& state) {
       break;
   }
   OptionalValue value = evaluate_constant_to(argument, state);
-  // A string spreads its characters; an unknown value may be anything.
+  // A string spreads its characters; an unknown value may be anything. A binding read before
+  // its initialization throws, so the read stays.
   if (!value || value->is_string()) return false;
-  return !state.expression_has_side_effects(argument);
+  return expression_is_droppable(argument, state);
 }
 
 // A spread of this object literal may be replaced by its members: no accessor (the spread
@@ -300,25 +301,26 @@ void fold_number_call(Expression* slot, PeepholeState& state) {
   replace(slot, constant_to_expression(state, call.span, EvaluatedValue::number(value)), state);
 }
 
+void fold_constant_length(Expression* slot, Expression object, PeepholeState& state) {
+  // `delete "ab".length` is false (or throws); `delete 2` is true.
+  const AncestryEntry& parent = state.ancestry.parent();
+  if (parent.tag == AncestorTag::UnaryExpressionArgument &&
+      static_cast<const UnaryExpression*>(parent.parent)->op == UnaryOperator::Delete) {
+    return;
+  }
+  if (state.expression_has_side_effects(object)) return;
+  OptionalValue value = evaluate_length(object, state);
+  if (!value) return;
+  replace(slot, constant_to_expression(state, slot->span(), std::move(*value)), state);
+}
+
 void fold_computed_length_access(Expression* slot, PeepholeState& state) {
   const ComputedMemberExpression& member = *slot->as_computed_member_expression();
   if (member.expression.tag != ExpressionKind::StringLiteral ||
       member.expression.as_string_literal()->value != "length") {
     return;
   }
-  // `delete "ab"["length"]` is false (or throws); `delete 2` is true.
-  const AncestryEntry& parent = state.ancestry.parent();
-  if (parent.tag == AncestorTag::UnaryExpressionArgument &&
-      static_cast<const UnaryExpression*>(parent.parent)->op == UnaryOperator::Delete) {
-    return;
-  }
-  if (state.expression_has_side_effects(member.object) ||
-      state.expression_has_side_effects(member.expression)) {
-    return;
-  }
-  OptionalValue value = evaluate_length(member.object, state);
-  if (!value) return;
-  replace(slot, constant_to_expression(state, member.span, std::move(*value)), state);
+  fold_constant_length(slot, member.object, state);
 }
 
 }  // namespace velk

@@ -22,6 +22,8 @@ void fold_number_call(Expression* slot, PeepholeState& state);
 void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state);
 void fold_object_spread(Expression* slot, PeepholeState& state);
 void fold_computed_length_access(Expression* slot, PeepholeState& state);
+// The member access in the slot, of `length` on `object`, becomes the length when it is known.
+void fold_constant_length(Expression* slot, Expression object, PeepholeState& state);
 
 // replace_known_methods.cpp: built-in methods and properties with known results.
 void replace_known_property(Expression* slot, PeepholeState& state);
