@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include "minifier/compress_support.h"
 
 namespace velk {
@@ -38,6 +41,17 @@ TEST(RemoveUnusedPrivateMembers, Table) {
   };
   for (const FoldCase& c : cases) {
     EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(RemoveUnusedPrivateMembers, DeclarationsKeepPrivateMarkers) {
+  // `#private` in a declaration makes the class's type nominal: it is the whole point there.
+  for (std::string_view file : {"a.d.ts", "a.ts"}) {
+    const std::optional<SourceType> type = SourceType::from_file_name(file);
+    ASSERT_TRUE(type.has_value()) << file;
+    EXPECT_EQ(compress("export declare class A{#private;}", CompressSettings::defaults(), *type),
+              "export declare class A{#private}")
+        << file;
   }
 }
 

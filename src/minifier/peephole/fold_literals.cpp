@@ -86,13 +86,13 @@ bool spread_copies_nothing(Expression argument, PeepholeState& state) {
 
 // A spread of this object literal may be replaced by its members: no accessor (the spread
 // calls a getter and copies its result), no method (a method's `super` is bound to the object
-// that defines it), and no prototype setter whose value does something.
+// that defines it), and no prototype setter whose value must run: it is dropped.
 bool is_inlinable_object(const ObjectExpression& object, PeepholeState& state) {
   for (const ObjectPropertyKind& member : object.properties) {
     if (!member.is_object_property()) continue;
     const ObjectProperty& property = *member.as_object_property();
     if (property.kind != PropertyKind::Init || property.method) return false;
-    if (sets_prototype(property) && state.expression_has_side_effects(property.value)) {
+    if (sets_prototype(property) && !expression_is_droppable(property.value, state)) {
       return false;
     }
   }
