@@ -3,23 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "minifier/compress_support.h"
+#include "fold_table.h"
 
 namespace velk {
 namespace {
 
-using testing::compress;
-using testing::FoldCase;
-
-void expect_table(const FoldCase* first, const FoldCase* last) {
-  for (const FoldCase* c = first; c != last; ++c) {
-    EXPECT_EQ(compress(c->source), c->expected)
-        << c->source << (*c->reason ? " -- " : "") << c->reason;
-  }
-}
+using testing::expect_module_folds;
 
 TEST(FoldLiterals, OptionalChainOnNullish) {
-  const FoldCase cases[] = {
+  expect_module_folds({
       {"f(null?.a,(void 0)?.(),undefined?.[k])", "f(void 0,void 0,void 0);"},
       {"f(null?.a.b(),undefined?.a.#x)", "f(void 0,void 0);"},
       {"f(a?.b,a?.b.c,a.b?.())", "f(a?.b,a?.b.c,a.b?.());", "the base may be anything"},
@@ -28,12 +20,11 @@ TEST(FoldLiterals, OptionalChainOnNullish) {
       {"export function g(undefined){return undefined?.a}",
        "export function g(undefined){return undefined?.a}", "a local named undefined"},
       {"with(o)f(undefined?.a)", "with(o)f(undefined?.a);", "the with object may have the name"},
-  };
-  expect_table(std::begin(cases), std::end(cases));
+  });
 }
 
 TEST(FoldLiterals, ObjectSpread) {
-  const FoldCase cases[] = {
+  expect_module_folds({
       {"f({...{}})", "f({});"},
       {"f({a,...{b:1,c,...d}})", "f({a,b:1,c,...d});"},
       {"f({...null,...1,...[],...function(){},...undefined,...void 0,...!0,.../x/})", "f({});"},
@@ -50,12 +41,11 @@ TEST(FoldLiterals, ObjectSpread) {
       {"export function g(){let u=1;return{...u}}", "export function g(){let u=1;return{}}"},
       {"let u=1;export function g(){return{...u}}", "let u=1;export function g(){return{...u}}",
        "g may run before u is initialized, and the read throws"},
-  };
-  expect_table(std::begin(cases), std::end(cases));
+  });
 }
 
 TEST(FoldLiterals, TemplateExpressions) {
-  const FoldCase cases[] = {
+  expect_module_folds({
       {"f(`a${1}b${x}c`)", "f(`a1b${x}c`);"},
       {"f(`${'`'}${x}${null}${[1,2]}`)", "f(`\\`${x}null1,2`);"},
       {"f(`a${x}b${g()}`)", "f(`a${x}b${g()}`);", "no expression has a known text"},
@@ -63,12 +53,11 @@ TEST(FoldLiterals, TemplateExpressions) {
        "the conversion calls toString"},
       {"with(o)f(`${undefined}${x}`)", "with(o)f(`${undefined}${x}`);",
        "the with object may have the name"},
-  };
-  expect_table(std::begin(cases), std::end(cases));
+  });
 }
 
 TEST(FoldLiterals, NumberCallsAndLength) {
-  const FoldCase cases[] = {
+  expect_module_folds({
       {"f(Number(!0),Number(null),Number(undefined),Number(void 0),Number('12'))",
        "f(1,0,0/0,0/0,12);"},
       {"f(Number(x),Number())", "f(Number(x),0);", "the argument is unknown"},
@@ -81,8 +70,7 @@ TEST(FoldLiterals, NumberCallsAndLength) {
       {"f(delete 'abc'['length'],delete [1].length)", "f(delete`abc`.length,delete[1].length);",
        "deleting a length is false (or throws), deleting a number true"},
       {"f(g()['length'],[g()]['length'])", "f(g().length,[g()].length);", "the object calls g"},
-  };
-  expect_table(std::begin(cases), std::end(cases));
+  });
 }
 
 }  // namespace

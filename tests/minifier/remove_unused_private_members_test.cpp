@@ -5,16 +5,16 @@
 #include <optional>
 #include <string_view>
 
-#include "minifier/compress_support.h"
+#include "fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
-using testing::FoldCase;
+using testing::expect_module_folds;
 
 TEST(RemoveUnusedPrivateMembers, Table) {
-  const FoldCase cases[] = {
+  expect_module_folds({
       {"export class A{#a=1;#b(){}m(){return this.#a}}",
        "export class A{#a=1;m(){return this.#a}}"},
       {"export class A{#y;#z=2;static #s=()=>0;get #g(){return 1}set #g(v){}}", "export class A{}"},
@@ -38,10 +38,7 @@ TEST(RemoveUnusedPrivateMembers, Table) {
       {"export class A{#a=1;[k]=2;b(){}}", "export class A{[k]=2;b(){}}"},
       {"export class A{#c=x;static #d=x}let x=1", "export class A{#c=x;static#d=x}let x=1;",
        "the initializers may read x before it is initialized"},
-  };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  });
 }
 
 TEST(RemoveUnusedPrivateMembers, DeclarationsKeepPrivateMarkers) {
