@@ -226,23 +226,41 @@ void inline_template_literal_expressions(Expression* slot, PeepholeState& state)
   ArenaVector<Expression> expressions = ArenaVector<Expression>::with_capacity(count, arena);
   ArenaVector<TemplateElement> quasis =
       ArenaVector<TemplateElement>::with_capacity(count + 1, arena);
+  // The texts of the quasi being merged grow here and go to the arena once, when it is complete:
+  // appending to arena texts would copy the whole quasi at every merge.
+  String raw;
+  String cooked;
+  bool merging = false;
+  auto finish_quasi = [&]() {
+    if (!merging) return;
+    quasis.back().raw = arena.alloc_string(raw);
+    quasis.back().cooked = arena.alloc_string(cooked);
+    merging = false;
+  };
   quasis.push(literal.quasis[0]);
   for (std::uint32_t i = 0; i < count; ++i) {
     const TemplateElement& next = literal.quasis[i + 1];
     std::optional<JsString> text = text_of(literal.expressions[i]);
     if (!text) {
+      finish_quasi();
       expressions.push(literal.expressions[i]);
       quasis.push(next);
       continue;
     }
     TemplateElement& merged = quasis.back();
-    merged.raw = arena.alloc_concat_strings(
-        {merged.raw.view(), escape_template_raw_text(text->view(), arena), next.raw.view()});
-    merged.cooked =
-        arena.alloc_concat_strings({merged.cooked.view(), text->view(), next.cooked.view()});
+    if (!merging) {
+      raw.assign(merged.raw.view());
+      cooked.assign(merged.cooked.view());
+      merging = true;
+    }
+    raw += escape_template_raw_text(text->view(), arena);
+    raw += next.raw.view();
+    cooked += text->view();
+    cooked += next.cooked.view();
     merged.tail = next.tail;
     merged.span.end = next.span.end;
   }
+  finish_quasi();
   literal.quasis = quasis;
   literal.expressions = expressions;
   state.changed = true;
