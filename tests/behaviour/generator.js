@@ -74,6 +74,7 @@ class ProgramGenerator {
       case 7:
         return `[${this.expression(scope, depth - 1)}, ${this.expression(scope, depth - 1)}]${this.pick(['', '.length', '[0]', '.join("-")', '.indexOf(1)'])}`;
       case 8:
+        if (this.chance(0.5)) return this.literalShape(scope, depth - 1);
         return `({ k: ${this.expression(scope, depth - 1)}, "m-n": 2 })${this.pick(['.k', '["m-n"]', '.z', ''])}`;
       case 9: {
         const variable = this.variable(scope);
@@ -147,6 +148,26 @@ class ProgramGenerator {
       );
     }
     return this.pick(shapes);
+  }
+
+  // Spreads in object literals, optional chains on null and undefined, templates of several
+  // parts and lengths of constants.
+  literalShape(scope, depth) {
+    const e = () => this.expression(scope, depth);
+    const spread = this.pick([
+      'null', '1', '"ab"', '[]', '[1, 2]', 'undefined', '(void 0)', 'function () {}', '{}', e(),
+      `{ a: ${e()}, b: 2 }`, `{ get g() { return probe("${this.fresh('g')}", 1); } }`,
+      '{ __proto__: null, c: 3 }', '{ __proto__: { p: 1 }, d: 4 }',
+      '{ m() { return super.toString === Object.prototype.toString; } }',
+    ]);
+    return this.pick([
+      `({ k: 1, ...${spread}, z: ${e()} })`,
+      `(${this.pick(['null', 'undefined', '(void 0)', e()])})?.${this.pick(['k', 'k.z', '["k"]', 'toString()', 'k()', 'k?.()'])}`,
+      `(${this.pick(['null', 'undefined', e()])})?.()`,
+      `\`a\${${e()}}b\${${e()}}\${${this.pick(LITERALS)}}\``,
+      `${this.pick(['"abc"', '[1, 2]', '""', '[]', e()])}["length"]`,
+      `Number(${this.pick(LITERALS)})`,
+    ]);
   }
 
   // Values used for their truth only, and conditionals with constant or shared branches.
@@ -275,12 +296,14 @@ class ProgramGenerator {
     const declaration = [
       `class ${name} { constructor(x) { this.x = x; } get double() { return this.x + this.x; }`,
       ` static make(y) { return new ${name}(y); } method(z) { return ${this.expression(['z'].concat(scope), 2)}; }`,
-      ` #hidden = ${this.pick(LITERALS)}; peek() { return this.#hidden; } }`,
+      ` #hidden = ${this.pick(LITERALS)}; peek() { return this.#hidden; }`,
+      ` #spare = probe("${this.fresh('p')}", ${this.pick(LITERALS)}); #unused = ${this.pick(LITERALS)}; #never() { return 0; }`,
+      ` static {} has(o) { return #hidden in o; } }`,
       ` var ${object}, ${field};`,
     ].join('');
     const uses = [
       `${object} = ${name}.make(${this.expression(scope, 2)}); ${field} = ${object}.double;`,
-      `log(${object}.x, ${field}, ${object}.method(${this.expression(scope, 2)}), ${object}.peek(), ${object} instanceof ${name});`,
+      `log(${object}.x, ${field}, ${object}.method(${this.expression(scope, 2)}), ${object}.peek(), ${object}.has(${object}), ${object}.has({}), ${object} instanceof ${name});`,
     ].join(' ');
     scope.push(field, object);
     return [declaration, uses];

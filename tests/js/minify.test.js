@@ -528,7 +528,7 @@ test('the module exports minify and Severity, in that order', () => {
 });
 
 test('private class members keep their names whatever the mangle options', () => {
-  const source = 'class A { #count = 0; #bump() { return ++this.#count; } static has(o) { return #count in o; } }';
+  const source = 'class A { #count = 0; #bump() { return ++this.#count; } inc() { return this.#bump(); } static has(o) { return #count in o; } }';
   for (const mangle of [undefined, true, false, { toplevel: true }, { keepNames: true }, { debug: true }]) {
     const { code, errors } = minify('x.js', source, { mangle });
     assert.deepStrictEqual(errors, []);

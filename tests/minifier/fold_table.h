@@ -24,4 +24,12 @@ inline void expect_folds(std::initializer_list<FoldCase> cases, std::string_view
   }
 }
 
+// The same for modules, the form `compress` parses by default.
+inline void expect_module_folds(std::initializer_list<FoldCase> cases) {
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected)
+        << c.source << (*c.reason ? " (unchanged: " : "") << c.reason << (*c.reason ? ")" : "");
+  }
+}
+
 }  // namespace velk::testing

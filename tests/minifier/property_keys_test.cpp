@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "minifier/compress_support.h"
 
 namespace velk {
@@ -31,6 +34,32 @@ TEST(PropertyKeys, KeysAndMemberAccess) {
   };
   for (const FoldCase& c : cases) {
     EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+// Printed with spaces: the minified printer writes `{a: a}` as `{a}` by itself, so only this
+// form shows whether the tree holds a shorthand.
+std::string compress_readable(std::string_view source) {
+  Allocator arena;
+  std::string text(source);
+  ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_module());
+  if (!parsed.errors.empty()) return "<parse error>";
+  MinifierSettings minifier;
+  minifier.compress = CompressSettings::defaults();
+  run_minifier(minifier, arena, parsed.program);
+  return std::string(Codegen::create().build(parsed.program).code);
+}
+
+TEST(PropertyKeys, AssignmentTargetShorthand) {
+  const FoldCase cases[] = {
+      {"({a: a, b: b = 1, ['c']: c} = o);", "({a, b = 1, c} = o);\n"},
+      {"({a: b, c: c.d, e: [e]} = o);", "({a: b, c: c.d, e: [e]} = o);\n",
+       "another name, a member target, a nested pattern"},
+      {"({[a]: a} = o);", "({[a]: a} = o);\n", "a computed key names a value, not a property"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress_readable(c.source), c.expected)
+        << c.source << (*c.reason ? " -- " : "") << c.reason;
   }
 }
 

@@ -1,5 +1,4 @@
-// Operators over constants, template literals, spreads, `Number(...)` and optional chains on
-// nullish values.
+// Operators over constants.
 
 #include "minifier/peephole/fold_constants.h"
 
@@ -476,31 +475,6 @@ void fold_logical_expression(Expression* slot, PeepholeState& state) {
     default:
       return;
   }
-}
-
-void inline_template_literal_expressions(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
-}
-
-void fold_number_call(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
-}
-
-void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
-}
-
-void fold_object_spread(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
-}
-
-void fold_computed_length_access(Expression* slot, PeepholeState& state) {
-  (void)slot;
-  (void)state;
 }
 
 }  // namespace velk

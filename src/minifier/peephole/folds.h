@@ -4,21 +4,26 @@
 // receives the slot that holds its node: it rewrites the slot in place (moving children out
 // with the slot helpers first) and sets `state.changed` when the rewrite may enable another.
 
+#include <string_view>
+
 #include "ast/ast.h"
 #include "minifier/peephole_state.h"
 
 namespace velk {
 
-// fold_constants.cpp: operators over constants, template and spread literals, `Number(...)`.
+// fold_constants.cpp: operators over constants.
 void fold_unary_expression(Expression* slot, PeepholeState& state);
 void fold_binary_expression(Expression* slot, PeepholeState& state);
 void fold_typeof_comparison(Expression* slot, PeepholeState& state);
 void fold_logical_expression(Expression* slot, PeepholeState& state);
+// fold_literals.cpp: template and spread literals, `Number(...)`, `["length"]`, `null?.x`.
 void inline_template_literal_expressions(Expression* slot, PeepholeState& state);
 void fold_number_call(Expression* slot, PeepholeState& state);
 void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state);
 void fold_object_spread(Expression* slot, PeepholeState& state);
 void fold_computed_length_access(Expression* slot, PeepholeState& state);
+// The member access in the slot, of `length` on `object`, becomes the length when it is known.
+void fold_constant_length(Expression* slot, Expression object, PeepholeState& state);
 
 // replace_known_methods.cpp: built-in methods and properties with known results.
 void replace_known_property(Expression* slot, PeepholeState& state);
@@ -50,6 +55,13 @@ void minimize_method_key(MethodDefinition& method, PeepholeState& state);
 void minimize_class_field_key(PropertyKey& key, bool& computed, bool is_static,
                               PeepholeState& state);
 void minimize_object_property_key(ObjectProperty& property, PeepholeState& state);
+void minimize_assignment_target_property(AssignmentTargetProperty* slot, PeepholeState& state);
+
+// remove_unused_private_members.cpp: the walker records the private names each class body uses;
+// when it leaves the body, the private members nothing names go.
+void enter_class_private_names(PeepholeState& state);
+void record_private_name(std::string_view name, PeepholeState& state);
+void remove_unused_private_members(ClassBody& body, PeepholeState& state);
 
 // minimize_logical_expression.cpp, minimize_conditional_expression.cpp,
 // minimize_boolean_context.cpp, minimize_if_statement.cpp.

@@ -149,6 +149,20 @@ void PeepholePass::exit_member_expression(MemberExpression* slot, PeepholeState&
   minimize_member_expression(slot, state);
 }
 
+void PeepholePass::exit_private_field_expression(PrivateFieldExpression& node,
+                                                 PeepholeState& state) {
+  record_private_name(node.field.name.view(), state);
+}
+void PeepholePass::exit_private_in_expression(PrivateInExpression& node, PeepholeState& state) {
+  record_private_name(node.left.name.view(), state);
+}
+void PeepholePass::enter_class_body(ClassBody&, PeepholeState& state) {
+  enter_class_private_names(state);
+}
+void PeepholePass::exit_class_body(ClassBody& body, PeepholeState& state) {
+  remove_unused_private_members(body, state);
+}
+
 void PeepholePass::exit_method_definition(MethodDefinition& node, PeepholeState& state) {
   minimize_method_key(node, state);
 }
@@ -167,6 +181,10 @@ void PeepholePass::exit_binding_property(BindingProperty& node, PeepholeState& s
 void PeepholePass::exit_assignment_target_property_property(AssignmentTargetPropertyProperty& node,
                                                             PeepholeState& state) {
   minimize_property_key(node.name, node.computed, state);
+}
+void PeepholePass::exit_assignment_target_property(AssignmentTargetProperty* slot,
+                                                   PeepholeState& state) {
+  minimize_assignment_target_property(slot, state);
 }
 
 void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {

@@ -41,6 +41,11 @@ struct PeepholePass {
   void exit_unary_expression(UnaryExpression& unary, PeepholeState& state);
   void exit_member_expression(MemberExpression* slot, PeepholeState& state);
 
+  void exit_private_field_expression(PrivateFieldExpression& node, PeepholeState& state);
+  void exit_private_in_expression(PrivateInExpression& node, PeepholeState& state);
+  void enter_class_body(ClassBody& body, PeepholeState& state);
+  void exit_class_body(ClassBody& body, PeepholeState& state);
+
   void exit_method_definition(MethodDefinition& node, PeepholeState& state);
   void exit_property_definition(PropertyDefinition& node, PeepholeState& state);
   void exit_accessor_property(AccessorProperty& node, PeepholeState& state);
@@ -48,6 +53,7 @@ struct PeepholePass {
   void exit_binding_property(BindingProperty& node, PeepholeState& state);
   void exit_assignment_target_property_property(AssignmentTargetPropertyProperty& node,
                                                 PeepholeState& state);
+  void exit_assignment_target_property(AssignmentTargetProperty* slot, PeepholeState& state);
 };
 
 }  // namespace velk

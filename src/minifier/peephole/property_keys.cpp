@@ -1,5 +1,5 @@
 // Property keys and member access: string keys that are identifier names or canonical integers
-// lose their quotes, and `a["b"]` becomes `a.b`.
+// lose their quotes, `a["b"]` becomes `a.b`, and `({a: a} = o)` becomes `({a} = o)`.
 
 #include <cstdint>
 #include <optional>
@@ -7,6 +7,7 @@
 
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
+#include "traverse/slots.h"
 
 namespace velk {
 
@@ -122,6 +123,34 @@ void minimize_object_property_key(ObjectProperty& property, PeepholeState& state
   // from it by their spelling.
   if (!property.method && is_string_key(property.key, "__proto__")) return;
   minimize_property_key(property.key, property.computed, state);
+}
+
+void minimize_assignment_target_property(AssignmentTargetProperty* slot, PeepholeState& state) {
+  if (!slot->is_assignment_target_property_property()) return;
+  AssignmentTargetPropertyProperty& property = *slot->as_assignment_target_property_property();
+  // String keys that could be shorthands were made identifier names by the key hook just before.
+  if (property.computed || !property.name.is_static_identifier()) return;
+  AssignmentTargetMaybeDefault& binding = property.binding;
+  AssignmentTargetWithDefault* with_default = nullptr;
+  const IdentifierReference* identifier = nullptr;
+  if (binding.is_assignment_target_identifier()) {
+    identifier = binding.as_assignment_target_identifier();
+  } else if (binding.is_assignment_target_with_default()) {
+    with_default = binding.as_assignment_target_with_default();
+    if (!with_default->binding.is_assignment_target_identifier()) return;
+    identifier = with_default->binding.as_assignment_target_identifier();
+  }
+  if (identifier == nullptr || identifier->name != property.name.as_static_identifier()->name) {
+    return;
+  }
+  AssignmentTargetPropertyIdentifier* shorthand =
+      state.allocator->make<AssignmentTargetPropertyIdentifier>();
+  shorthand->span = identifier->span;
+  shorthand->binding = *identifier;
+  if (with_default != nullptr)
+    shorthand->init = take_expression(with_default->init, *state.allocator);
+  *slot = AssignmentTargetProperty(shorthand);
+  state.changed = true;
 }
 
 }  // namespace velk

@@ -461,10 +461,7 @@ void remove_unary_plus(Expression* slot, PeepholeState& state) {
 void substitute_constant_length(Expression* slot, PeepholeState& state) {
   const StaticMemberExpression& member = *slot->as_static_member_expression();
   if (member.property.name != "length" || member.optional) return;
-  if (state.expression_has_side_effects(member.object)) return;
-  OptionalValue value = evaluate_length(member.object, state);
-  if (!value) return;
-  replace(slot, constant_to_expression(state, member.span, std::move(*value)), state);
+  fold_constant_length(slot, member.object, state);
 }
 
 }  // namespace velk
