@@ -268,18 +268,23 @@ void merge_concat_chain(Expression* slot, PeepholeState& state) {
       static_cast<const StaticMemberExpression*>(parent.parent)->property.name == "concat") {
     return;
   }
-  Vec<CallExpression*> calls;  // outermost first
-  for (Expression current = *slot;;) {
-    CallExpression* call = concat_call(current);
+  std::size_t length = 0;
+  for (Expression current = *slot;; ++length) {
+    const CallExpression* call = concat_call(current);
     if (call == nullptr) return;
-    calls.push_back(call);
     current = call->callee.as_static_member_expression()->object;
     if (current.tag == ExpressionKind::StringLiteral ||
         current.tag == ExpressionKind::ArrayExpression) {
       break;
     }
   }
-  if (calls.size() < 2) return;
+  if (length == 0) return;
+  Vec<CallExpression*> calls;  // outermost first
+  calls.reserve(length + 1);
+  for (Expression current = *slot; calls.size() <= length;) {
+    calls.push_back(concat_call(current));
+    current = calls.back()->callee.as_static_member_expression()->object;
+  }
   const bool array_receiver = calls.back()->callee.as_static_member_expression()->object.tag ==
                               ExpressionKind::ArrayExpression;
   // Each call reads its arguments (their elements, or their conversion to a string) before the

@@ -305,9 +305,9 @@ bool is_anonymous_function_definition(Expression expression) {
 
 std::optional<Expression> fold_index_access(Expression& object, std::uint32_t index, Span span,
                                             PeepholeState& state) {
-  if (state.expression_has_side_effects(object)) return std::nullopt;
   Allocator& arena = *state.allocator;
   if (object.tag == ExpressionKind::ArrayExpression) {
+    if (state.expression_has_side_effects(object)) return std::nullopt;
     ArenaVector<ArrayExpressionElement>& elements = object.as_array_expression()->elements;
     for (std::uint32_t i = 0; i <= index; ++i) {
       // Past a spread the positions are unknown.
