@@ -42,6 +42,25 @@ Expression make_unary_expression(Allocator& arena, Span span, UnaryOperator op,
   return Expression(unary);
 }
 
+bool is_global_identifier_named(Expression expression, std::string_view name,
+                                const PeepholeState& state) {
+  return expression.tag == ExpressionKind::Identifier && expression.as_identifier()->name == name &&
+         state.is_global_reference(*expression.as_identifier());
+}
+
+Expression make_array_from_arguments(Allocator& arena, Span span,
+                                     ArenaVector<Argument>& arguments) {
+  ArrayExpression* array = arena.make<ArrayExpression>();
+  array->span = span;
+  array->elements = ArenaVector<ArrayExpressionElement>::with_capacity(arguments.size(), arena);
+  for (Argument argument : arguments) {
+    array->elements.push(ArrayExpressionElement(
+        static_cast<ArrayExpressionElementKind>(argument.tag), argument.ptr));
+  }
+  arguments.clear();
+  return Expression(array);
+}
+
 bool is_member_expression_kind(Expression expression) {
   return expression.tag == ExpressionKind::ComputedMemberExpression ||
          expression.tag == ExpressionKind::StaticMemberExpression ||

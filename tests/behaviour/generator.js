@@ -87,6 +87,7 @@ class ProgramGenerator {
         return this.pick([`(${variable}++)`, `(--${variable})`, `(${variable}--, ${variable})`]);
       }
       case 11:
+        if (this.chance(0.4)) return this.knownShape(scope, depth - 1);
         return `${this.pick(['String', 'Number', 'Boolean', 'Math.floor', 'Math.max', 'parseInt', 'isNaN', 'Object.is.bind(null, 0)', 'JSON.stringify'])}(${this.expression(scope, depth - 1)})`;
       case 12:
         return `${this.pick(['"abc"', '"Hello, World"', '"a-b-c"', '" pad "'])}.${this.pick(['charAt', 'charCodeAt', 'indexOf', 'slice', 'substring', 'split', 'concat', 'padStart', 'at', 'includes', 'replace'])}(${this.expression(scope, depth - 1)})`;
@@ -117,6 +118,33 @@ class ProgramGenerator {
         return `${this.pick(functions)}(${this.expression(scope, depth - 1)})`;
       }
     }
+  }
+
+  // Calls and reads of built-ins whose results are known: `Math.pow`, `Array.of`, `concat` and
+  // its chains, constants of `Number`, a pattern's `source`, literal indexing and `Boolean`.
+  knownShape(scope, depth) {
+    const e = () => this.expression(scope, depth);
+    return this.pick([
+      `Math.pow(${e()}, ${e()})`,
+      `Math.pow(${this.pick(['2', '(-2)', '0.5', '"3"'])}, ${e()})`,
+      `Array.of(${e()}, ${e()})`,
+      `[${e()}].concat(${e()}, [${e()}, , ${e()}])`,
+      `[${e()}].concat([${e()}], ${e()}, [${e()}])`,
+      `"s".concat(${e()}, "t", ${e()})`,
+      `"s".concat(${e()})`,
+      `[${e()}].concat(${e()}).concat(${e()})`,
+      `"s".concat(${e()}).concat(${e()}, "u")`,
+      // Conversions that log: concat converts after evaluating every argument.
+      `"s".concat({ toString() { return probe("${this.fresh('t')}", "o"); } }, ${e()})`,
+      `"s".concat({ toString() { return probe("${this.fresh('t')}", "o"); } }).concat(${e()})`,
+      `Number.${this.pick(['NaN', 'EPSILON', 'MAX_SAFE_INTEGER', 'MIN_SAFE_INTEGER', 'POSITIVE_INFINITY', 'NEGATIVE_INFINITY', 'MAX_VALUE'])}`,
+      `${this.pick(['/a+b/', '/[/]x/g', '/(?<n>a)/', '/\\d\\//'])}.source`,
+      `${this.pick(['"abc"', '"\\ud800x"', '"\\ud83d\\ude00"', '"\\ufffd"'])}[${this.pick(['0', '1', '2', '3', '1n', '1.5', '(-1)'])}]`,
+      `[${e()}, ${e()}][${this.pick(['0', '1', '2', '1n'])}]`,
+      `[${e()}, , ${e()}][${this.pick(['0', '1'])}]`,
+      `Boolean(${this.pick(['', e()])})`,
+      `(typeof [${this.leaf(scope)}][0])`,
+    ]);
   }
 
   // The shapes that compare one name with null and undefined, test it for "object", or assign it

@@ -42,6 +42,31 @@ TEST(CallRewrites, GlobalConstructors) {
        "f(Error(`x`),TypeError(),RegExp(`a`,`g`),Function(`a`));"},
       {"f(new RegExp(r))", "f(new RegExp(r));", "RegExp(r) returns r itself when it is a regexp"},
       {"f(new Uint8Array(0))", "f(new Uint8Array);"},
+      {"f(Boolean(),Boolean(x),Boolean(a==b))", "f(!1,!!x,a==b);"},
+      {"if(Boolean(x))g()", "x&&g();"},
+      {"export function b(Boolean){f(Boolean(x))}", "export function b(Boolean){f(Boolean(x))}",
+       "a local Boolean"},
+      {"f(Boolean(...x),Boolean(x,y))", "f(Boolean(...x),Boolean(x,y));",
+       "not a single plain argument"},
+      {"with(o)f(window.Array(),Boolean(x))", "with(o)f(window.Array(),Boolean(x));",
+       "the names may be properties of o"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(CallRewrites, ConcatChains) {
+  const FoldCase cases[] = {
+      {"f([].concat(1).concat(2,3),''.concat(1).concat(2))", "f([1,2,3],`12`);"},
+      {"f([].concat(a).concat(b,c))", "f([].concat(a).concat(b,c));",
+       "concat reads a before b and c are evaluated"},
+      {"f([].concat(a).concat(1,[2]))", "f([].concat(a,1,[2]));"},
+      {"f(x.concat(a).concat(b))", "f(x.concat(a).concat(b));", "the chain is not on a literal"},
+      {"f([].concat(a).concat(g()))", "f([].concat(a).concat(g()));",
+       "concat reads a before g() runs, which may change it"},
+      {"f(''.concat(a).concat(b))", "f(``.concat(a).concat(b));",
+       "a is converted to a string before b is read"},
   };
   for (const FoldCase& c : cases) {
     EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;

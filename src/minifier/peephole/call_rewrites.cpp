@@ -11,6 +11,7 @@
 #include "minifier/ctx.h"
 #include "minifier/peephole/fold_constants.h"
 #include "minifier/peephole/folds.h"
+#include "minifier/peephole/minimize_if_statement.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -22,8 +23,7 @@ Expression argument_expression(Argument argument) {
 }
 
 bool is_global_named(Expression e, std::string_view name, const PeepholeState& state) {
-  return e.tag == ExpressionKind::Identifier && e.as_identifier()->name == name &&
-         state.is_global_reference(*e.as_identifier());
+  return is_global_identifier_named(e, name, state);
 }
 
 // A spread of an array literal without holes: a hole would read the prototype chain.
@@ -94,18 +94,6 @@ std::optional<std::string_view> array_or_object_callee(Expression callee,
   return std::nullopt;
 }
 
-Expression array_of(Allocator& arena, Span span, ArenaVector<Argument>& arguments) {
-  ArrayExpression* array = arena.make<ArrayExpression>();
-  array->span = span;
-  array->elements = ArenaVector<ArrayExpressionElement>::with_capacity(arguments.size(), arena);
-  for (Argument argument : arguments) {
-    array->elements.push(ArrayExpressionElement(
-        static_cast<ArrayExpressionElementKind>(argument.tag), argument.ptr));
-  }
-  arguments.clear();
-  return Expression(array);
-}
-
 Expression array_of_holes(Allocator& arena, Span span, std::uint32_t count) {
   ArrayExpression* array = arena.make<ArrayExpression>();
   array->span = span;
@@ -145,7 +133,7 @@ void substitute_array_or_object_call(Expression* slot, PeepholeState& state) {
     return;
   }
   if (arguments.size() != 1) {
-    *slot = array_of(arena, span, arguments);
+    *slot = make_array_from_arguments(arena, span, arguments);
     state.changed = true;
     return;
   }
@@ -159,7 +147,7 @@ void substitute_array_or_object_call(Expression* slot, PeepholeState& state) {
     case ArgumentKind::RegExpLiteral:
     case ArgumentKind::StringLiteral:
     case ArgumentKind::ArrayExpression:
-      *slot = array_of(arena, span, arguments);
+      *slot = make_array_from_arguments(arena, span, arguments);
       state.changed = true;
       return;
     case ArgumentKind::NumericLiteral: {
@@ -197,6 +185,59 @@ bool is_typed_array_name(std::string_view name) {
   return false;
 }
 
+// Arguments whose handling by `concat` runs no user code: primitives, and for an array receiver
+// also array literals (fresh arrays).
+bool concat_reads_silently(const ArenaVector<Argument>& arguments, bool array_receiver,
+                           PeepholeState& state) {
+  for (const Argument& argument : arguments) {
+    if (argument.is_spread_element()) return false;
+    if (array_receiver && argument.tag == ArgumentKind::ArrayExpression) continue;
+    const ValueType type = expression_value_type(argument.as_expression(), state);
+    if (type == ValueType::Object || type == ValueType::Unknown) return false;
+  }
+  return true;
+}
+
+// An argument that nothing can change and whose evaluation does nothing: a literal, or an array
+// literal of such.
+bool is_inert_argument(Expression expression) {
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::BigIntLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    case ExpressionKind::ArrayExpression:
+      for (const ArrayExpressionElement& element : expression.as_array_expression()->elements) {
+        if (element.is_elision()) continue;
+        if (!element.is_expression()) return false;
+        if (element.as_expression().tag == ExpressionKind::ArrayExpression) return false;
+        if (!is_inert_argument(element.as_expression())) return false;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool arguments_are_inert(const ArenaVector<Argument>& arguments) {
+  for (const Argument& argument : arguments) {
+    if (argument.is_spread_element() || !is_inert_argument(argument.as_expression())) return false;
+  }
+  return true;
+}
+
+// The `concat` call whose object is the next call of a chain, or none.
+CallExpression* concat_call(Expression expression) {
+  if (expression.tag != ExpressionKind::CallExpression) return nullptr;
+  CallExpression* call = expression.as_call_expression();
+  if (call->optional || call->callee.tag != ExpressionKind::StaticMemberExpression) return nullptr;
+  const StaticMemberExpression& member = *call->callee.as_static_member_expression();
+  if (member.optional || member.property.name != "concat") return nullptr;
+  return call;
+}
+
 }  // namespace
 
 void rewrite_call_arguments(CallExpression& call, PeepholeState& state) {
@@ -218,6 +259,56 @@ void rewrite_call_arguments(CallExpression& call, PeepholeState& state) {
 void rewrite_new_arguments(NewExpression& expression, PeepholeState& state) {
   inline_array_spreads(expression.arguments, state);
   drop_empty_spread(expression.arguments);
+}
+
+void merge_concat_chain(Expression* slot, PeepholeState& state) {
+  // The outer call merges the whole chain.
+  const AncestryEntry& parent = state.ancestry.parent();
+  if (parent.tag == AncestorTag::StaticMemberExpressionObject &&
+      static_cast<const StaticMemberExpression*>(parent.parent)->property.name == "concat") {
+    return;
+  }
+  std::size_t length = 0;
+  for (Expression current = *slot;; ++length) {
+    const CallExpression* call = concat_call(current);
+    if (call == nullptr) return;
+    current = call->callee.as_static_member_expression()->object;
+    if (current.tag == ExpressionKind::StringLiteral ||
+        current.tag == ExpressionKind::ArrayExpression) {
+      break;
+    }
+  }
+  if (length == 0) return;
+  Vec<CallExpression*> calls;  // outermost first
+  calls.reserve(length + 1);
+  for (Expression current = *slot; calls.size() <= length;) {
+    calls.push_back(concat_call(current));
+    current = calls.back()->callee.as_static_member_expression()->object;
+  }
+  const bool array_receiver = calls.back()->callee.as_static_member_expression()->object.tag ==
+                              ExpressionKind::ArrayExpression;
+  // Each call reads its arguments (their elements, or their conversion to a string) before the
+  // next call's arguments are evaluated; merged, the reads come after. That is the same only
+  // when the reads run no code or the later arguments do nothing and cannot change.
+  bool later_inert = true;
+  std::uint64_t count = calls[0]->arguments.size();
+  for (std::size_t i = 1; i < calls.size(); ++i) {
+    later_inert = later_inert && arguments_are_inert(calls[i - 1]->arguments);
+    if (!later_inert && !concat_reads_silently(calls[i]->arguments, array_receiver, state)) return;
+    count += calls[i]->arguments.size();
+  }
+  Allocator& arena = *state.allocator;
+  CallExpression* merged = arena.make<CallExpression>();
+  merged->span = calls[0]->span;
+  merged->callee = calls.back()->callee;
+  merged->arguments = ArenaVector<Argument>::with_capacity(count, arena);
+  for (std::size_t i = calls.size(); i-- > 0;) {
+    merged->arguments.append(calls[i]->arguments);
+    calls[i]->arguments.clear();
+  }
+  calls.back()->callee = placeholder_expression(arena);
+  *slot = Expression(merged);
+  state.changed = true;
 }
 
 void substitute_call_expression(Expression* slot, PeepholeState& state) {
@@ -255,6 +346,19 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           return;
         }
       }
+    } else if (is_global_named(call.callee, "Boolean", state)) {
+      if (call.arguments.empty()) {
+        *slot = make_boolean_literal(arena, call.span, false);
+        state.changed = true;
+        return;
+      }
+      Expression x = argument_expression(call.arguments[0]);
+      call.arguments[0] = argument_from_expression(placeholder_expression(arena));
+      minimize_boolean_context_expression(&x, state);
+      *slot = negate_expression(
+          call.span, make_unary_expression(arena, call.span, UnaryOperator::LogicalNot, x), state);
+      state.changed = true;
+      return;
     } else if (is_global_named(call.callee, "BigInt", state) && call.arguments.size() == 1 &&
                call.arguments[0].tag == ArgumentKind::BigIntLiteral) {
       *slot = argument_expression(call.arguments[0]);

@@ -45,6 +45,8 @@ void substitute_constant_length(Expression* slot, PeepholeState& state);
 // call_rewrites.cpp: calls and `new`.
 void rewrite_call_arguments(CallExpression& call, PeepholeState& state);
 void rewrite_new_arguments(NewExpression& expression, PeepholeState& state);
+// `[].concat(a).concat(b)` as `[].concat(a, b)`: a chain on a literal merged into one call.
+void merge_concat_chain(Expression* slot, PeepholeState& state);
 void substitute_call_expression(Expression* slot, PeepholeState& state);
 void substitute_new_expression(Expression* slot, PeepholeState& state);
 

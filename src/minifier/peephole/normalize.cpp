@@ -254,7 +254,9 @@ void NormalizePass::exit_expression(Expression* slot, PeepholeState& state) {
       const StaticMemberExpression& member = *slot->as_static_member_expression();
       if (member.object.tag != ExpressionKind::Identifier || member.property.name != "NaN") return;
       const IdentifierReference& object = *member.object.as_identifier();
-      if (object.name != "Number" || !state.is_global_reference(object)) return;
+      if (object.name != "Number" || !state.is_global_reference(object) || is_deleted(state)) {
+        return;
+      }
       *slot = make_numeric_literal(arena, object.span, std::numeric_limits<double>::quiet_NaN());
       return;
     }
