@@ -173,6 +173,9 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
       {"function f(){a();return b}", "function f(){a();return b}"},
       {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
       {"function f(){var i=0;for(;;)g(i)}", "function f(){var i=0;for(;;)g(i)}"},
+      {"function f(){if(c)return;a()}", "function f(){if(c)return;a()}"},
+      {"function f(){if(a)throw x;if(b)throw x;g()}",
+       "function f(){if(a)throw x;if(b)throw x;g()}"},
   };
   check_all(without_sequences, no_sequences);
   CompressSettings no_join = CompressSettings::defaults();

@@ -1,10 +1,13 @@
 // Statement lists shrink to their minimum: empty statements and code after a jump go (keeping the
 // `var` names that code declared), neighbouring expression statements become one sequence,
-// declarations of one kind join, `for` heads absorb what precedes them, a final jump that does
-// nothing goes, and the statements before a final `return` or `throw` fold into its argument.
+// declarations of one kind join, `for` heads absorb what precedes them, two `if`s that jump alike
+// join, an early `continue` or `return` becomes an `if` around the rest of the list, a final jump
+// that does nothing goes, and the statements before a final `return` or `throw` fold into its
+// argument.
 //
 // Every rule here moves nodes; none needs to know what an expression evaluates to, so none asks
-// the evaluator. Rules that need to know (dropping unused initializers, inlining) live elsewhere.
+// the evaluator (the tests the jump folds join or negate go through the logical and `!`
+// minimisers). Rules that need to know (dropping unused initializers, inlining) live elsewhere.
 
 #include <cstdint>
 #include <optional>
