@@ -295,8 +295,44 @@ class ProgramGenerator {
       }
       case 9:
         return `log(typeof ${this.leaf(scope)}, ${e()} ${this.pick(['===', '==', '<', '>='])} ${e()});`;
+      case 10:
+        return this.jumpShape(scope, depth);
       default:
         return `(${e()});`;
+    }
+  }
+
+  // Loops and functions that jump at the head of their bodies: `for` loops with and without test
+  // and update, a break or continue first, labelled loops, and functions that return early.
+  jumpShape(scope, depth) {
+    const e = () => this.expression(scope, 2);
+    const i = this.fresh('n');
+    const rest = () => this.statements(scope.concat(i), depth - 1, 2);
+    const head = this.pick([
+      `var ${i} = 0; ${i} < 4; ${i}++`,
+      `var ${i} = 0; ; ${i}++`,
+      `var ${i} = 0; ${i} < 4;`,
+    ]);
+    // Loops without update count up themselves, so every loop ends.
+    const step = head.endsWith(';') ? `${i}++;` : '';
+    const stop = `if (${i} > 4) break;`;
+    const label = this.fresh('L');
+    const f = this.fresh('f');
+    switch (this.int(7)) {
+      case 0:
+        return `for (${head}) { ${stop} ${step} if (${e()}) break; ${rest()} log(${i}); }`;
+      case 1:
+        return `for (${head}) { ${stop} ${step} if (${e()}) continue; ${rest()} log(${i}); }`;
+      case 2:
+        return `for (${head}) { if (${i} > 4) break; else ${step ? `${step}` : `log(${i});`} if (${e()}) continue; if (${e()}) break; log(${i}, ${e()}); }`;
+      case 3:
+        return `${label}: for (${head}) { ${stop} ${step} for (var ${i}b = 0; ${i}b < 2; ${i}b++) { if (${e()}) continue ${label}; if (${e()}) break ${label}; if (${e()}) continue; log(${i}, ${i}b); } }`;
+      case 4:
+        return `for (${head}) { ${stop} ${step} if (${e()}) continue; let ${i}c = ${e()}; log(${i}c); }`;
+      case 5:
+        return `function ${f}(${i}) { if (${e()}) return; log(${i}); if (${e()}) return; ${this.statements(scope.concat(i), depth - 1, 2)} } ${f}(1); ${f}(2);`;
+      default:
+        return `function ${f}(${i}) { if (${e()}) return ${e()}; if (${e()}) return ${e()}; ${this.statements(scope.concat(i), depth - 1, 1)} if (${e()}) throw ${e()}; return ${e()}; } log(${f}(0));`;
     }
   }
 

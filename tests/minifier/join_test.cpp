@@ -96,7 +96,8 @@ TEST(ReplaceFirstBodyStatement, DropsOrReplacesTheFirstStatement) {
                                               is_block ? loop->body.as_block_statement() : nullptr,
                                               std::nullopt, *run.state);
   }
-  EXPECT_EQ(run.print(), "for(;;)g();for(;;){let x}for(;;);for(;;){g();h()}for(;;);");
+  // A block left with one statement stays a block: the block fold decides whether it may go.
+  EXPECT_EQ(run.print(), "for(;;){g()}for(;;){let x}for(;;);for(;;){g();h()}for(;;);");
 
   Helpers replaced("for (;;) { if (a) break; g(); } for (;;) if (a) break;");
   for (Statement statement : replaced.parsed.program.body) {

@@ -50,11 +50,12 @@ TEST(MinimizeStatements, ListsShrink) {
       {"for(;;){a();continue}", "for(;;)a();"},
       {"function f(){if(t)return a;return b}", "function f(){return t?a:b}"},
       {"function f(){if(!t)return a;return b}", "function f(){return t?b:a}"},
-      {"function f(){if(t)return;return b}", "function f(){return t?void 0:b}"},
+      {"function f(){if(x){if(t)return;return b}}", "function f(){if(x)return t?void 0:b}"},
       {"function f(){x();if(t)return a,b;return c}", "function f(){return x(),t?(a,b):c}"},
       {"function f(){if(t)throw a;throw b}", "function f(){throw t?a:b}"},
       {"function f(){var u;let w;return 1}", "function f(){return 1}"},
-      {"function f(){if(a)return;else b();c()}", "function f(){if(a)return;b(),c()}"},
+      {"function f(){if(x){if(a)return;else b();c()}g()}",
+       "function f(){if(x){if(a)return;b(),c()}g()}"},
       {"function f(){if(a)return 1;else if(b)return 2;else{c();d()}}",
        "function f(){if(a)return 1;if(b)return 2;c(),d()}"},
       // A declaration that loses every declarator disappears instead of printing as `var;`.
@@ -88,16 +89,19 @@ TEST(MinimizeStatements, ListsThatMustStay) {
        "a direct eval may name anything"},
       {"function f(){var u;{eval(s)}}", "function f(){var u;eval(s)}",
        "a direct eval in a nested block may name anything as well"},
-      {"async function*f(){if(t)return;return b}", "async function*f(){if(t)return;return b}",
+      {"async function*f(){if(x){if(t)return;return b}}",
+       "async function*f(){if(x){if(t)return;return b}}",
        "in an async generator return undefined awaits, return; does not"},
       {"function f(){if(t)return a;return}", "function f(){if(t)return a}",
        "a final return; folds no if in front of it"},
       {"function f(){for(;;)L:{continue}}", "function f(){for(;;)L:continue}",
        "the continue is not the last statement of the loop body's own list"},
-      {"do{b();continue}while(a)", "do{b();continue}while(a);", "only for loops lose a final continue"},
+      {"do{b();continue}while(a)", "do{b();continue}while(a);",
+       "only for loops lose a final continue"},
       {"function f(){if(a)b();else{let c=1;g(c)}}", "function f(){if(a)b();else{let c=1;g(1)}}",
        "the consequent does not jump"},
-      {"function f(){if(a)return;else{let c=1;g(c)}}", "function f(){if(a)return;{let c=1;g(1)}}",
+      {"function f(){if(x){if(a)return;else{let c=1;g(c)}}}",
+       "function f(){if(x){if(a)return;{let c=1;g(1)}}}",
        "the split alternate keeps its block for its let"},
       {"for(;;){a();continue L}", "for(;;){a();continue L}", "a labelled continue stays"},
       {"var a;a=1;", "var a=1;", "a script's root var still joins its first assignment"},
@@ -108,6 +112,59 @@ TEST(MinimizeStatements, ListsThatMustStay) {
   check_all(cases, CompressSettings::defaults());
 }
 
+TEST(MinimizeStatements, JumpsFold) {
+  const FoldCase cases[] = {
+      {"function f(){if(a)return x;if(b)return x;g()}", "function f(){if(a||b)return x;g()}"},
+      {"function f(){for(;;){if(a)break;g();if(b)throw e;if(c)throw e;h()}}",
+       "function f(){for(;!a;){if(g(),b||c)throw e;h()}}"},
+      {"function f(){if(c)return;a();b()}", "function f(){c||(a(),b())}"},
+      {"function f(){for(;;){if(c)continue;a();b()}}", "function f(){for(;;)c||(a(),b())}"},
+      {"function f(){for(var k in o){if(c)continue;var v=o[k];g(v)}}",
+       "function f(){for(var k in o){if(!c){var v=o[k];g(v)}}}"},
+      {"function f(){if(a)return;else if(b)return;else c()}", "function f(){a||b||c()}"},
+      {"function f(){if(c)return;a();if(d)return;b()}", "function f(){c||(a(),!d&&b())}"},
+      {"function f(){if(c)return;else{let x=g();h(x,x)}}",
+       "function f(){if(!c){let x=g();h(x,x)}}"},
+      // A continue moved into the new block still runs the update.
+      {"function f(i){for(;;i++){if(c)continue;if(i&1)continue;g(i)}}",
+       "function f(i){for(;;i++)c||i&1||g(i)}"},
+  };
+  check_all(cases, CompressSettings::defaults());
+}
+
+TEST(MinimizeStatements, JumpsThatMustStay) {
+  const FoldCase cases[] = {
+      {"function f(){if(a)return x;if(b)return y;g()}",
+       "function f(){if(a)return x;if(b)return y;g()}", "the jumps differ"},
+      {"function f(){for(;;){if(c)continue;let x=a();b(x,x)}}",
+       "function f(){for(;;){if(c)continue;let x=a();b(x,x)}}",
+       "the let would move into a block of its own"},
+      {"function f(){for(;;){if(c)continue;const x=a();b(x,x)}}",
+       "function f(){for(;;){if(c)continue;let x=a();b(x,x)}}", "the same for a const"},
+      {"function f(){if(c)return;class A{}g(A)}", "function f(){if(c)return;class A{}g(A)}",
+       "a class binding would be scoped to the new block"},
+      {"function f(){g();if(c)return;h();function g(){return 1}}",
+       "function f(){if(g(),c)return;h();function g(){return 1}}",
+       "a function declaration among the moved statements would leave the others' reach"},
+      {"function f(){L:for(;;){if(c)continue L;a();b()}}",
+       "function f(){L:for(;;){if(c)continue L;a(),b()}}", "a labelled continue never folds"},
+      {"function f(){do{if(c)continue;a();b()}while(x)}",
+       "function f(){do{if(c)continue;a(),b()}while(x)}", "only for loop bodies"},
+      {"function f(){if(c)return 1;a()}", "function f(){if(c)return 1;a()}",
+       "a return with a value is no early exit to invert"},
+      {"function f(){for(;;){g();{let y=g();if(c)continue;a(y,y)}}}",
+       "function f(){for(;;){g();{let y=g();if(c)continue;a(y,y)}}}",
+       "the nested block is not the loop body"},
+  };
+  check_all(cases, CompressSettings::defaults());
+  const FoldCase in_module[] = {
+      {"export function f(){if(c)return;a();function g(){return 1}h(g())}",
+       "export function f(){if(c)return;a();function g(){return 1}h(g())}",
+       "in strict code a block function is scoped to its block"},
+  };
+  check_all(in_module, CompressSettings::defaults(), SourceType::js_module());
+}
+
 TEST(MinimizeStatements, SettingsSwitchRulesOff) {
   CompressSettings no_sequences = CompressSettings::defaults();
   no_sequences.sequences = false;
@@ -116,6 +173,9 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
       {"function f(){a();return b}", "function f(){a();return b}"},
       {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
       {"function f(){var i=0;for(;;)g(i)}", "function f(){var i=0;for(;;)g(i)}"},
+      {"function f(){if(c)return;a()}", "function f(){if(c)return;a()}"},
+      {"function f(){if(a)throw x;if(b)throw x;g()}",
+       "function f(){if(a)throw x;if(b)throw x;g()}"},
   };
   check_all(without_sequences, no_sequences);
   CompressSettings no_join = CompressSettings::defaults();

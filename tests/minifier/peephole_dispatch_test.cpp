@@ -14,9 +14,12 @@ using testing::FoldCase;
 
 TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
   const FoldCase cases[] = {
-      {"export function f(){if(a)return undefined;g()}", "export function f(){if(a)return;g()}"},
-      {"export var f=()=>{if(a)return void 0;g()};", "export var f=()=>{if(a)return;g()};"},
-      {"export function f(){if(a)return void 1;g()}", "export function f(){if(a)return;g()}"},
+      {"export function f(){if(a){b();return undefined}g()}",
+       "export function f(){if(a){b();return}g()}"},
+      {"export var f=()=>{if(a){b();return void 0}g()};",
+       "export var f=()=>{if(a){b();return}g()};"},
+      {"export function f(){if(a){b();return void 1}g()}",
+       "export function f(){if(a){b();return}g()}"},
       {"export async function* g(){return undefined}",
        "export async function*g(){return void 0}",
        "an async generator awaits the returned value"},

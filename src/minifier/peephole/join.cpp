@@ -96,9 +96,8 @@ Statement replace_first_body_statement(Span span, bool not_a_block, BlockStateme
       block->body[0] = *replacement;
       return Statement(block);
     }
-    if (block->body.size() == 2 && !is_block_scoped_declaration(block->body[1])) {
-      return take_statement(block->body[1], arena);
-    }
+    // A block left with one statement stays a block here: the block fold unwraps it where that is
+    // safe (an `if` without `else` lifted out could capture an `else` that follows the loop).
     block->body.remove(0);
     return Statement(block);
   }

@@ -1,10 +1,13 @@
 // Statement lists shrink to their minimum: empty statements and code after a jump go (keeping the
 // `var` names that code declared), neighbouring expression statements become one sequence,
-// declarations of one kind join, `for` heads absorb what precedes them, a final jump that does
-// nothing goes, and the statements before a final `return` or `throw` fold into its argument.
+// declarations of one kind join, `for` heads absorb what precedes them, two `if`s that jump alike
+// join, an early `continue` or `return` becomes an `if` around the rest of the list, a final jump
+// that does nothing goes, and the statements before a final `return` or `throw` fold into its
+// argument.
 //
 // Every rule here moves nodes; none needs to know what an expression evaluates to, so none asks
-// the evaluator. Rules that need to know (dropping unused initializers, inlining) live elsewhere.
+// the evaluator (the tests the jump folds join or negate go through the logical and `!`
+// minimisers). Rules that need to know (dropping unused initializers, inlining) live elsewhere.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +20,9 @@
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/keep_var.h"
+#include "minifier/peephole/folds.h"
+#include "minifier/peephole/join.h"
+#include "minifier/peephole/minimize_if_statement.h"
 #include "minifier/peephole/peephole.h"
 #include "traverse/slots.h"
 
@@ -83,19 +89,34 @@ bool list_is_for_loop_body(const AncestryStack& ancestry) {
          below == AncestorTag::ForOfStatementBody;
 }
 
+// Each inverted jump nests the rest of its list one block deeper, and later stages recurse per
+// level: inversions stop after a few levels per list, and in lists that already sit deep.
+constexpr std::uint32_t kMaxInversionDepth = 4;
+constexpr std::size_t kMaxInversionAncestry = 48;
+
+// A statement that means the same inside a new block: no lexical or function declaration (which
+// would be scoped to the block) and no labelled function.
+bool may_move_into_block(Statement statement) {
+  if (is_var_declaration(statement)) return true;
+  while (statement.is_labeled_statement()) statement = statement.as_labeled_statement()->body;
+  return is_plain_statement(statement);
+}
+
 class StatementList {
  public:
-  StatementList(ArenaVector<Statement>& list, PeepholeState& state)
+  StatementList(ArenaVector<Statement>& list, PeepholeState& state, std::uint32_t depth = 0)
       : list_(list),
         state_(state),
         arena_(*state.allocator),
         result_(*state.allocator),
-        kept_vars_(*state.allocator) {}
+        kept_vars_(*state.allocator),
+        old_(*state.allocator),
+        depth_(depth) {}
 
   void run() {
-    ArenaVector<Statement> old = take_statements(list_, arena_);
-    for (std::uint32_t i = 0; i < old.size(); ++i) {
-      Statement statement = take_statement(old[i], arena_);
+    old_ = take_statements(list_, arena_);
+    while (next_ < old_.size()) {
+      Statement statement = take_statement(old_[next_++], arena_);
       if (unreachable_ && statement.raw_tag() < 64) {
         drop_unreachable(statement);
         continue;
@@ -188,15 +209,89 @@ class StatementList {
       case StatementKind::ContinueStatement:
         unreachable_ = true;
         break;
-      case StatementKind::IfStatement:
-        merge_previous_expression(statement.as_if_statement()->test);
+      case StatementKind::IfStatement: {
+        IfStatement& node = *statement.as_if_statement();
+        if (!state_.options.sequences) break;
+        merge_previous_expression(node.test);
+        if (is_jump_statement(node.consequent)) {
+          fold_equal_jumps(node);
+          if (invert_conditional_jump(node)) return;
+        }
         result_.push(statement);
-        if (state_.options.sequences) split_else_after_jump();
+        split_else_after_jump();
         return;
+      }
       default:
         break;
     }
     result_.push(statement);
+  }
+
+  // `if (a) return x; if (b) return x;` is `if (a || b) return x;`: the same jump, taken when
+  // either test holds, and `b` is evaluated only when `a` fails in both.
+  void fold_equal_jumps(IfStatement& node) {
+    Statement* last = previous();
+    if (last == nullptr || !last->is_if_statement()) return;
+    IfStatement& before = *last->as_if_statement();
+    if (!before.alternate.is_absent() || !is_jump_statement(before.consequent) ||
+        !structurally_equal(before.consequent, node.consequent)) {
+      return;
+    }
+    const Span span = node.test.span();
+    Expression first = take_expression(before.test, arena_);
+    Expression second = take_expression(node.test, arena_);
+    node.test = join_logical_left_associative(span, LogicalOperator::Or, first, second, state_);
+    result_.pop();
+    mark_changed();
+  }
+
+  // `if (c) continue;` at the top level of a `for` body, or `if (c) return;` at the top level of
+  // a function body, skips the rest of the list: `if (!c) { rest }` does the same. The rest moves
+  // into a new block, so nothing in it may declare a name scoped to the list.
+  bool invert_conditional_jump(IfStatement& node) {
+    const std::optional<Statement> jump = single_statement_of(node.consequent);
+    if (!jump) return false;
+    const AncestryStack& ancestry = state_.ancestry;
+    bool skips_rest = false;
+    if (jump->is_continue_statement()) {
+      skips_rest =
+          jump->as_continue_statement()->label.is_absent() && list_is_for_loop_body(ancestry);
+    } else if (jump->is_return_statement()) {
+      skips_rest =
+          jump->as_return_statement()->argument.is_absent() && list_is_function_body(ancestry);
+    }
+    if (!skips_rest || depth_ >= kMaxInversionDepth ||
+        ancestry.ancestors().size() > kMaxInversionAncestry) {
+      return false;
+    }
+    if (!node.alternate.is_absent() && !may_move_into_block(node.alternate)) return false;
+    for (std::uint32_t i = next_; i < old_.size(); ++i) {
+      if (!may_move_into_block(old_[i])) return false;
+    }
+    auto rest =
+        ArenaVector<Statement>::with_capacity(std::uint64_t(old_.size() - next_) + 1, arena_);
+    if (!node.alternate.is_absent()) rest.push(take_statement(node.alternate, arena_));
+    for (; next_ < old_.size(); ++next_) rest.push(take_statement(old_[next_], arena_));
+    StatementList(rest, state_, depth_ + 1).run();
+
+    const Span test_span = node.test.span();
+    Expression test = make_unary_expression(arena_, test_span, UnaryOperator::LogicalNot,
+                                            take_expression(node.test, arena_));
+    minimize_not(&test, state_);
+    minimize_boolean_context_expression(&test, state_);
+    Statement consequent = Statement::absent();
+    if (rest.size() == 1) {
+      consequent = rest[0];
+    } else {
+      const Span span = rest.empty() ? enum_node_span(node.consequent) : enum_node_span(rest[0]);
+      consequent = Statement(arena_.make<BlockStatement>(
+          BlockStatement{span, rest, state_.scoping.create_child_scope_of_current(ScopeFlags{})}));
+    }
+    IfStatement* inverted = arena_.make<IfStatement>(IfStatement{test_span, test, consequent});
+    const std::optional<Statement> replacement = minimize_if_statement(*inverted, state_);
+    result_.push(replacement ? *replacement : Statement(inverted));
+    mark_changed();
+    return true;
   }
 
   // `if (a) return; else b();` is `if (a) return; b();`: the `else` runs exactly when the jump
@@ -557,6 +652,11 @@ class StatementList {
   Allocator& arena_;
   ArenaVector<Statement> result_;
   KeepVar kept_vars_;
+  // The statements still to come: a jump inversion takes them all.
+  ArenaVector<Statement> old_;
+  std::uint32_t next_ = 0;
+  // How many jump inversions enclose this list's rebuild.
+  std::uint32_t depth_;
   bool unreachable_ = false;
 };
 
