@@ -309,6 +309,16 @@ class SingleUseSearch {
     return result;
   }
 
+  // `object.name` and `object.#name`: the object, then the read of the property.
+  template <class Member>
+  Search search_named_member(Expression node, Member& member) {
+    return children_then_barrier(node, [&] {
+      const Search result = search(member.object);
+      pass_optional_link(member.optional);
+      return result;
+    });
+  }
+
   // What follows a `?.` link may be skipped, up to the end of its chain.
   void pass_optional_link(bool optional) {
     if (optional) conditional_ = true;
@@ -391,19 +401,9 @@ class SingleUseSearch {
         return children_then_barrier(node,
                                      [&] { return search(node.as_await_expression()->argument); });
       case ExpressionKind::StaticMemberExpression:
-        return children_then_barrier(node, [&] {
-          StaticMemberExpression& member = *node.as_static_member_expression();
-          const Search result = search(member.object);
-          pass_optional_link(member.optional);
-          return result;
-        });
+        return search_named_member(node, *node.as_static_member_expression());
       case ExpressionKind::PrivateFieldExpression:
-        return children_then_barrier(node, [&] {
-          PrivateFieldExpression& member = *node.as_private_field_expression();
-          const Search result = search(member.object);
-          pass_optional_link(member.optional);
-          return result;
-        });
+        return search_named_member(node, *node.as_private_field_expression());
       case ExpressionKind::ComputedMemberExpression:
         return children_then_barrier(node, [&] {
           ComputedMemberExpression& member = *node.as_computed_member_expression();
