@@ -12,7 +12,16 @@ namespace {
 
 constexpr std::string_view kUseStrict = "use strict";
 
-// Parentheses and the TypeScript wrappers that leave the value of their operand unchanged.
+bool regexp_literal_text_equals(const RegExpLiteral& literal, std::string_view text) {
+  RegExpFlags::Text flags = literal.flags.to_text();
+  std::string_view pattern = literal.pattern.view();
+  if (text.size() != pattern.size() + 2 + flags.length) return false;
+  return text.front() == '/' && text.substr(1, pattern.size()) == pattern &&
+         text[pattern.size() + 1] == '/' && text.substr(pattern.size() + 2) == flags.view();
+}
+
+}  // namespace
+
 Expression without_wrappers(Expression expression) {
   for (;;) {
     switch (expression.tag) {
@@ -39,16 +48,6 @@ Expression without_wrappers(Expression expression) {
     }
   }
 }
-
-bool regexp_literal_text_equals(const RegExpLiteral& literal, std::string_view text) {
-  RegExpFlags::Text flags = literal.flags.to_text();
-  std::string_view pattern = literal.pattern.view();
-  if (text.size() != pattern.size() + 2 + flags.length) return false;
-  return text.front() == '/' && text.substr(1, pattern.size()) == pattern &&
-         text[pattern.size() + 1] == '/' && text.substr(pattern.size() + 2) == flags.view();
-}
-
-}  // namespace
 
 // --- Statements and directives ------------------------------------------------------------------
 

@@ -55,6 +55,7 @@ Enumeration make_node_value(typename Enumeration::Kind tag, void* pointer) {
 }
 
 // Looking through parentheses and the TypeScript wrappers (`as`, `satisfies`, `!`, `<T>x`, `f<T>`).
+Expression without_wrappers(Expression expression);
 bool is_identifier_named(Expression expression, std::string_view name);
 IdentifierReference* inner_identifier_reference(Expression expression);
 bool is_nan_identifier(Expression expression);

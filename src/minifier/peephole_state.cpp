@@ -47,6 +47,11 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
   if (!symbol_constants.contains(symbol)) return true;
   const ScopeId binding_scope = tables.symbol_scope_ids[symbol];
   for (const AncestryEntry& entry : ancestry.ancestors()) {
+    // A `switch` may jump past the declarations of one case into a later one.
+    if (entry.tag == AncestorTag::SwitchStatementCases &&
+        static_cast<const SwitchStatement*>(entry.parent)->scope_id == binding_scope) {
+      return true;
+    }
     if (entry.tag != AncestorTag::FunctionBody) continue;
     const Function& function = *static_cast<const Function*>(entry.parent);
     if (function.type != FunctionType::FunctionDeclaration) continue;

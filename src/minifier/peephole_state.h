@@ -58,8 +58,9 @@ struct PeepholeState final : EvaluationContext {
   bool expression_has_side_effects(Expression expression) override;
 
   // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
-  // the declaration has run: the declarator is not walked yet in this pass, or the read sits in a
-  // function declaration inside the binding's scope, which may be called earlier.
+  // the declaration has run: the declarator is not walked yet in this pass, the read sits in a
+  // function declaration inside the binding's scope, which may be called earlier, or in a
+  // `switch` whose cases share the binding's scope.
   bool may_read_before_initialization(const IdentifierReference& identifier) const;
   // The symbol an identifier resolves to; none for a global or an identifier without reference.
   SymbolId reference_symbol(const IdentifierReference& identifier) const;

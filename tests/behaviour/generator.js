@@ -297,6 +297,9 @@ class ProgramGenerator {
         return `log(typeof ${this.leaf(scope)}, ${e()} ${this.pick(['===', '==', '<', '>='])} ${e()});`;
       case 10:
         return this.jumpShape(scope, depth);
+      case 11:
+        if (this.chance(0.5)) return this.singleUse(scope);
+        return `(${e()});`;
       default:
         return `(${e()});`;
     }
@@ -334,6 +337,43 @@ class ProgramGenerator {
       default:
         return `function ${f}(${i}) { if (${e()}) return ${e()}; if (${e()}) return ${e()}; ${this.statements(scope.concat(i), depth - 1, 1)} if (${e()}) throw ${e()}; return ${e()}; } log(${f}(0));`;
     }
+  }
+
+  // A function whose locals are read once: next to other reads and calls, in branches, loops and
+  // closures, read before their declaration or written after the read.
+  singleUse(scope) {
+    const e = () => this.expression(scope, 2);
+    const kind = () => this.pick(['var', 'let', 'const']);
+    const a = this.fresh('a');
+    const b = this.fresh('a');
+    const shapes = [
+      `${kind()} ${a} = ${e()}; log(${a});`,
+      `${kind()} ${a} = ${e()}; log(${e()}, ${a});`,
+      `${kind()} ${a} = ${e()}, ${b} = ${e()}; log(${b}, ${a});`,
+      `${kind()} ${a} = ${e()}; ${kind()} ${b} = [${a}, ${e()}]; log(${b});`,
+      `${kind()} ${a} = ${e()}; log(${e()} ? ${a} : ${e()});`,
+      `${kind()} ${a} = ${e()}; log(${e()} ${this.pick(['&&', '||', '??'])} ${a});`,
+      `var ${a} = ${e()}; log(${a}); ${a} = ${e()}; log(${a});`,
+      `var ${a} = ${e()}; var ${b} = function () { return ${a}; }; log(${b}());`,
+      `log(typeof ${a}); var ${a} = ${e()}; log(${a});`,
+      `let ${b} = function () { return typeof ${a}; }; log(${b}()); let ${a} = ${e()}; log(${a});`,
+      `for (let i = 0; i < 2; i++) { ${kind()} ${a} = ${e()}; log(${a}, i); }`,
+      `${kind()} ${a} = ${e()}; if (${e()}) log(${a}); else log(${e()});`,
+      `var o = { m() { return this === o; } }; ${kind()} ${a} = o.m; log(${a}());`,
+      `var o = { t(s) { return this === o; } }; ${kind()} ${a} = o.t; log(${a}\`x\`);`,
+      `${kind()} ${a} = ${e()}; log(\`\${${e()}}\${${a}}\`);`,
+      `${kind()} ${a} = ${e()}; log({ ${a} }.${a});`,
+      `${kind()} ${a} = ${e()}; log(${e()} + ${a});`,
+      `var ${b} = ${e()}, ${a} = ${b}; var o = { get x() { ${b} = ${e()}; return 1; }, set x(v) { log(v); } }; o.x += ${a};`,
+      `switch (${this.pick(['0', '1'])}) { case 0: let ${a} = ${e()}; case 1: var ${b} = ${e()}; log(typeof ${b}, ${a}); }`,
+      `${kind()} ${a} = ${e()}; return ${a};`,
+    ];
+    const body = this.pick(shapes);
+    if (this.chance(0.3)) {
+      // A sloppy function's parameter and `arguments[0]` are one.
+      return `log((function (${a}) { var ${a} = ${e()}; log(${a}); return arguments[0]; })(${e()}));`;
+    }
+    return `log((function () { ${body} })());`;
   }
 
   // A top-level function declaration, possibly a closure over a counter.

@@ -30,11 +30,11 @@ TEST(MinimizeStatements, ListsShrink) {
       {"function f(){return g(a);foo();var a=2;function g(){}}",
        "function f(){return g(a);function g(){}var a}"},
       {"function f(){return 1;var a=2}", "function f(){return 1}"},
-      {"function f(){var a;a=1;return a}", "function f(){var a=1;return a}"},
-      {"function f(){var a=0,b;b=1;return a+b}", "function f(){var a=0,b=1;return a+b}"},
+      {"function f(){var a;a=1;return a+a}", "function f(){var a=1;return a+a}"},
+      {"function f(){var a=0,b;b=1;return a+b+a+b}", "function f(){var a=0,b=1;return a+b+a+b}"},
       {"function f(){let a;a=1;return a}", "function f(){let a=1;return 1}"},
-      {"function f(){var a;a=1,b=2,c();return a}", "function f(){var a=1;return b=2,c(),a}"},
-      {"function f(){var a;a=1,b=2;return a}", "function f(){var a=1;return b=2,a}"},
+      {"function f(){var a;a=1,b=2,c();return a+a}", "function f(){var a=1;return b=2,c(),a+a}"},
+      {"function f(){var a;a=1,b=2;return a+a}", "function f(){var a=1;return b=2,a+a}"},
       {"var a=1;var b=2;let c;let d;", "var a=1,b=2;let c,d;"},
       {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
       {"function f(){var x;for(x in y);return x}", "function f(){for(var x in y);return x}"},
@@ -68,7 +68,7 @@ TEST(MinimizeStatements, ListsThatMustStay) {
   const FoldCase cases[] = {
       {"function f(){let a;a=foo();return a}", "function f(){let a;return a=foo(),a}",
        "foo may read a, which must not be in its dead zone then"},
-      {"function f(){var a,b=0;a=1;return a+b}", "function f(){var a,b=0;return a=1,a+b}",
+      {"function f(){var a,b=0;a=1;return a+b+b}", "function f(){var a,b=0;return a=1,a+b+b}",
        "b's initializer runs between the declaration of a and the assignment"},
       {"function f(){a();for(let k in o);}", "function f(){a();for(let k in o);}",
        "o is evaluated in the dead zone of k, a() must not be"},
@@ -182,7 +182,7 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
   no_join.join_vars = false;
   const FoldCase without_join[] = {
       {"var a=1;var b=2;", "var a=1;var b=2;"},
-      {"function f(){var u;var w=1;return w}", "function f(){var w=1;return w}"},
+      {"function f(){var u;var w=1;return w+w}", "function f(){var w=1;return w+w}"},
   };
   check_all(without_join, no_join);
   CompressSettings keep = CompressSettings::defaults();

@@ -28,7 +28,7 @@ TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
       {"export function f(undefined){return undefined}",
        "export function f(undefined){return undefined}", "a local binding named undefined"},
       {"let a=undefined,[b]=void 0;f(a,b)", "let[b]=void 0;f(void 0,b);"},
-      {"var a=undefined;f(a)", "var a=void 0;f(a);", "var would reset a hoisted binding"},
+      {"var a=undefined;f(a,a)", "var a=void 0;f(a,a);", "var would reset a hoisted binding"},
       {"const a=undefined;f(a)", "const a=void 0;f(void 0);", "const needs its initializer"},
       {"try{x()}catch(e){}", "try{x()}catch{}"},
       {"try{x()}catch(e){y()}", "try{x()}catch{y()}"},

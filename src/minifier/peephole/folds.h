@@ -96,4 +96,14 @@ void minimize_for_statement(ForStatement& statement, PeepholeState& state);
 // a name read before its declaration, any name inside a parameter list), which would throw.
 bool expression_is_droppable(Expression expression, PeepholeState& state);
 
+// inline_single_use.cpp: a variable read once, in the next thing evaluated, takes its
+// initializer there. `inline_into_expression` inlines trailing declarators of the declarations
+// that end `statements` (removing what it inlined) into `slot`; with `literals_only` only
+// literal values move (a `for` head that declares with `let` or `const` sees its own bindings).
+// `inline_within_declaration` inlines declarators into later initializers of the same list.
+// Both say whether anything changed.
+bool inline_into_expression(Expression& slot, ArenaVector<Statement>& statements,
+                            PeepholeState& state, bool literals_only);
+bool inline_within_declaration(VariableDeclaration& declaration, PeepholeState& state);
+
 }  // namespace velk

@@ -178,10 +178,12 @@ class StatementList {
         add_declaration(*statement.as_variable_declaration(), statement);
         return;
       case StatementKind::ForStatement:
+        inline_into_for_init(*statement.as_for_statement());
         absorb_into_for(*statement.as_for_statement());
         break;
       case StatementKind::ForInStatement: {
         ForInStatement& node = *statement.as_for_in_statement();
+        inline_into_iterated(node.left, node.right);
         join_var_into_left(node.left);
         if (state_.options.sequences && previous_expression_statement() != nullptr &&
             left_allows_earlier_expression(node.left)) {
@@ -190,18 +192,25 @@ class StatementList {
         break;
       }
       case StatementKind::ForOfStatement:
+        inline_into_iterated(statement.as_for_of_statement()->left,
+                             statement.as_for_of_statement()->right);
         join_var_into_left(statement.as_for_of_statement()->left);
         break;
       case StatementKind::SwitchStatement:
+        inline_previous_declarations(statement.as_switch_statement()->discriminant);
         merge_previous_expression(statement.as_switch_statement()->discriminant);
         break;
       case StatementKind::ThrowStatement:
+        inline_previous_declarations(statement.as_throw_statement()->argument);
         merge_previous_expression(statement.as_throw_statement()->argument);
         unreachable_ = true;
         break;
       case StatementKind::ReturnStatement: {
         ReturnStatement& node = *statement.as_return_statement();
-        if (!node.argument.is_absent()) merge_previous_expression(node.argument);
+        if (!node.argument.is_absent()) {
+          inline_previous_declarations(node.argument);
+          merge_previous_expression(node.argument);
+        }
         unreachable_ = true;
         break;
       }
@@ -211,6 +220,7 @@ class StatementList {
         break;
       case StatementKind::IfStatement: {
         IfStatement& node = *statement.as_if_statement();
+        inline_previous_declarations(node.test);
         if (!state_.options.sequences) break;
         merge_previous_expression(node.test);
         if (is_jump_statement(node.consequent)) {
@@ -330,6 +340,39 @@ class StatementList {
     mark_changed();
   }
 
+  // The variables that the previous declarations initialize and `slot` reads once may move there.
+  void inline_previous_declarations(Expression& slot, bool literals_only = false) {
+    if (inline_into_expression(slot, result_, state_, literals_only)) mark_changed();
+  }
+
+  // A `for` head that declares with `let` or `const` binds its names around its initializers,
+  // where they would capture the names a moved expression reads: only literal values move there.
+  void inline_into_for_init(ForStatement& loop) {
+    if (loop.init.is_expression()) {
+      Expression init = loop.init.as_expression();
+      inline_previous_declarations(init);
+      loop.init = ForStatementInit(init);
+    } else if (loop.init.is_variable_declaration()) {
+      VariableDeclaration& head = *loop.init.as_variable_declaration();
+      if (!head.declarations.empty() && !head.declarations[0].init.is_absent()) {
+        inline_previous_declarations(head.declarations[0].init, is_lexical_kind(head.kind));
+      }
+      if (inline_within_declaration(head, state_)) mark_changed();
+    }
+  }
+
+  // The iterated object of a `for`-`in` or `for`-`of` is evaluated first, unless a legacy
+  // initializer in the head runs before it; a lexical head's names are in their dead zone there.
+  void inline_into_iterated(const ForStatementLeft& left, Expression& right) {
+    if (!left.is_variable_declaration()) {
+      inline_previous_declarations(right);
+      return;
+    }
+    const VariableDeclaration& head = *left.as_variable_declaration();
+    if (has_initialized_declarator(head)) return;
+    inline_previous_declarations(right, is_lexical_kind(head.kind));
+  }
+
   // With `sequences` on, a previous expression statement is evaluated just before `slot`: it
   // becomes the first part of a sequence there.
   void merge_previous_expression(Expression& slot) {
@@ -364,6 +407,7 @@ class StatementList {
 
   void add_expression_statement(Statement statement) {
     ExpressionStatement& node = *statement.as_expression_statement();
+    inline_previous_declarations(node.expression);
     merge_previous_expression(node.expression);
     if (node.expression.is_assignment_expression() &&
         join_assignment_into_declaration(*node.expression.as_assignment_expression())) {
@@ -438,6 +482,10 @@ class StatementList {
   }
 
   void add_declaration(VariableDeclaration& declaration, Statement statement) {
+    if (!declaration.declarations.empty() && !declaration.declarations[0].init.is_absent()) {
+      inline_previous_declarations(declaration.declarations[0].init);
+    }
+    if (inline_within_declaration(declaration, state_)) mark_changed();
     remove_unused_declarators(declaration.declarations);
     if (declaration.declarations.empty()) {
       // A declaration that lost every declarator would print as `var;`.
