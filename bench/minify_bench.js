@@ -12,39 +12,10 @@
 // Each file is minified until at least `MIN_TIME_MS` have passed (and at least 5 times); the
 // figure is the median time of one call.
 const fs = require('fs');
-const path = require('path');
 const zlib = require('zlib');
+const { corpus, locate, requireFrom, loadVelk } = require('./minify_corpus');
 
-const root = path.join(__dirname, '..');
 const MIN_TIME_MS = Number(process.env.VELK_BENCH_MS || 1000);
-const corpus = [
-  ['react', 'cjs/react.development.js'],
-  ['lodash', 'lodash.js'],
-  ['moment', 'moment.js'],
-  ['vue', 'dist/vue.global.js'],
-  ['d3', 'dist/d3.js'],
-  ['three', 'build/three.core.js'],
-  ['echarts', 'dist/echarts.js'],
-  ['typescript', 'lib/typescript.js'],
-];
-
-const searchDirs = [process.env.VELK_CORPUS, root].filter(Boolean).map((d) => path.join(d, 'node_modules'));
-
-function locate(pkg, file) {
-  for (const dir of searchDirs) {
-    const full = path.join(dir, pkg, file);
-    if (fs.existsSync(full)) return full;
-  }
-  return null;
-}
-
-function requireFrom(name) {
-  for (const dir of searchDirs) {
-    const full = path.join(dir, name);
-    if (fs.existsSync(full)) return require(full);
-  }
-  return null;
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -63,11 +34,7 @@ function time(run) {
   return median(samples);
 }
 
-const velk = require(process.env.VELK_MODULE ? path.resolve(process.env.VELK_MODULE) : root);
-if (typeof velk.minify !== 'function') {
-  console.error('this build of velk has no minify');
-  process.exit(1);
-}
+const velk = loadVelk();
 const esbuild = requireFrom('esbuild');
 if (!esbuild) {
   console.error('esbuild is not installed (npm install esbuild, or set VELK_CORPUS)');
