@@ -113,6 +113,7 @@ if (fullRows.length) {
       `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${r.esbuildGzip} | ${speedUp.toFixed(2)}x | ${gzipRatio.toFixed(3)} |`);
   }
   const n = fullRows.length;
-  console.log(`\ngeometric mean speed-up over esbuild (minify): ${Math.exp(speedSum / n).toFixed(2)}x`);
+  console.log(`\ngzip sizes: zlib level 9. Targets: at least 3x faster, gzip size at most esbuild's.`);
+  console.log(`geometric mean speed-up over esbuild (minify): ${Math.exp(speedSum / n).toFixed(2)}x`);
   console.log(`geometric mean gzip size relative to esbuild (minify): ${Math.exp(gzipSum / n).toFixed(3)}`);
 }
