@@ -11,9 +11,8 @@
 //
 // Each file is minified until at least `MIN_TIME_MS` have passed (and at least 5 times); the
 // figure is the median time of one call.
-const fs = require('fs');
 const zlib = require('zlib');
-const { corpus, locate, requireFrom, loadVelk } = require('./minify_corpus');
+const { bundles, requireFrom, loadVelk } = require('./minify_corpus');
 
 const MIN_TIME_MS = Number(process.env.VELK_BENCH_MS || 1000);
 
@@ -45,14 +44,7 @@ const gzipBytes = (code) => zlib.gzipSync(code, { level: 9 }).length;
 
 const rows = [];
 const fullRows = [];
-for (const [pkg, file] of corpus) {
-  const full = locate(pkg, file);
-  if (!full) {
-    console.error(`skipped ${pkg}/${file}: not installed`);
-    continue;
-  }
-  const text = fs.readFileSync(full, 'utf8');
-  const name = `${pkg}/${file}`;
+for (const { name, text } of bundles()) {
   let velkOut = '';
   let velkErrors = 0;
   const velkMs = time(() => {

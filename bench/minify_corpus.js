@@ -30,6 +30,19 @@ function locate(pkg, file) {
   return null;
 }
 
+// The installed bundles as { name, text }, each read when it is reached; missing ones are skipped
+// with a note on standard error.
+function* bundles() {
+  for (const [pkg, file] of corpus) {
+    const full = locate(pkg, file);
+    if (!full) {
+      console.error(`skipped ${pkg}/${file}: not installed`);
+      continue;
+    }
+    yield { name: `${pkg}/${file}`, text: fs.readFileSync(full, 'utf8') };
+  }
+}
+
 function requireFrom(name) {
   for (const dir of searchDirs) {
     const full = path.join(dir, name);
@@ -47,4 +60,4 @@ function loadVelk() {
   return velk;
 }
 
-module.exports = { root, corpus, locate, requireFrom, loadVelk };
+module.exports = { root, corpus, locate, bundles, requireFrom, loadVelk };

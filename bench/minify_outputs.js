@@ -13,8 +13,7 @@
 // round meets the shapes the first one made).
 const crypto = require('crypto');
 const fs = require('fs');
-const path = require('path');
-const { corpus, locate, loadVelk } = require('./minify_corpus');
+const { bundles, loadVelk } = require('./minify_corpus');
 
 const variants = [
   ['defaults', {}],
@@ -26,14 +25,7 @@ const variants = [
 
 function fingerprints(velk) {
   const out = {};
-  for (const [pkg, file] of corpus) {
-    const full = locate(pkg, file);
-    if (!full) {
-      console.error(`skipped ${pkg}/${file}: not installed`);
-      continue;
-    }
-    const text = fs.readFileSync(full, 'utf8');
-    const name = `${pkg}/${file}`;
+  for (const { name, text } of bundles()) {
     for (const [label, options] of variants) {
       const result = velk.minify(name, text, options);
       out[`${name} ${label}`] = digest(result);
