@@ -20,14 +20,14 @@ inline constexpr NodeFlags NODE_FLAG_CLASS = 0x2;
 inline constexpr NodeFlags NODE_FLAG_HAS_YIELD = 0x4;
 inline constexpr NodeFlags NODE_FLAG_EXPORT_SPECIFIER = 0x8;
 
-// 16 bytes: the table holds one per node of the program, twice per `minify` call with
+// Two words: the table holds one per node of the program, twice per `minify` call with
 // compression and mangling on. (A node's id is its index.)
 struct NodeTableEntry {
   const void* node = nullptr;
   ScopeId scope_id;
   NodeKind kind = NodeKind::Program;
 };
-static_assert(sizeof(NodeTableEntry) == 16);
+static_assert(sizeof(NodeTableEntry) <= 2 * sizeof(void*));
 
 struct ParentKind {
   NodeKind kind;
