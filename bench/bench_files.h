@@ -1,6 +1,7 @@
 #pragma once
 
-// The benchmark inputs: files of the npm dev dependencies, read as data only.
+// The benchmark inputs: files of the npm dev dependencies, read as data only. Every benchmark
+// reads them through here.
 
 #include <cstdio>
 
@@ -21,6 +22,12 @@ inline String read_bundle(const char* path) {
   char buffer[1 << 16];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
   std::fclose(file);
+  return text;
+}
+
+// The TypeScript compiler's typescript.js (9.1 MB), read once.
+inline const String& typescript_source() {
+  static const String text = read_bundle("typescript/lib/typescript.js");
   return text;
 }
 

@@ -4,36 +4,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cstdint>
 
 #include "ast/generated/structural_eq.h"
+#include "bench_files.h"
 #include "codegen/codegen.h"
 #include "parser/parser.h"
 
 namespace velk {
 namespace {
 
-std::string read_package_file(const char* path) {
-  std::ifstream in(std::filesystem::path(VELK_SOURCE_DIR) / "node_modules" / path,
-                   std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
-std::string read_lib_file(const char* name) {
-  return read_package_file((std::string("typescript/lib/") + name).c_str());
-}
-
 // The TypeScript compiler (9 MB) and a small file of the same package (28 KB, whose tree stays
 // in the caches).
-const std::string& bundle_text(bool small = false) {
-  static const std::string large = read_lib_file("typescript.js");
-  static const std::string little = read_lib_file("_tsserver.js");
-  return small ? little : large;
+const String& bundle_text(bool small = false) {
+  static const String little = read_bundle("typescript/lib/_tsserver.js");
+  return small ? little : typescript_source();
 }
 
 CodegenSettings bench_settings(bool minify, bool source_map) {
@@ -48,7 +33,7 @@ CodegenSettings bench_settings(bool minify, bool source_map) {
 }
 
 void BM_ParseBundle(benchmark::State& state) {
-  const std::string& text = bundle_text();
+  const String& text = bundle_text();
   if (text.empty()) {
     state.SkipWithError("node_modules/typescript is not installed");
     return;
@@ -63,8 +48,8 @@ void BM_ParseBundle(benchmark::State& state) {
 BENCHMARK(BM_ParseBundle)->Unit(benchmark::kMillisecond);
 
 // Prints the tree of `text`, parsed once outside the timed loop.
-void print_tree(benchmark::State& state, const std::string& text, SourceType source_type,
-                bool minify, bool source_map) {
+void print_tree(benchmark::State& state, const String& text, SourceType source_type, bool minify,
+                bool source_map) {
   Allocator arena;
   ParseOutput parsed = parse(arena, text, ParseOptions{}, source_type);
   std::size_t printed = 0;
@@ -81,7 +66,7 @@ void print_tree(benchmark::State& state, const std::string& text, SourceType sou
 }
 
 // The first two arguments of a row are `minify` and `sourcemap`.
-void print_bundle(benchmark::State& state, const std::string& text, SourceType source_type) {
+void print_bundle(benchmark::State& state, const String& text, SourceType source_type) {
   print_tree(state, text, source_type, state.range(0) != 0, state.range(1) != 0);
 }
 
@@ -103,7 +88,7 @@ BENCHMARK(BM_PrintBundle)
 // A second bundle, an ES module with classes and much arithmetic (1.5 MB source): the core of
 // three.js.
 void BM_PrintModuleBundle(benchmark::State& state) {
-  static const std::string text = read_package_file("three/build/three.core.js");
+  static const String text = read_bundle("three/build/three.core.js");
   if (text.empty()) {
     state.SkipWithError("node_modules/three is not installed");
     return;
@@ -118,12 +103,12 @@ BENCHMARK(BM_PrintModuleBundle)
 // The same small file repeated until its tree outgrows the caches: the content stays the same, so
 // what changes with the count is where the tree lives (arena size in the counters).
 void BM_PrintRepeatedSmallFile(benchmark::State& state) {
-  const std::string& base = bundle_text(true);
+  const String& base = bundle_text(true);
   if (base.empty()) {
     state.SkipWithError("node_modules/typescript is not installed");
     return;
   }
-  std::string text;
+  String text;
   for (std::int64_t i = 0; i < state.range(0); ++i) {
     text += base;
     text += "\n;\n";
@@ -141,7 +126,7 @@ BENCHMARK(BM_PrintRepeatedSmallFile)
 // A floor for printing the large bundle: structural equality of its tree with itself reads every
 // node record once, in the same depth-first order, and does less per node than a printer.
 void BM_CompareBundleTreeWithItself(benchmark::State& state) {
-  const std::string& text = bundle_text();
+  const String& text = bundle_text();
   if (text.empty()) {
     state.SkipWithError("node_modules/typescript is not installed");
     return;

@@ -6,34 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
+#include "bench_files.h"
 #include "parser/lexer/lexer.h"
-
-#ifndef VELK_SOURCE_DIR
-#define VELK_SOURCE_DIR "."
-#endif
 
 namespace velk {
 namespace {
-
-String read_file(const char* path) {
-  String text;
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return text;
-  char buffer[1 << 16];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  std::fclose(file);
-  return text;
-}
-
-const String& typescript_js() {
-  static const String text =
-      read_file(VELK_SOURCE_DIR "/node_modules/typescript/lib/typescript.js");
-  return text;
-}
 
 // After these a `/` divides; elsewhere it starts a regular expression.
 bool ends_an_operand(TokenKind kind) {
@@ -108,7 +88,7 @@ struct LexCounts {
 }
 
 void BM_LexTypeScriptJs(benchmark::State& state) {
-  const String& text = typescript_js();
+  const String& text = typescript_source();
   if (text.empty()) {
     state.SkipWithError("node_modules/typescript/lib/typescript.js not found (npm install)");
     return;

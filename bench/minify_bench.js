@@ -11,40 +11,10 @@
 //
 // Each file is minified until at least `MIN_TIME_MS` have passed (and at least 5 times); the
 // figure is the median time of one call.
-const fs = require('fs');
-const path = require('path');
 const zlib = require('zlib');
+const { bundles, requireFrom, loadVelk } = require('./minify_corpus');
 
-const root = path.join(__dirname, '..');
 const MIN_TIME_MS = Number(process.env.VELK_BENCH_MS || 1000);
-const corpus = [
-  ['react', 'cjs/react.development.js'],
-  ['lodash', 'lodash.js'],
-  ['moment', 'moment.js'],
-  ['vue', 'dist/vue.global.js'],
-  ['d3', 'dist/d3.js'],
-  ['three', 'build/three.core.js'],
-  ['echarts', 'dist/echarts.js'],
-  ['typescript', 'lib/typescript.js'],
-];
-
-const searchDirs = [process.env.VELK_CORPUS, root].filter(Boolean).map((d) => path.join(d, 'node_modules'));
-
-function locate(pkg, file) {
-  for (const dir of searchDirs) {
-    const full = path.join(dir, pkg, file);
-    if (fs.existsSync(full)) return full;
-  }
-  return null;
-}
-
-function requireFrom(name) {
-  for (const dir of searchDirs) {
-    const full = path.join(dir, name);
-    if (fs.existsSync(full)) return require(full);
-  }
-  return null;
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -63,11 +33,7 @@ function time(run) {
   return median(samples);
 }
 
-const velk = require(process.env.VELK_MODULE ? path.resolve(process.env.VELK_MODULE) : root);
-if (typeof velk.minify !== 'function') {
-  console.error('this build of velk has no minify');
-  process.exit(1);
-}
+const velk = loadVelk();
 const esbuild = requireFrom('esbuild');
 if (!esbuild) {
   console.error('esbuild is not installed (npm install esbuild, or set VELK_CORPUS)');
@@ -78,14 +44,7 @@ const gzipBytes = (code) => zlib.gzipSync(code, { level: 9 }).length;
 
 const rows = [];
 const fullRows = [];
-for (const [pkg, file] of corpus) {
-  const full = locate(pkg, file);
-  if (!full) {
-    console.error(`skipped ${pkg}/${file}: not installed`);
-    continue;
-  }
-  const text = fs.readFileSync(full, 'utf8');
-  const name = `${pkg}/${file}`;
+for (const { name, text } of bundles()) {
   let velkOut = '';
   let velkErrors = 0;
   const velkMs = time(() => {
@@ -146,6 +105,7 @@ if (fullRows.length) {
       `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${r.esbuildGzip} | ${speedUp.toFixed(2)}x | ${gzipRatio.toFixed(3)} |`);
   }
   const n = fullRows.length;
-  console.log(`\ngeometric mean speed-up over esbuild (minify): ${Math.exp(speedSum / n).toFixed(2)}x`);
+  console.log(`\ngzip sizes: zlib level 9. Targets: at least 3x faster, gzip size at most esbuild's.`);
+  console.log(`geometric mean speed-up over esbuild (minify): ${Math.exp(speedSum / n).toFixed(2)}x`);
   console.log(`geometric mean gzip size relative to esbuild (minify): ${Math.exp(gzipSum / n).toFixed(3)}`);
 }

@@ -9,6 +9,14 @@
 const fs = require('fs');
 const path = require('path');
 
+// The garbage of loading and reading is collected before the measure: run again with the collector
+// exposed when it is not.
+if (typeof global.gc !== 'function') {
+  const { spawnSync } = require('child_process');
+  const run = spawnSync(process.execPath, ['--expose-gc', __filename, ...process.argv.slice(2)], { stdio: 'inherit' });
+  process.exit(run.status ?? 1);
+}
+
 const root = path.join(__dirname, '..');
 const file = process.argv[2] || path.join(root, 'node_modules', 'typescript', 'lib', 'typescript.js');
 const velk = require(process.env.VELK_MODULE ? path.resolve(process.env.VELK_MODULE) : root);
@@ -19,7 +27,7 @@ function statusKb(field) {
   return Number(line.split(/\s+/)[1]);
 }
 
-global.gc?.();
+global.gc();
 // Writing 5 resets the peak resident size (VmHWM) to the current one.
 fs.writeFileSync('/proc/self/clear_refs', '5');
 const before = statusKb('VmRSS:');
@@ -31,4 +39,5 @@ const aboveBytes = (peak - before) * 1024;
 console.log(`${path.basename(file)}: ${sourceBytes} source bytes, ${result.code.length} output bytes, ` +
   `${result.errors.length} errors`);
 console.log(`resident before the call ${before} KiB, peak during it ${peak} KiB: ` +
-  `${(aboveBytes / 1048576).toFixed(1)} MiB above, ${(aboveBytes / sourceBytes).toFixed(2)} bytes per source byte`);
+  `${(aboveBytes / 1048576).toFixed(1)} MiB above, ${(aboveBytes / sourceBytes).toFixed(2)} bytes per source byte ` +
+  `(target: at most 12)`);

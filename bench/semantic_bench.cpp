@@ -8,14 +8,12 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
-#include "bench_sources.h"
+#include "bench_files.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
 
 namespace velk {
 namespace {
-
-using bench::typescript_source;
 
 void BM_SemanticBaselineParseTypeScriptJs(benchmark::State& state) {
   const String& text = typescript_source();

@@ -7,7 +7,7 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
-#include "bench_sources.h"
+#include "bench_files.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
 #include "traverse/traverse.h"
@@ -15,8 +15,6 @@
 
 namespace velk {
 namespace {
-
-using bench::typescript_source;
 
 void BM_TraverseBaselineParseTypeScriptJs(benchmark::State& state) {
   const String& text = typescript_source();

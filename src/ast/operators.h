@@ -201,4 +201,22 @@ constexpr bool is_right_associative(Op op) {
   return traits_of(op).associativity == Associativity::Right;
 }
 
+// `==`, `!=`, `===` and `!==`.
+constexpr bool is_equality_operator(BinaryOperator op) {
+  return precedence_of(op) == Precedence::Equals;
+}
+
+// `<`, `<=`, `>` and `>=`: the operators that compare their operands' values (`in` and
+// `instanceof` bind as tightly but ask other questions).
+constexpr bool is_relational_operator(BinaryOperator op) {
+  return precedence_of(op) == Precedence::Compare && op != BinaryOperator::In &&
+         op != BinaryOperator::Instanceof;
+}
+
+// The equality and relational operators: their value is a boolean, and they convert their operands
+// only the way a comparison does.
+constexpr bool is_comparison_operator(BinaryOperator op) {
+  return is_equality_operator(op) || is_relational_operator(op);
+}
+
 }  // namespace velk

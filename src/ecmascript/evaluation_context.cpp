@@ -1,5 +1,6 @@
 #include "ecmascript/evaluation_context.h"
 
+#include "ast/operators.h"
 #include "ecmascript/tree_access.h"
 #include "ecmascript/value_type.h"
 
@@ -20,24 +21,18 @@ bool binary_has_side_effects(const BinaryExpression& binary, EvaluationContext& 
     return context.expression_has_side_effects(binary.left) ||
            context.expression_has_side_effects(binary.right);
   };
+  if (is_comparison_operator(binary.op)) {
+    // Loose comparisons convert, but only operands that are themselves free are asked about
+    // here, and their conversions are those of literals.
+    if (!is_conversion_safe(without_parentheses(binary.left),
+                            expression_value_type(binary.left, context)) ||
+        !is_conversion_safe(without_parentheses(binary.right),
+                            expression_value_type(binary.right, context))) {
+      return true;
+    }
+    return operands();
+  }
   switch (binary.op) {
-    case BinaryOperator::LooseEqual:
-    case BinaryOperator::LooseNotEqual:
-    case BinaryOperator::StrictEqual:
-    case BinaryOperator::StrictNotEqual:
-    case BinaryOperator::Less:
-    case BinaryOperator::LessOrEqual:
-    case BinaryOperator::Greater:
-    case BinaryOperator::GreaterOrEqual:
-      // Loose comparisons convert, but only operands that are themselves free are asked about
-      // here, and their conversions are those of literals.
-      if (!is_conversion_safe(without_parentheses(binary.left),
-                              expression_value_type(binary.left, context)) ||
-          !is_conversion_safe(without_parentheses(binary.right),
-                              expression_value_type(binary.right, context))) {
-        return true;
-      }
-      return operands();
     case BinaryOperator::In:
     case BinaryOperator::Instanceof:
       return true;

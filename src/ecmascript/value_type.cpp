@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ast/operators.h"
 #include "ecmascript/tree_access.h"
 
 namespace velk {
@@ -275,15 +276,8 @@ ValueType expression_value_type(Expression expression, EvaluationContext& contex
 }
 
 ValueType binary_expression_value_type(const BinaryExpression& binary, EvaluationContext& context) {
+  if (is_comparison_operator(binary.op)) return ValueType::Boolean;
   switch (binary.op) {
-    case BinaryOperator::LooseEqual:
-    case BinaryOperator::LooseNotEqual:
-    case BinaryOperator::StrictEqual:
-    case BinaryOperator::StrictNotEqual:
-    case BinaryOperator::Less:
-    case BinaryOperator::LessOrEqual:
-    case BinaryOperator::Greater:
-    case BinaryOperator::GreaterOrEqual:
     case BinaryOperator::In:
     case BinaryOperator::Instanceof:
       return ValueType::Boolean;

@@ -79,15 +79,17 @@ std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
   if (in_with_body()) return std::nullopt;
   const SymbolId symbol = reference_symbol(identifier);
   if (symbol.is_none()) return std::nullopt;
+  // Asked of every identifier in every pass, and few bindings hold a constant: the recorded
+  // binding is looked at before the symbol and scope tables.
+  auto found = symbol_constants.find(symbol);
+  if (found == symbol_constants.end()) return std::nullopt;
+  const ConstantBinding& binding = found->second;
+  if (binding.write_references != 0 || !binding.value) return std::nullopt;
   const Scoping& tables = scoping.scoping;
   // A name read inside a `with` body may have been written through it.
   if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return std::nullopt;
   // A direct `eval` may write any binding it can see.
   if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return std::nullopt;
-  auto found = symbol_constants.find(symbol);
-  if (found == symbol_constants.end()) return std::nullopt;
-  const ConstantBinding& binding = found->second;
-  if (binding.write_references != 0 || !binding.value) return std::nullopt;
   if (may_read_before_initialization(identifier)) return std::nullopt;
   return binding.value->clone();
 }

@@ -9,7 +9,7 @@ NodeId NodeTable::add_program_node(NodeKind kind, const void* program, ScopeId s
   if (!parent_ids.empty()) fatal_error("Program node must be the first node in the AST.");
   NodeId id = NodeId::from_index(0);
   parent_ids.push(id);
-  entries.push(NodeTableEntry{kind, program, id, scope});
+  entries.push(NodeTableEntry{program, scope, kind});
   flags_.push(flags);
   return id;
 }

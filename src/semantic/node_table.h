@@ -20,12 +20,14 @@ inline constexpr NodeFlags NODE_FLAG_CLASS = 0x2;
 inline constexpr NodeFlags NODE_FLAG_HAS_YIELD = 0x4;
 inline constexpr NodeFlags NODE_FLAG_EXPORT_SPECIFIER = 0x8;
 
+// Two words: the table holds one per node of the program, twice per `minify` call with
+// compression and mangling on. (A node's id is its index.)
 struct NodeTableEntry {
-  NodeKind kind = NodeKind::Program;
   const void* node = nullptr;
-  NodeId id;
   ScopeId scope_id;
+  NodeKind kind = NodeKind::Program;
 };
+static_assert(sizeof(NodeTableEntry) <= 2 * sizeof(void*));
 
 struct ParentKind {
   NodeKind kind;
@@ -37,7 +39,7 @@ class NodeTable {
   NodeId add_program_node(NodeKind kind, const void* program, ScopeId scope, NodeFlags flags);
   NodeId add_node(NodeKind kind, const void* node, NodeId parent, ScopeId scope, NodeFlags flags) {
     NodeId id = parent_ids.push(parent);
-    entries.push(NodeTableEntry{kind, node, id, scope});
+    entries.push(NodeTableEntry{node, scope, kind});
     flags_.push(flags);
     return id;
   }

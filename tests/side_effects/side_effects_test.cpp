@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "side_effects/side_effects_run.h"
 
 namespace velk {
@@ -199,6 +201,36 @@ TEST(SideEffects, SettingsDeclareEffectsAway) {
   no_annotations.annotations = false;
   const Case strict_cases[] = {{"/* @__PURE__ */ g(1)", true}};
   check(std::begin(strict_cases), std::end(strict_cases), no_annotations);
+}
+
+// Counts the scope lookups of a question: the work it does.
+class CountingRun : public testing::SideEffectRun {
+ public:
+  using SideEffectRun::SideEffectRun;
+  bool is_global_reference(const IdentifierReference& identifier) const override {
+    ++lookups;
+    return SideEffectRun::is_global_reference(identifier);
+  }
+  mutable int lookups = 0;
+};
+
+// The folds ask about nearly every node of a long chain such as `a + b + c + ...`, so one question
+// must stay within the chain's depth limit. Asking an operator's operands a second time below it,
+// and the value types of each left sub-chain before the operands, spent the whole step budget
+// (thousands of lookups) on every such question.
+TEST(SideEffects, AQuestionAboutALongOperatorChainStaysWithinTheDepthLimit) {
+  for (const char* op : {" + ", " - ", " == ", " < ", " | "}) {
+    // A global's read may throw; a local's may not, but its value may convert.
+    for (const char* declaration : {"", "let a; "}) {
+      std::string source = std::string(declaration) + "a";
+      for (int i = 0; i < 3000; ++i) source += std::string(op) + "a";
+      CountingRun run(source, {});
+      ASSERT_TRUE(run.parsed());
+      EXPECT_TRUE(run.last_statement_has_side_effects()) << op << declaration;
+      EXPECT_LT(run.lookups, 2 * static_cast<int>(EvaluationContext::kMaxDepth))
+          << op << declaration;
+    }
+  }
 }
 
 }  // namespace

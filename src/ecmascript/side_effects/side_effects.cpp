@@ -438,6 +438,7 @@ bool is_small_bigint_literal(Expression expression, bool allow_negative) {
   return !digits.empty() && digits.size() <= 4;
 }
 
+// The conversions of `+` once its operands are known to be free of effects.
 bool Analysis::add(const BinaryExpression& binary) {
   auto kind_of = [this](Expression operand) {
     ValueType type = type_of(operand);
@@ -446,25 +447,21 @@ bool Analysis::add(const BinaryExpression& binary) {
   };
   const ValueType left = kind_of(binary.left);
   const ValueType right = kind_of(binary.right);
-  const bool operands = expression(binary.left) || expression(binary.right);
   if (left == ValueType::String || right == ValueType::String) {
-    return left == ValueType::Unknown || right == ValueType::Unknown || operands;
+    return left == ValueType::Unknown || right == ValueType::Unknown;
   }
   auto number_like = [](ValueType type) {
     return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
            type == ValueType::Boolean;
   };
-  if ((number_like(left) && number_like(right)) ||
-      (left == ValueType::BigInt && right == ValueType::BigInt)) {
-    return operands;
-  }
-  return true;
+  return !((number_like(left) && number_like(right)) ||
+           (left == ValueType::BigInt && right == ValueType::BigInt));
 }
 
+// The conversions and throws of the other arithmetic operators once their operands are known to
+// be free of effects.
 bool Analysis::arithmetic(const BinaryExpression& binary) {
-  if (numeric_safe(binary.left) && numeric_safe(binary.right)) {
-    return expression(binary.left) || expression(binary.right);
-  }
+  if (numeric_safe(binary.left) && numeric_safe(binary.right)) return false;
   if (type_of(binary.left) != ValueType::BigInt || type_of(binary.right) != ValueType::BigInt) {
     return true;
   }
@@ -474,45 +471,20 @@ bool Analysis::arithmetic(const BinaryExpression& binary) {
       return true;
     case BinaryOperator::Divide:
     case BinaryOperator::Remainder:
-      if (right.tag != ExpressionKind::BigIntLiteral ||
-          bigint_literal_is_zero(node<BigIntLiteral>(right))) {
-        return true;
-      }
-      return expression(binary.left);
+      return right.tag != ExpressionKind::BigIntLiteral ||
+             bigint_literal_is_zero(node<BigIntLiteral>(right));
     case BinaryOperator::Exponent:
-      if (!is_small_bigint_literal(right, false)) return true;
-      return expression(binary.left);
+      return !is_small_bigint_literal(right, false);
     case BinaryOperator::ShiftLeft:
     case BinaryOperator::ShiftRight:
-      if (!is_small_bigint_literal(right, true)) return true;
-      return expression(binary.left);
+      return !is_small_bigint_literal(right, true);
     default:
-      return expression(binary.left) || expression(binary.right);
+      return false;
   }
 }
 
 bool Analysis::binary(const BinaryExpression& binary) {
-  const bool operands_have = [&] { return expression(binary.left) || expression(binary.right); }();
   switch (binary.op) {
-    case BinaryOperator::StrictEqual:
-    case BinaryOperator::StrictNotEqual:
-      return operands_have;
-    case BinaryOperator::LooseEqual:
-    case BinaryOperator::LooseNotEqual: {
-      // `x == null` never converts x; two objects compare by identity; otherwise an object side
-      // is converted to a primitive.
-      const ValueType left = type_of(binary.left);
-      const ValueType right = type_of(binary.right);
-      const bool no_conversion = is_nullish(left) || is_nullish(right) ||
-                                 (left == ValueType::Object && right == ValueType::Object) ||
-                                 (conversion_safe(binary.left) && conversion_safe(binary.right));
-      return !no_conversion || operands_have;
-    }
-    case BinaryOperator::Less:
-    case BinaryOperator::LessOrEqual:
-    case BinaryOperator::Greater:
-    case BinaryOperator::GreaterOrEqual:
-      return !conversion_safe(binary.left) || !conversion_safe(binary.right) || operands_have;
     case BinaryOperator::In:
       return true;
     case BinaryOperator::Instanceof: {
@@ -524,6 +496,32 @@ bool Analysis::binary(const BinaryExpression& binary) {
       }
       return type_of(binary.left) == ValueType::Unknown || expression(binary.left);
     }
+    default:
+      break;
+  }
+  // Every other operator has effects when an operand has them, whatever it converts; asked once
+  // and first. Asking again below each operator, as this once did, made a chain of n operators
+  // (`a + b + c + ...`) cost two walks of each left sub-chain at every level.
+  if (expression(binary.left) || expression(binary.right)) return true;
+  switch (binary.op) {
+    case BinaryOperator::StrictEqual:
+    case BinaryOperator::StrictNotEqual:
+      return false;
+    case BinaryOperator::LooseEqual:
+    case BinaryOperator::LooseNotEqual: {
+      // `x == null` never converts x; two objects compare by identity; otherwise an object side
+      // is converted to a primitive.
+      const ValueType left = type_of(binary.left);
+      const ValueType right = type_of(binary.right);
+      return !(is_nullish(left) || is_nullish(right) ||
+               (left == ValueType::Object && right == ValueType::Object) ||
+               (conversion_safe(binary.left) && conversion_safe(binary.right)));
+    }
+    case BinaryOperator::Less:
+    case BinaryOperator::LessOrEqual:
+    case BinaryOperator::Greater:
+    case BinaryOperator::GreaterOrEqual:
+      return !conversion_safe(binary.left) || !conversion_safe(binary.right);
     case BinaryOperator::Add:
       return add(binary);
     default:
@@ -1120,33 +1118,37 @@ bool Analysis::statement(Statement statement) {
 }  // namespace
 
 bool is_conversion_safe_operand(Expression expression, EvaluationContext& context) {
-  // An explicit stack: array literals nest without bound.
-  Vec<Expression> pending{expression};
-  while (!pending.empty()) {
-    Expression current = without_parentheses(pending.back());
-    pending.pop_back();
-    if (is_primitive(expression_value_type(current, context))) continue;
-    switch (current.tag) {
-      case ExpressionKind::RegExpLiteral:
-        continue;
-      case ExpressionKind::ObjectExpression:
-        if (elements_to_primitive_may_have_side_effects(node<ObjectExpression>(current))) {
+  // Array literals nest without bound: their elements go on an explicit stack, which only an
+  // array operand needs (the folds ask this of nearly every operand).
+  Vec<Expression> pending;
+  for (Expression next = expression;;) {
+    const Expression current = without_parentheses(next);
+    if (!is_primitive(expression_value_type(current, context))) {
+      switch (current.tag) {
+        case ExpressionKind::RegExpLiteral:
+          break;
+        case ExpressionKind::ObjectExpression:
+          if (elements_to_primitive_may_have_side_effects(node<ObjectExpression>(current))) {
+            return false;
+          }
+          break;
+        case ExpressionKind::ArrayExpression:
+          // Joining converts every element that is not undefined or null; the elements are
+          // taken last first, as the stack always took them.
+          for (const ArrayExpressionElement& element : node<ArrayExpression>(current).elements) {
+            if (element.is_elision()) continue;
+            if (element.is_spread_element()) return false;
+            pending.push_back(element.as_expression());
+          }
+          break;
+        default:
           return false;
-        }
-        continue;
-      case ExpressionKind::ArrayExpression:
-        // Joining converts every element that is not undefined or null.
-        for (const ArrayExpressionElement& element : node<ArrayExpression>(current).elements) {
-          if (element.is_elision()) continue;
-          if (element.is_spread_element()) return false;
-          pending.push_back(element.as_expression());
-        }
-        continue;
-      default:
-        return false;
+      }
     }
+    if (pending.empty()) return true;
+    next = pending.back();
+    pending.pop_back();
   }
-  return true;
 }
 
 bool expression_has_side_effects(Expression expression, const SideEffectSettings& settings,

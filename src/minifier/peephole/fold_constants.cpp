@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "allocator/fatal.h"
+#include "ast/operators.h"
 #include "ecmascript/constant_evaluation.h"
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
@@ -212,11 +213,6 @@ bool is_known_typeof_result(std::string_view text) {
   return false;
 }
 
-bool is_equality(BinaryOperator op) {
-  return op == BinaryOperator::LooseEqual || op == BinaryOperator::LooseNotEqual ||
-         op == BinaryOperator::StrictEqual || op == BinaryOperator::StrictNotEqual;
-}
-
 bool is_negated_equality(BinaryOperator op) {
   return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
 }
@@ -302,15 +298,11 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
   if (slot->tag != ExpressionKind::BinaryExpression) return;
   const BinaryExpression& binary = *slot->as_binary_expression();
   const bool literals = is_numeric_literal(binary.left) && is_numeric_literal(binary.right);
+  if (is_comparison_operator(binary.op)) {
+    evaluate_in_place(slot, state);
+    return;
+  }
   switch (binary.op) {
-    case BinaryOperator::LooseEqual:
-    case BinaryOperator::LooseNotEqual:
-    case BinaryOperator::StrictEqual:
-    case BinaryOperator::StrictNotEqual:
-    case BinaryOperator::Less:
-    case BinaryOperator::LessOrEqual:
-    case BinaryOperator::Greater:
-    case BinaryOperator::GreaterOrEqual:
     case BinaryOperator::ShiftRight:
     case BinaryOperator::Instanceof:
       evaluate_in_place(slot, state);
@@ -370,7 +362,8 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
 void fold_typeof_comparison(Expression* slot, PeepholeState& state) {
   if (slot->tag != ExpressionKind::BinaryExpression) return;
   const BinaryExpression& binary = *slot->as_binary_expression();
-  if (!is_equality(binary.op) || binary.left.tag != ExpressionKind::UnaryExpression) return;
+  if (!is_equality_operator(binary.op) || binary.left.tag != ExpressionKind::UnaryExpression)
+    return;
   // A `with` object may answer the same name differently on each read.
   if (state.in_with_body()) return;
   const UnaryExpression& left = *binary.left.as_unary_expression();
