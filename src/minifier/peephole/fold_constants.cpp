@@ -440,7 +440,8 @@ std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logica
   }
   if (*b == is_or) {
     if (keeps_anonymous_name(logical.left, state)) {
-      return make_sequence(arena, logical.span, make_numeric_literal(arena, logical.right.span(), 0),
+      return make_sequence(arena, logical.span,
+                           make_numeric_literal(arena, logical.right.span(), 0),
                            take_expression(logical.left, arena));
     }
     return take_expression(logical.left, arena);
