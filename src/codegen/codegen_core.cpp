@@ -222,11 +222,13 @@ std::uint8_t choose_quote(std::string_view rest, bool allow_backtick) {
 }  // namespace
 
 std::uint8_t CodegenCore::string_quote_for(std::string_view value, bool allow_backtick) const {
-  return options_.minify ? choose_quote(value, allow_backtick) : quote_;
+  return options_.minify ? choose_quote(value, allow_backtick && options_.backtick_strings)
+                         : quote_;
 }
 
 void CodegenCore::print_quoted_string(std::string_view value, bool lone_surrogates,
                                       bool allow_backtick) {
+  allow_backtick = allow_backtick && options_.backtick_strings;
   constexpr std::uint8_t kUnchosen = '!';
   std::uint8_t quote = kUnchosen;
   if (!options_.minify) {

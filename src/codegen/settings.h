@@ -36,6 +36,9 @@ struct CodegenSettings {
   bool single_quote = false;
   // No optional whitespace, and string quotes chosen per string.
   bool minify = false;
+  // Minified strings may print in backticks when that is shortest; off for engines without
+  // template literals.
+  bool backtick_strings = true;
   std::uint8_t indent_char = '\t';
 };
 

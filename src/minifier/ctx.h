@@ -45,6 +45,12 @@ bool is_identifier_name(std::string_view text);
 void collect_symbol_constant_value(const VariableDeclarator& declarator, PeepholeState& state);
 const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, ConstantBinding>& map,
                                              SymbolId symbol);
+// A function, arrow or class expression without a name takes the name of the binding or
+// property it initialises or is assigned to when it stands there alone (`var x = function(){}`
+// names it "x"), and not inside another expression (`var x = (0, function(){})`). With keepNames
+// for its kind, whether this expression is such a one: a fold must then neither move it alone into
+// a slot where it stood wrapped nor wrap it where it stood alone, so that its `name` stays.
+bool keeps_anonymous_name(Expression expression, const PeepholeState& state);
 // Whether the lists differ in any pair after the first `skip` pairs (lists of equal length).
 bool expression_pairs_differ(const ArenaVector<Argument>& a, const ArenaVector<Argument>& b,
                              std::uint32_t skip);

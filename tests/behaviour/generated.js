@@ -40,12 +40,13 @@ async function reduce(items, kind, options) {
 }
 
 // Checks `count` programs from consecutive seeds starting at `seed`; returns the failures, each
-// with its seed, the reduced program, what differs and the minified code.
-async function checkGenerated({ seed, count, kind, options }) {
+// with its seed, the reduced program, what differs and the minified code. `generator` is the
+// program generator's class.
+async function checkGenerated({ seed, count, kind, options, generator = ProgramGenerator }) {
   const failures = [];
   for (let i = 0; i < count; i++) {
     const programSeed = seed + i;
-    const items = new ProgramGenerator(programSeed).program();
+    const items = new generator(programSeed).program();
     const { diff } = await compare(items, kind, options);
     if (diff === null) continue;
     const reduced = await reduce(items, kind, options);

@@ -7,6 +7,7 @@ const assert = require('node:assert');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { checkGenerated } = require('./generated');
+const { NamesProgramGenerator } = require('./generator');
 const harness = require('./harness');
 
 const seed = Number(process.env.VELK_BEHAVIOUR_SEED || 1);
@@ -28,6 +29,12 @@ for (const [label, options] of [
     report(await checkGenerated({ seed, count, kind: 'script', options }));
   });
 }
+
+test('generated scripts that print function and class names print the same with keepNames', async () => {
+  // Mangling is off: the mangler renames local bindings, and with them the names they give.
+  const keepNames = { compress: { keepNames: { function: true, class: true } }, mangle: false };
+  report(await checkGenerated({ seed, count, kind: 'script', options: keepNames, generator: NamesProgramGenerator }));
+});
 
 test('generated modules behave the same after minify with the default options', () => {
   // Module runs need vm modules, which Node gives only behind a flag: a child process runs them.

@@ -443,4 +443,54 @@ class ProgramGenerator {
   }
 }
 
-module.exports = { ProgramGenerator, random };
+// Programs that print the `name` of functions and classes standing in the places that name an
+// anonymous one (initialisers, assignments, defaults, property values), each inside a shape that
+// folds may take apart: run with keepNames, every name must stay.
+class NamesProgramGenerator extends ProgramGenerator {
+  value() {
+    const f = this.pick([
+      'function () {}', 'function n() {}', '() => 0', 'async function () {}', 'function* () {}',
+      'class {}', 'class K {}', 'class { static m() {} }',
+    ]);
+    // Parenthesised: an arrow cannot stand bare as an operand.
+    const p = `(${f})`;
+    return this.pick([
+      p, `(0, ${p})`, `(1, "s", ${p})`, `(void 0, ${p})`, `(true && ${p})`, `(1 && ${p})`,
+      `(false || ${p})`, `(${p} || 1)`, `(null ?? ${p})`, `(${p} ?? 1)`, `(!0 ? ${p} : null)`,
+      `(0 ? null : ${p})`, `("" ? 1 : ${p})`, `[${p}][0]`, `[1, ${p}][1]`, `(${p}, ${p})`,
+      `(probe("${this.fresh('p')}", 1), ${p})`, `(probe("${this.fresh('p')}", 1) && ${p})`,
+    ]);
+  }
+
+  program() {
+    const items = [
+      'function log(...values) { console.log(values); }',
+      'function probe(tag, value) { log(tag); return value; }',
+    ];
+    const count = 4 + this.int(8);
+    for (let i = 0; i < count; i++) {
+      const v = this.fresh('v');
+      const w = this.value();
+      items.push(`var ${v};`);
+      items.push(`try { ${this.pick([
+        `${v} = ${w}; log(${v}.name);`,
+        `var ${v}b = ${w}; log(${v}b.name);`,
+        `let ${v}c = ${w}; log(${v}c.name);`,
+        `${v} = ${v} || ${w}; log(${v}.name);`,
+        `${v} || (${v} = ${w}); log(${v}.name);`,
+        `${v} || (probe("${this.fresh('p')}", 0), ${v} = ${w}); log(${v}.name);`,
+        `${v} ||= ${w}; log(${v}.name);`,
+        `${this.pick(['log(1)', 'probe("c", 0)'])} ? ${v} = ${w} : ${v} = ${this.value()}; log(${v}.name);`,
+        `var { ${v}d = ${w} } = {}; log(${v}d.name);`,
+        `[${v} = ${w}] = []; log(${v}.name);`,
+        `log((function (${v}p = ${w}) { return ${v}p.name; })());`,
+        `log(({ ${v}k: ${w} }).${v}k.name);`,
+        `log((class { static ${v}s = ${w}; }).${v}s.name);`,
+        `log((${v} = ${w}).name);`,
+      ])} } catch (error) { log("threw", error && error.name); }`);
+    }
+    return items;
+  }
+}
+
+module.exports = { ProgramGenerator, NamesProgramGenerator, random };

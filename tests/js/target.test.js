@@ -80,6 +80,22 @@ test('the target is judged before the other compress values, and not at all with
 
 // The module must not be loaded in the process before the Workers start, so that the first use
 // of its tables really happens in eight threads at once: a child process runs the Workers.
+test('strings print without backticks for engines that lack template literals', () => {
+  // Each string would print in backticks with its fewest escapes, and `.concat` of literals folds
+  // to a string; the output must still run where template literals are a syntax error.
+  const source = 'console.log("it\'s \\"x\\"", "a\\nb", "".concat(1, "\\n"), `t`);';
+  const modern = minify('x.js', source, withTarget('chrome80')).code;
+  assert.match(modern, /`/);
+  for (const target of ['chrome40', 'chrome61,firefox90', ['es2020', 'safari12']]) {
+    const { code, errors } = minify('x.js', source, withTarget(target));
+    assert.deepStrictEqual(errors, []);
+    assert.doesNotMatch(code, /`/, `${JSON.stringify(target)}: ${code}`);
+    const printed = [];
+    new Function('console', code)({ log: (...args) => printed.push(...args) });
+    assert.deepStrictEqual(printed, ['it\'s "x"', 'a\nb', '1\n', 't'], JSON.stringify(target));
+  }
+});
+
 test('eight Workers parse targets at the same moment on first use', () => {
   const child = `
     const { Worker } = require('node:worker_threads');

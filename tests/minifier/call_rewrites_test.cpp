@@ -56,6 +56,29 @@ TEST(CallRewrites, GlobalConstructors) {
   }
 }
 
+TEST(CallRewrites, KnownCalls) {
+  const FoldCase cases[] = {
+      {"f('abc'.charAt(1),'abc'.charCodeAt(0),Math.max(1,2),String.fromCharCode(65))",
+       "f(`b`,97,2,`A`);"},
+      {"f((255).toString(16),parseInt('10'),'ab'['indexOf']('b'),' a '.trim())",
+       "f(`ff`,10,1,`a`);"},
+      {"f('abc'.charAt(g()),Math.max(1,g()))", "f(`abc`.charAt(g()),Math.max(1,g()));",
+       "the argument's effects would be lost"},
+      {"export function s(String,Math){f(String.fromCharCode(65),Math.max(1,2))}",
+       "export function s(String,Math){f(String.fromCharCode(65),Math.max(1,2))}",
+       "local String and Math"},
+      {"with(o)f(Math.max(1,2),'abc'.charAt(1))", "with(o)f(Math.max(1,2),`abc`.charAt(1));",
+       "Math may be a property of o"},
+      {"f('a b'.split(' '),'ab'.charAt?.(1))", "f(`a b`.split(` `),`ab`.charAt?.(1));",
+       "an array result; an optional call"},
+      {"f(String.fromCharCode(55296),'\\ud83d\\ude00'.charAt(0))",
+       "f(String.fromCharCode(55296),`\U0001F600`.charAt(0));", "half of a surrogate pair"},
+  };
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
 TEST(CallRewrites, ConcatChains) {
   const FoldCase cases[] = {
       {"f([].concat(1).concat(2,3),''.concat(1).concat(2))", "f([1,2,3],`12`);"},

@@ -8,8 +8,10 @@
 #include "binding/pipeline/settings.h"
 #include "binding/pipeline/source_type.h"
 #include "codegen/codegen.h"
+#include "compat/engine_targets.h"
 #include "diagnostics/diagnostic.h"
 #include "minifier/driver.h"
+#include "minifier/settings.h"
 #include "parser/parser.h"
 
 namespace velk {
@@ -39,7 +41,8 @@ VelkDiagnostic lone_surrogate_error(const LoneSurrogate& found) {
           "Write it as the escape sequence \\u{} so that its value survives minification", hex));
 }
 
-CodegenSettings codegen_settings_for(const MinifyOptions& options, std::string_view file_name) {
+CodegenSettings codegen_settings_for(const MinifyOptions& options, const MinifierSettings& minifier,
+                                     std::string_view file_name) {
   CodegenSettings settings;
   if (options.sourcemap.value_or(false)) settings.source_map_path = to_heap_string(file_name);
   settings.legal_comments = LegalComment{LegalCommentKind::None, String()};
@@ -59,6 +62,9 @@ CodegenSettings codegen_settings_for(const MinifyOptions& options, std::string_v
     }
   }
   settings.indent_char = '\t';
+  // A string in backticks is a template literal, which the engines of the target may not read.
+  settings.backtick_strings =
+      !minifier.compress || !minifier.compress->target.lacks_feature(EsFeature::TemplateLiterals);
   return settings;
 }
 
@@ -86,7 +92,7 @@ MinifyResult run_minify(String file_name, String source_text, std::optional<Mini
     MinifierOutput minified = run_minifier(settings, arena, parsed.program);
 
     Codegen codegen = Codegen::create();
-    codegen.with_options(codegen_settings_for(*options, file_name));
+    codegen.with_options(codegen_settings_for(*options, settings, file_name));
     // The mangler's tables, when it ran, hold the names to print; the private-member names it
     // also returns are not installed, so private names keep their own text.
     if (minified.scoping) codegen.with_scoping(&*minified.scoping);

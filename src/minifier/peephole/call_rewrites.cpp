@@ -311,6 +311,17 @@ void merge_concat_chain(Expression* slot, PeepholeState& state) {
   state.changed = true;
 }
 
+void fold_known_call(Expression* slot, PeepholeState& state) {
+  const CallExpression& call = *slot->as_call_expression();
+  if (call.optional) return;
+  // The evaluator answers only for plain values of unshadowed built-ins and arguments without
+  // side effects, and never with a string holding half of a surrogate pair.
+  OptionalValue value = evaluate_known_call(call.callee, call.arguments, state);
+  if (!value) return;
+  *slot = constant_to_expression(state, call.span, std::move(*value));
+  state.changed = true;
+}
+
 void substitute_call_expression(Expression* slot, PeepholeState& state) {
   CallExpression& call = *slot->as_call_expression();
   if (!call.optional && call.arguments.size() <= 1 &&

@@ -244,6 +244,7 @@ Expression make_sequence(Allocator& arena, Span span, Expression left, Expressio
 }
 
 bool needs_indirect_reference(Expression value, const PeepholeState& state) {
+  if (keeps_anonymous_name(value, state)) return true;
   const AncestryEntry& parent = state.ancestry.parent();
   switch (parent.tag) {
     case AncestorTag::CallExpressionCallee:
@@ -430,7 +431,14 @@ std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logica
     result->right = take_expression(logical.right, arena);
     return Expression(result);
   }
-  if (*b == is_or) return take_expression(logical.left, arena);
+  if (*b == is_or) {
+    if (keeps_anonymous_name(logical.left, state)) {
+      return make_sequence(arena, logical.span,
+                           make_numeric_literal(arena, logical.right.span(), 0),
+                           take_expression(logical.left, arena));
+    }
+    return take_expression(logical.left, arena);
+  }
   return right_side_alone(&logical.left, &logical.right, logical.span, state);
 }
 

@@ -13,7 +13,7 @@ namespace velk {
 
 // Whether a value pulled out to the position the walk is leaving must keep a `0,` in front: a
 // method called without its object, a direct `eval` made indirect, `typeof` or `delete` of a
-// name.
+// name, and with keepNames an anonymous function or class that would take a name.
 bool needs_indirect_reference(Expression value, const PeepholeState& state);
 // Plain text as the raw text of a template literal (the input itself when nothing needs an
 // escape).

@@ -16,8 +16,9 @@ namespace {
 // Whether the expression, once it is the whole of what a sequence gives, would mean more than
 // its value: a member access called through the sequence would get a `this`, `eval` would turn
 // into a direct eval, and under `typeof` or `delete` a plain name is looked up (or deleted) as a
-// binding instead of read.
+// binding instead of read; and with keepNames an anonymous function would take a name.
 bool needs_indirect_reference(Expression expression, const PeepholeState& state) {
+  if (keeps_anonymous_name(expression, state)) return true;
   switch (expression.tag) {
     case ExpressionKind::StaticMemberExpression:
     case ExpressionKind::ComputedMemberExpression:

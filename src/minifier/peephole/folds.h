@@ -47,6 +47,8 @@ void rewrite_call_arguments(CallExpression& call, PeepholeState& state);
 void rewrite_new_arguments(NewExpression& expression, PeepholeState& state);
 // `[].concat(a).concat(b)` as `[].concat(a, b)`: a chain on a literal merged into one call.
 void merge_concat_chain(Expression* slot, PeepholeState& state);
+// Calls of built-ins whose result is fixed, `"abc".charAt(1)`, as the literal result.
+void fold_known_call(Expression* slot, PeepholeState& state);
 void substitute_call_expression(Expression* slot, PeepholeState& state);
 void substitute_new_expression(Expression* slot, PeepholeState& state);
 

@@ -127,6 +127,10 @@ std::optional<Expression> merge_assignments(ConditionalExpression& conditional,
   }
   if (!consequent->left.is_assignment_target_identifier()) return std::nullopt;
   if (!structurally_equal(consequent->left, alternate->left)) return std::nullopt;
+  if (keeps_anonymous_name(consequent->right, state) ||
+      keeps_anonymous_name(alternate->right, state)) {
+    return std::nullopt;
+  }
   Allocator& arena = *state.allocator;
   Expression test = take_expression(conditional.test, arena);
   Expression x = take_expression(consequent->right, arena);
@@ -259,7 +263,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       return negated;
     }
   }
-  if (expressions_equal(state, consequent, alternate)) {
+  if (expressions_equal(state, consequent, alternate) && !keeps_anonymous_name(consequent, state)) {
     if (state.expression_has_side_effects(test)) {
       Expression t = take_expression(test, arena);
       Expression x = take_expression(consequent, arena);

@@ -220,6 +220,7 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
       if (still(slot, ExpressionKind::CallExpression))
         fold_call_to_empty_pure_function(slot, state);
       if (still(slot, ExpressionKind::CallExpression)) merge_concat_chain(slot, state);
+      if (still(slot, ExpressionKind::CallExpression)) fold_known_call(slot, state);
       if (still(slot, ExpressionKind::CallExpression)) replace_known_method(slot, state);
       if (still(slot, ExpressionKind::CallExpression)) substitute_call_expression(slot, state);
       break;

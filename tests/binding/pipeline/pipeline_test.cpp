@@ -42,6 +42,31 @@ TEST(RunMinify, CodegenFalseKeepsWhitespace) {
   EXPECT_EQ(result.code, "let a = 1;\n");
 }
 
+TEST(RunMinify, TargetsWithoutTemplateLiteralsGetQuotedStrings) {
+  // Backticks are the shortest quote for these strings; an engine without template literals
+  // cannot read them.
+  const char* source = "f('it\\'s \"x\"', 'a\\nb', '');";
+  struct Case {
+    const char* target;
+    const char* code;
+  } cases[] = {
+      {nullptr, "f(`it's \"x\"`,`a\nb`,``);"},
+      {"chrome62", "f(`it's \"x\"`,`a\nb`,``);"},
+      {"chrome40", "f('it\\'s \"x\"',\"a\\nb\",\"\");"},
+      {"chrome40,firefox90", "f('it\\'s \"x\"',\"a\\nb\",\"\");"},
+  };
+  for (const Case& c : cases) {
+    MinifyOptions options;
+    CompressOptions compress;
+    if (c.target != nullptr) compress.target = to_heap_string(c.target);
+    options.compress = compress;
+    options.mangle = false;
+    MinifyResult result = minify("x.js", source, options);
+    EXPECT_TRUE(result.errors.empty()) << (c.target ? c.target : "no target");
+    EXPECT_EQ(result.code, c.code) << (c.target ? c.target : "no target");
+  }
+}
+
 TEST(RunMinify, ParseErrorsKeepCodeAndMap) {
   MinifyOptions options = no_compress_no_mangle();
   options.sourcemap = true;

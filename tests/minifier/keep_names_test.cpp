@@ -1,0 +1,74 @@
+// With keepNames, folds keep every function's and class's `name`: an anonymous function, arrow or
+// class stays wrapped where unwrapping it would give it the name of its binding, and stays alone
+// where wrapping it would take that name away.
+
+#include <gtest/gtest.h>
+
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+CompressSettings keeping(bool functions, bool classes) {
+  CompressSettings settings = CompressSettings::defaults();
+  settings.keep_function_names = functions;
+  settings.keep_class_names = classes;
+  return settings;
+}
+
+void expect_rows(const FoldCase* begin, const FoldCase* end, const CompressSettings& settings) {
+  for (const FoldCase* c = begin; c != end; ++c) {
+    EXPECT_EQ(compress(c->source, settings), c->expected)
+        << c->source << (*c->reason ? " -- " : "") << c->reason;
+  }
+}
+
+TEST(KeepNames, AnonymousFunctionsStayWrapped) {
+  const FoldCase cases[] = {
+      {"export var a=(0,function(){}),b=(1,2,()=>{}),c=(0,class{})",
+       "export var a=(0,function(){}),b=(0,()=>{}),c=(0,class{});",
+       "alone they would be named a, b and c"},
+      {"export var a=!0&&function(){},b=function(){}||g,c=(()=>{})??g",
+       "export var a=(0,function(){}),b=(0,function(){}),c=(0,(()=>{}));",
+       "a decided logical operator"},
+      {"export var a=!0?class{}:g,b=!1?g:function(){}",
+       "export var a=(0,class{}),b=(0,function(){});", "a conditional with a known test"},
+      {"export var a=[function(){}][0]", "export var a=[function(){}][0];", "read out of an array"},
+      {"export function f(x){return x=x||function(){}}",
+       "export function f(x){return x=x||function(){}}", "`x ||=` would name it x"},
+      {"export function f(x,c){c?x=function(){}:x=g()}",
+       "export function f(x,c){c?x=function(){}:x=g()}",
+       "`x = c ? function(){} : ...` would not name it"},
+      {"export function f(x){return x||(g(),x=function(){})}",
+       "export function f(x){return x||(g(),x=function(){})}",
+       "`x ||= (g(), function(){})` would not name it"},
+      {"export var a=(0,function n(){}),b=(0,class m{})",
+       "export var a=function n(){},b=class m{};"},
+  };
+  expect_rows(std::begin(cases), std::end(cases), keeping(true, true));
+}
+
+TEST(KeepNames, OnlyTheKeptKindStaysWrapped) {
+  const FoldCase functions_only[] = {
+      {"export var a=(0,function(){}),c=(0,class{})", "export var a=(0,function(){}),c=class{};"},
+  };
+  expect_rows(std::begin(functions_only), std::end(functions_only), keeping(true, false));
+  const FoldCase classes_only[] = {
+      {"export var a=(0,function(){}),c=(0,class{})", "export var a=function(){},c=(0,class{});"},
+  };
+  expect_rows(std::begin(classes_only), std::end(classes_only), keeping(false, true));
+  // Without keepNames the mangler renames functions anyway: the folds go ahead.
+  const FoldCase neither[] = {
+      {"export var a=(0,function(){}),b=!0&&(()=>{}),c=!0?class{}:g",
+       "export var a=function(){},b=(()=>{}),c=class{};"},
+      {"export function f(x){return x=x||function(){}}",
+       "export function f(x){return x||=function(){}}"},
+  };
+  expect_rows(std::begin(neither), std::end(neither), keeping(false, false));
+}
+
+}  // namespace
+}  // namespace velk
