@@ -67,18 +67,17 @@ bool is_member_expression_kind(Expression expression) {
          expression.tag == ExpressionKind::PrivateFieldExpression;
 }
 
-bool keeps_anonymous_name(Expression expression, const PeepholeState& state) {
+bool keeps_anonymous_name(Expression expression) {
   while (expression.tag == ExpressionKind::ParenthesizedExpression) {
     expression = expression.as_parenthesized_expression()->expression;
   }
   switch (expression.tag) {
     case ExpressionKind::ArrowFunctionExpression:
-      return state.options.keep_function_names;
+      return true;
     case ExpressionKind::FunctionExpression:
-      return state.options.keep_function_names &&
-             expression.as_function_expression()->id.is_absent();
+      return expression.as_function_expression()->id.is_absent();
     case ExpressionKind::ClassExpression:
-      return state.options.keep_class_names && expression.as_class_expression()->id.is_absent();
+      return expression.as_class_expression()->id.is_absent();
     default:
       return false;
   }

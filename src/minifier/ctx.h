@@ -47,10 +47,12 @@ const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, Constan
                                              SymbolId symbol);
 // A function, arrow or class expression without a name takes the name of the binding or
 // property it initialises or is assigned to when it stands there alone (`var x = function(){}`
-// names it "x"), and not inside another expression (`var x = (0, function(){})`). With keepNames
-// for its kind, whether this expression is such a one: a fold must then neither move it alone into
-// a slot where it stood wrapped nor wrap it where it stood alone, so that its `name` stays.
-bool keeps_anonymous_name(Expression expression, const PeepholeState& state);
+// names it "x"), and not inside another expression (`var x = (0, function(){})`). Whether this
+// expression is such a one: a fold must then neither move it alone into a slot where it stood
+// wrapped nor wrap it where it stood alone, so that its `name` stays. This holds whatever
+// keepNames says: the names the mangler changes are those of renamed bindings, while this one
+// would change even where no binding is renamed (a property key, a global).
+bool keeps_anonymous_name(Expression expression);
 // Whether the lists differ in any pair after the first `skip` pairs (lists of equal length).
 bool expression_pairs_differ(const ArenaVector<Argument>& a, const ArenaVector<Argument>& b,
                              std::uint32_t skip);

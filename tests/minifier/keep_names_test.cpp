@@ -1,6 +1,7 @@
-// With keepNames, folds keep every function's and class's `name`: an anonymous function, arrow or
-// class stays wrapped where unwrapping it would give it the name of its binding, and stays alone
-// where wrapping it would take that name away.
+// Folds keep every function's and class's `name`: an anonymous function, arrow or class stays
+// wrapped where unwrapping it would give it the name of its binding or property, and stays alone
+// where wrapping it would take that name away. This holds with keepNames and without: the
+// settings only decide whether renamed bindings keep theirs.
 
 #include <gtest/gtest.h>
 
@@ -48,26 +49,11 @@ TEST(KeepNames, AnonymousFunctionsStayWrapped) {
       {"export var a=(0,function n(){}),b=(0,class m{})",
        "export var a=function n(){},b=class m{};"},
   };
-  expect_rows(std::begin(cases), std::end(cases), keeping(true, true));
-}
-
-TEST(KeepNames, OnlyTheKeptKindStaysWrapped) {
-  const FoldCase functions_only[] = {
-      {"export var a=(0,function(){}),c=(0,class{})", "export var a=(0,function(){}),c=class{};"},
-  };
-  expect_rows(std::begin(functions_only), std::end(functions_only), keeping(true, false));
-  const FoldCase classes_only[] = {
-      {"export var a=(0,function(){}),c=(0,class{})", "export var a=function(){},c=(0,class{});"},
-  };
-  expect_rows(std::begin(classes_only), std::end(classes_only), keeping(false, true));
-  // Without keepNames the mangler renames functions anyway: the folds go ahead.
-  const FoldCase neither[] = {
-      {"export var a=(0,function(){}),b=!0&&(()=>{}),c=!0?class{}:g",
-       "export var a=function(){},b=(()=>{}),c=class{};"},
-      {"export function f(x){return x=x||function(){}}",
-       "export function f(x){return x||=function(){}}"},
-  };
-  expect_rows(std::begin(neither), std::end(neither), keeping(false, false));
+  for (const bool functions : {false, true}) {
+    for (const bool classes : {false, true}) {
+      expect_rows(std::begin(cases), std::end(cases), keeping(functions, classes));
+    }
+  }
 }
 
 }  // namespace
