@@ -106,6 +106,18 @@ bool declaration_keeps_name(const SemanticResult& semantic, SymbolId symbol, con
       const AssignmentPattern* with_default = find_binding_default(declarator.id, symbol);
       return with_default != nullptr && wanted.anonymous_definition(with_default->right);
     }
+    // A default names its function too: `function f(p = () => {})` and
+    // `catch ({ p = () => {} })` give the arrow the name "p".
+    case NodeKind::FormalParameter: {
+      const auto& parameter = *static_cast<const FormalParameter*>(entry.node);
+      const AssignmentPattern* with_default = find_binding_default(parameter.pattern, symbol);
+      return with_default != nullptr && wanted.anonymous_definition(with_default->right);
+    }
+    case NodeKind::CatchParameter: {
+      const auto& parameter = *static_cast<const CatchParameter*>(entry.node);
+      const AssignmentPattern* with_default = find_binding_default(parameter.pattern, symbol);
+      return with_default != nullptr && wanted.anonymous_definition(with_default->right);
+    }
     default:
       return false;
   }

@@ -31,8 +31,8 @@ for (const [label, options] of [
 }
 
 test('generated scripts that print function and class names print the same with keepNames', async () => {
-  // Mangling is off: the mangler renames local bindings, and with them the names they give.
-  const keepNames = { compress: { keepNames: { function: true, class: true } }, mangle: false };
+  // The mangler keeps the bindings whose names an anonymous function or class takes.
+  const keepNames = { compress: { keepNames: { function: true, class: true } }, mangle: { keepNames: true } };
   report(await checkGenerated({ seed, count, kind: 'script', options: keepNames, generator: NamesProgramGenerator }));
 });
 

@@ -99,10 +99,13 @@ TEST(Mangler, KeptNames) {
       // Only the inner name of a named function expression is shown by `name`.
       {"function f(){const h=function n(){};return h}",
        "function f(){const e=function n(){};return e}", functions},
-      // Compound assignments count, TypeScript wrappers do not, parameters' defaults do not.
+      // Compound assignments count, TypeScript wrappers do not.
       {"function f(){let x;x+=function(){};return x}",
        "function f(){let x;x+=function(){};return x}", functions},
-      {"function f(a=()=>{}){return a}", "function f(e=()=>{}){return e}", functions},
+      // A parameter's or catch parameter's default is named after it, as a declarator's is.
+      {"function f(a=()=>{},b){return a(b)}", "function f(a=()=>{},e){return a(e)}", functions},
+      {"function f(o){try{g()}catch({a=class{},b}){return[a,b,o]}}",
+       "function f(e){try{g()}catch({a=class{},b:t}){return[a,t,e]}}", classes},
       {"function f(){class A{}let B=class{};let c=class{};const d=()=>{};return[A,B,c,d]}",
        "function f(){class A{}let B=class{};let c=class{};const e=()=>{};return[A,B,c,e]}",
        classes},
