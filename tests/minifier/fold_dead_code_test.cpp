@@ -53,7 +53,7 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
        "export function f(){g();let x;function g(){x}}", "g runs before x is initialized"},
       {"try{(function({[(a,0)]:a}){})(1)}catch{}", "try{(function({[(a,0)]:a}){})(1)}catch{}",
        "a parameter read inside the parameter list may be uninitialized"},
-      {"try{}catch(e){var a}finally{const a=0}f(a);", "{let a=0}var a;f(a);",
+      {"try{}catch(e){var a}finally{const a=h();g(a,a)}f(a);", "{let a=h();g(a,a)}var a;f(a);",
        "the kept var must not join the finalizer's block, which binds a with const"},
   });
   check_all(
@@ -82,8 +82,8 @@ TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
 
 TEST(FoldSequences, CallsOfEmptyFunctions) {
   check_all({
-      {"function f(){}export function g(){return f(a(),1)}",
-       "export function g(){return a(),void 0}"},
+      {"function f(){}export function g(){return h(f(a(),1))}",
+       "export function g(){return h((a(),void 0))}"},
       {"function f(){}export function g(){return f()}", "export function g(){}"},
       {"export function f(){}f(1);", "export function f(){}f(1);",
        "an exported binding may be rebound"},

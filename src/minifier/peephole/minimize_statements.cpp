@@ -3,8 +3,9 @@
 // declarations of one kind join, `for` heads absorb what precedes them, a final jump that does
 // nothing goes, and the statements before a final `return` or `throw` fold into its argument.
 //
-// Every rule here moves nodes; none needs to know what an expression evaluates to, so none asks
-// the evaluator. Rules that need to know (dropping unused initializers, inlining) live elsewhere.
+// Unused declarators go (what their initializers do stays as statements), and so does the value
+// of a `return` that is always undefined; these ask the unused-value rules what must remain.
+// Every other rule here only moves nodes.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/keep_var.h"
+#include "minifier/peephole/folds.h"
 #include "minifier/peephole/peephole.h"
 #include "traverse/slots.h"
 
@@ -180,6 +182,7 @@ class StatementList {
         break;
       case StatementKind::ReturnStatement: {
         ReturnStatement& node = *statement.as_return_statement();
+        drop_undefined_return_value(node);
         if (!node.argument.is_absent()) merge_previous_expression(node.argument);
         unreachable_ = true;
         break;
@@ -342,7 +345,31 @@ class StatementList {
     return false;
   }
 
+  // `return e` of an `e` that is always undefined is `e; return`: the value is the same, and
+  // what `e` does stays in front of the jump. An async generator awaits the value of its
+  // `return`, so there it stays.
+  void drop_undefined_return_value(ReturnStatement& node) {
+    if (node.argument.is_absent() ||
+        expression_value_type(node.argument, state_) != ValueType::Undefined ||
+        in_async_generator(state_.ancestry)) {
+      return;
+    }
+    Expression argument = take_expression(node.argument, arena_);
+    node.argument = Expression::absent();
+    mark_changed();
+    if (remove_unused_expression(&argument, state_)) return;
+    ExpressionStatement* before = previous_expression_statement();
+    if (state_.options.sequences && before != nullptr) {
+      before->expression =
+          join_into_sequence(take_expression(before->expression, arena_), argument);
+      return;
+    }
+    result_.push(Statement::make_expression_statement(
+        arena_.make<ExpressionStatement>(enum_node_span(argument), argument)));
+  }
+
   void add_declaration(VariableDeclaration& declaration, Statement statement) {
+    if (split_off_unused_initialized(declaration)) return;
     remove_unused_declarators(declaration.declarations);
     if (declaration.declarations.empty()) {
       // A declaration that lost every declarator would print as `var;`.
@@ -359,8 +386,47 @@ class StatementList {
     result_.push(statement);
   }
 
+  // An unused declarator with an initializer goes, leaving what the initializer does as an
+  // expression statement in its place; the declarators around it keep their order, those after
+  // it in a new declaration (or joined to a previous one of the same kind). False when no
+  // declarator of the declaration qualifies.
+  bool split_off_unused_initialized(VariableDeclaration& declaration) {
+    bool any = false;
+    for (const VariableDeclarator& declarator : declaration.declarations) {
+      if (!declarator.init.is_absent() && declarator_is_removable(declarator)) {
+        any = true;
+        break;
+      }
+    }
+    if (!any) return false;
+    mark_changed();
+    for (VariableDeclarator& declarator : declaration.declarations) {
+      if (declarator_is_removable(declarator)) {
+        if (declarator.init.is_absent()) continue;
+        Expression init = take_expression(declarator.init, arena_);
+        if (remove_unused_expression(&init, state_)) continue;
+        result_.push(Statement::make_expression_statement(
+            arena_.make<ExpressionStatement>(enum_node_span(init), init)));
+        continue;
+      }
+      VariableDeclaration* before = previous_declaration();
+      if (before != nullptr && before->kind == declaration.kind &&
+          before->declare == declaration.declare && !is_using_kind(declaration.kind)) {
+        before->declarations.push(declarator);
+        continue;
+      }
+      ArenaVector<VariableDeclarator> one =
+          ArenaVector<VariableDeclarator>::with_capacity(1, arena_);
+      one.push(declarator);
+      VariableDeclaration* single = arena_.make<VariableDeclaration>(declaration);
+      single->declarations = one;
+      result_.push(Statement::make_variable_declaration(single));
+    }
+    return true;
+  }
+
   // Declarators without initializer whose binding nothing reads or writes declare nothing anyone
-  // sees. With an initializer the value may still matter, and that is another rule's business.
+  // sees.
   void remove_unused_declarators(ArenaVector<VariableDeclarator>& declarators) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < declarators.size(); ++i) {
@@ -374,25 +440,16 @@ class StatementList {
   }
 
   bool declarator_is_removable(const VariableDeclarator& declarator) const {
-    if (state_.options.unused == UnusedMode::Keep || is_using_kind(declarator.kind)) return false;
-    if (!declarator.id.kind.is_binding_identifier()) return false;
+    if (is_using_kind(declarator.kind) || !declarator.id.kind.is_binding_identifier()) {
+      return false;
+    }
     const SymbolId symbol = declarator.id.kind.as_binding_identifier()->symbol_id;
     if (symbol.is_none()) return false;
     const Scoping& scoping = state_.scoping.scoping;
-    const ScopeId root = ScopeId::from_index(0);
-    // A binding of a script's root scope is a property of the global object, wherever its
-    // declaration stands; a direct `eval` may name anything.
-    if ((scoping.scope_flags[root] & SCOPE_DIRECT_EVAL) != 0) return false;
-    // Pinned symbols are reached by names the tables do not see (`with` objects, the function
-    // binding of a sloppy block function).
-    if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
-    const ScopeId scope = scoping.symbol_scope_ids[symbol];
-    if (scope == root && !state_.source_type.is_module()) return false;
-    // A `with` body may read the name without a reference resolving to it.
-    if ((scoping.scope_flags[scope] & (SCOPE_DIRECT_EVAL | SCOPE_CONTAINS_WITH)) != 0) {
-      return false;
-    }
-    return scoping.symbol_is_unused(symbol);
+    // `catch (e) { var e = 1 }` assigns the parameter but also declares `e` in the function,
+    // where it may hide another binding of the name: the declarator stands for two bindings.
+    if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) != 0) return false;
+    return unused_binding_may_go(symbol, state_) && scoping.symbol_is_unused(symbol);
   }
 
   void absorb_into_for(ForStatement& loop) {
