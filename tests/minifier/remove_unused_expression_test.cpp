@@ -32,6 +32,12 @@ TEST(RemoveUnusedExpression, ValuesShrinkToTheirEffects) {
       {"c?f():1", "c&&f();"},
       {"c?1:f()", "c||f();"},
       {"!f(),!g()", "f(),g();"},
+      {"/*#__PURE__*/g(a(),1)", "a();"},
+      {"/*#__PURE__*/new G(...x)", "[...x];"},
+      {"[1,,f(),...x]", "[f(),...x];"},
+      {"[f(),g()]", "f(),g();"},
+      {"({a:1,b:f(),...s,c:g()})", "f(),{...s},g();"},
+      {"({a:f(),['k'+g()]:1})", "f(),`k`+g();"},
       {"if(f()){}", "f();"},
       {"if(!f()){}else;", "f();"},
       {"export function h(a){if(a){}}", "export function h(a){}"},
@@ -45,6 +51,8 @@ TEST(RemoveUnusedExpression, ValuesThatStay) {
       {"f()<1", "f()<1;", "comparing converts the object f() may give, through valueOf"},
       {"f()==1", "f()==1;", "a loose comparison converts too"},
       {"typeof(0,x)", "x;", "x is read, and throws when unbound"},
+      {"({[k()]:f()})", "({[k()]:f()});", "the key is converted by its toString, which may be k's"},
+      {"({...s})", "({...s});", "the spread reads s's properties through their getters"},
       {"typeof b;let b=1", "typeof b;let b=1;", "b is in its dead zone"},
   };
   check_all(cases, SourceType::js_script());

@@ -105,12 +105,134 @@ class UnusedValue {
         remove_unused_assignment(slot, state_);
         if (slot->is_assignment_expression()) return false;
         return remove(slot, depth + 1);
+      case ExpressionKind::CallExpression: {
+        CallExpression& call = *slot->as_call_expression();
+        if (!call.pure || !state_.side_effect_settings.annotations) break;
+        return arguments(slot, call.arguments, call.span, depth);
+      }
+      case ExpressionKind::NewExpression: {
+        NewExpression& expression = *slot->as_new_expression();
+        if (!expression.pure || !state_.side_effect_settings.annotations) break;
+        return arguments(slot, expression.arguments, expression.span, depth);
+      }
+      case ExpressionKind::ArrayExpression:
+        return array(slot, depth);
+      case ExpressionKind::ObjectExpression:
+        return object(slot, depth);
       default:
-        return expression_is_droppable(*slot, state_);
+        break;
     }
+    return expression_is_droppable(*slot, state_);
   }
 
  private:
+  // What remains of an unused expression: nothing (true), one expression, or their sequence.
+  bool finish(Expression* slot, const ArenaVector<Expression>& pieces, Span span) {
+    state_.changed = true;
+    if (pieces.empty()) return true;
+    *slot =
+        pieces.size() == 1
+            ? pieces[0]
+            : Expression::make_sequence_expression(arena_.make<SequenceExpression>(span, pieces));
+    return false;
+  }
+
+  // `[...x]`: spreading runs the iterator of x, which is what a spread argument must still do.
+  Expression spread_as_array(SpreadElement* spread) {
+    ArenaVector<ArrayExpressionElement> elements =
+        ArenaVector<ArrayExpressionElement>::with_capacity(1, arena_);
+    elements.push(ArrayExpressionElement::make_spread_element(spread));
+    return Expression::make_array_expression(
+        arena_.make<ArrayExpression>(ArrayExpression{spread->span, elements}));
+  }
+
+  // A call marked pure may go with its callee; its arguments are still evaluated.
+  bool arguments(Expression* slot, ArenaVector<Argument>& list, Span span, std::uint32_t depth) {
+    ArenaVector<Expression> pieces(arena_);
+    for (Argument& argument : list) {
+      Expression piece = argument.is_spread_element()
+                             ? spread_as_array(argument.as_spread_element())
+                             : argument.as_expression();
+      if (!remove(&piece, depth + 1)) pieces.push(piece);
+    }
+    return finish(slot, pieces, span);
+  }
+
+  // The elements do what they do; an array that keeps a spread stays an array, since spreading
+  // is what it does.
+  bool array(Expression* slot, std::uint32_t depth) {
+    ArrayExpression& array = *slot->as_array_expression();
+    if (array.elements.empty() || expression_is_droppable(*slot, state_)) return true;
+    ArenaVector<Expression> pieces(arena_);
+    ArenaVector<ArrayExpressionElement> kept(arena_);
+    bool spread = false;
+    for (ArrayExpressionElement element : array.elements) {
+      if (element.is_elision()) continue;
+      if (element.is_spread_element()) {
+        if (expression_is_droppable(spread_as_array(element.as_spread_element()), state_)) {
+          continue;
+        }
+        spread = true;
+        kept.push(element);
+        continue;
+      }
+      Expression piece = element.as_expression();
+      if (remove(&piece, depth + 1)) continue;
+      pieces.push(piece);
+      kept.push(array_element_from_expression(piece));
+    }
+    if (spread) {
+      if (kept.size() != array.elements.size()) state_.changed = true;
+      array.elements = kept;
+      return false;
+    }
+    return finish(slot, pieces, array.span);
+  }
+
+  // Keys and values do what they do; spreads read every property, through getters, so runs of
+  // them stay objects of their own. A computed key that may be an object is converted with its
+  // `toString`, which only the object literal does: such objects stay whole.
+  bool object(Expression* slot, std::uint32_t depth) {
+    ObjectExpression& object = *slot->as_object_expression();
+    if (object.properties.empty() || expression_is_droppable(*slot, state_)) return true;
+    bool all_spread = true;
+    for (ObjectPropertyKind member : object.properties) {
+      if (member.is_spread_property()) continue;
+      all_spread = false;
+      const ObjectProperty& property = *member.as_object_property();
+      if (property.computed &&
+          (!property.key.is_expression() ||
+           !is_conversion_safe_operand(property.key.as_expression(), state_))) {
+        return false;
+      }
+    }
+    if (all_spread) return false;
+    ArenaVector<Expression> pieces(arena_);
+    ArenaVector<ObjectPropertyKind> spreads(arena_);
+    auto flush = [&](Span span) {
+      if (spreads.empty()) return;
+      pieces.push(Expression::make_object_expression(
+          arena_.make<ObjectExpression>(ObjectExpression{span, spreads})));
+      spreads = ArenaVector<ObjectPropertyKind>(arena_);
+    };
+    for (ObjectPropertyKind member : object.properties) {
+      if (member.is_spread_property()) {
+        spreads.push(member);
+        continue;
+      }
+      ObjectProperty& property = *member.as_object_property();
+      flush(property.span);
+      if (property.computed) {
+        Expression key = property.key.as_expression();
+        if (!remove(&key, depth + 1)) pieces.push(key);
+      }
+      Expression value = property.value;
+      if (!remove(&value, depth + 1)) pieces.push(value);
+    }
+    flush(object.span);
+    return finish(slot, pieces, object.span);
+  }
+
   // `!e` and `void e` only add a conversion that cannot run code; `typeof e` neither, and of a
   // plain name it does not even read it (but a binding in its dead zone still throws).
   bool unary(Expression* slot, std::uint32_t depth) {
