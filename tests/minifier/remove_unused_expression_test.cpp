@@ -74,6 +74,25 @@ TEST(RemoveUnusedExpression, UnreadBindingsGo) {
   check_all(cases, SourceType::js_module());
 }
 
+TEST(RemoveUnusedExpression, NullishShortcuts) {
+  const FoldCase cases[] = {
+      {"export function f(x){x==null||x.y()}", "export function f(x){x?.y()}"},
+      {"export function f(x){x!=null&&x.y(1)}", "export function f(x){x?.y(1)}"},
+      {"export function f(x){x==null&&(x=g())}", "export function f(x){x?\?=g()}"},
+      {"export function f(o){o.p!=null||(o.p=g())}", "export function f(o){o.p?\?=g()}"},
+  };
+  check_all(cases, SourceType::js_module());
+  CompressSettings old = CompressSettings::defaults();
+  ASSERT_FALSE(EngineTargets::from_target("es2019", old.target).has_value());
+  const FoldCase stay[] = {
+      {"export function f(x){x==null||x.y()}", "export function f(x){x==null||x.y()}",
+       "es2019 has no optional chains"},
+      {"export function f(x){x==null&&(x=g())}", "export function f(x){x==null&&(x=g())}",
+       "es2019 has no logical assignment"},
+  };
+  check_all(stay, SourceType::js_module(), old);
+}
+
 TEST(RemoveUnusedExpression, KeepAssignKeepsAssignments) {
   CompressSettings settings = CompressSettings::defaults();
   settings.unused = UnusedMode::KeepAssign;

@@ -6,10 +6,13 @@
 #include <span>
 
 #include "ast/ast_impl.h"
+#include "compat/engine_targets.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_boolean_context.h"
+#include "minifier/peephole/minimize_conditional_expression.h"
+#include "minifier/peephole/minimize_logical_expression.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -276,10 +279,60 @@ class UnusedValue {
     if (logical.op != LogicalOperator::Coalesce) {
       minimize_boolean_context_expression(&logical.left, state_);
     }
-    if (!remove(&logical.right, depth + 1)) return false;
+    if (!remove(&logical.right, depth + 1)) return nullish_shortcut(slot);
     *slot = take_expression(logical.left, arena_);
     state_.changed = true;
     return remove(slot, depth + 1);
+  }
+
+  // `x == null || x.f()` is `x?.f()`, and `x != null || (x = v)` is `x ??= v`, when the value
+  // is unused and the targets have the syntax.
+  bool nullish_shortcut(Expression* slot) {
+    LogicalExpression& logical = *slot->as_logical_expression();
+    if (logical.op == LogicalOperator::Coalesce || !logical.left.is_binary_expression()) {
+      return false;
+    }
+    BinaryExpression& comparison = *logical.left.as_binary_expression();
+    const bool is_or = logical.op == LogicalOperator::Or;
+    Expression* operand = nullptr;
+    if (comparison.right.is_null_literal()) {
+      operand = &comparison.left;
+    } else if (comparison.left.is_null_literal()) {
+      operand = &comparison.right;
+    } else {
+      return false;
+    }
+    const EngineTargets& target = state_.options.target;
+    const BinaryOperator tests_nullish =
+        is_or ? BinaryOperator::LooseEqual : BinaryOperator::LooseNotEqual;
+    if (comparison.op == tests_nullish && operand->is_identifier() &&
+        !state_.is_global_reference(*operand->as_identifier()) &&
+        !target.lacks_feature(EsFeature::OptionalChaining)) {
+      const std::string_view name = operand->as_identifier()->name;
+      if (make_optional_chain(name, *operand, logical.right, state_)) {
+        *slot = take_expression(logical.right, arena_);
+        state_.changed = true;
+      }
+      return false;
+    }
+    const BinaryOperator tests_present =
+        is_or ? BinaryOperator::LooseNotEqual : BinaryOperator::LooseEqual;
+    if (comparison.op != tests_present || !logical.right.is_assignment_expression() ||
+        target.lacks_feature(EsFeature::NullishCoalescingOperator) ||
+        target.lacks_feature(EsFeature::LogicalAssignmentOperators)) {
+      return false;
+    }
+    AssignmentExpression& assignment = *logical.right.as_assignment_expression();
+    if (assignment.op != AssignmentOperator::Assign ||
+        !assignment_target_matches(assignment.left, *operand, state_)) {
+      return false;
+    }
+    assignment.op = AssignmentOperator::CoalesceAssign;
+    assignment.span = logical.span;
+    mark_target_read(assignment.left, state_);
+    *slot = take_expression(logical.right, arena_);
+    state_.changed = true;
+    return false;
   }
 
   bool conditional(Expression* slot, std::uint32_t depth) {
