@@ -38,6 +38,10 @@ TEST(RemoveUnusedExpression, ValuesShrinkToTheirEffects) {
       {"[f(),g()]", "f(),g();"},
       {"({a:1,b:f(),...s,c:g()})", "f(),{...s},g();"},
       {"({a:f(),['k'+g()]:1})", "f(),`k`+g();"},
+      {"(()=>{})()", ""},
+      {"(function(){})()", ""},
+      {"(()=>f())()", "f();"},
+      {"(()=>{return!f()})()", "f();"},
       {"if(f()){}", "f();"},
       {"if(!f()){}else;", "f();"},
       {"export function h(a){if(a){}}", "export function h(a){}"},
@@ -53,6 +57,10 @@ TEST(RemoveUnusedExpression, ValuesThatStay) {
       {"typeof(0,x)", "x;", "x is read, and throws when unbound"},
       {"({[k()]:f()})", "({[k()]:f()});", "the key is converted by its toString, which may be k's"},
       {"({...s})", "({...s});", "the spread reads s's properties through their getters"},
+      {"(async()=>f())()", "(async()=>f())();", "a throw of f becomes a rejected promise"},
+      {"((a=f())=>{})()", "((a=f())=>{})();", "the default runs f"},
+      {"(()=>{'use strict';f()})()", "(()=>{\"use strict\";f()})();",
+       "the directive makes the body strict code"},
       {"typeof b;let b=1", "typeof b;let b=1;", "b is in its dead zone"},
   };
   check_all(cases, SourceType::js_script());

@@ -110,8 +110,11 @@ class UnusedValue {
         return remove(slot, depth + 1);
       case ExpressionKind::CallExpression: {
         CallExpression& call = *slot->as_call_expression();
-        if (!call.pure || !state_.side_effect_settings.annotations) break;
-        return arguments(slot, call.arguments, call.span, depth);
+        if (call.pure && state_.side_effect_settings.annotations) {
+          return arguments(slot, call.arguments, call.span, depth);
+        }
+        if (call.arguments.empty() && !call.optional) return immediate_call(slot, depth);
+        break;
       }
       case ExpressionKind::NewExpression: {
         NewExpression& expression = *slot->as_new_expression();
@@ -147,6 +150,44 @@ class UnusedValue {
     elements.push(ArrayExpressionElement::make_spread_element(spread));
     return Expression::make_array_expression(
         arena_.make<ArrayExpression>(ArrayExpression{spread->span, elements}));
+  }
+
+  // `(() => e)()` does what `e` does, and a function without parameters or statements called
+  // at once does nothing. Parameters are not looked into: their defaults and patterns run.
+  bool immediate_call(Expression* slot, std::uint32_t depth) {
+    const Expression callee = slot->as_call_expression()->callee;
+    if (callee.is_function_expression()) {
+      const Function& function = *callee.as_function_expression();
+      if (function.body == nullptr || !function.params->items.empty() ||
+          function.params->rest != nullptr || !function.body->statements.empty() ||
+          !function.body->directives.empty()) {
+        return expression_is_droppable(*slot, state_);
+      }
+      state_.changed = true;
+      return true;
+    }
+    if (!callee.is_arrow_function_expression()) return expression_is_droppable(*slot, state_);
+    const ArrowFunctionExpression& arrow = *callee.as_arrow_function_expression();
+    ArenaVector<Statement>& statements = arrow.body->statements;
+    if (arrow.async || !arrow.params->items.empty() || arrow.params->rest != nullptr ||
+        !arrow.body->directives.empty() || statements.size() > 1) {
+      return expression_is_droppable(*slot, state_);
+    }
+    Expression* inner = nullptr;
+    if (!statements.empty()) {
+      const Statement statement = statements[0];
+      if (statement.is_expression_statement()) {
+        inner = &statement.as_expression_statement()->expression;
+      } else if (statement.is_return_statement()) {
+        inner = &statement.as_return_statement()->argument;
+      } else {
+        return expression_is_droppable(*slot, state_);
+      }
+    }
+    state_.changed = true;
+    if (inner == nullptr || inner->is_absent()) return true;
+    *slot = take_expression(*inner, arena_);
+    return remove(slot, depth + 1);
   }
 
   // A call marked pure may go with its callee; its arguments are still evaluated.
