@@ -125,6 +125,8 @@ class UnusedValue {
         return array(slot, depth);
       case ExpressionKind::ObjectExpression:
         return object(slot, depth);
+      case ExpressionKind::TemplateLiteral:
+        return template_literal(slot, depth);
       default:
         break;
     }
@@ -231,6 +233,49 @@ class UnusedValue {
       return false;
     }
     return finish(slot, pieces, array.span);
+  }
+
+  // `${e}` converts e to a string, which may call its `toString`: such parts stay in a template
+  // of their own (with empty text), in order with what the other parts still do.
+  bool template_literal(Expression* slot, std::uint32_t depth) {
+    TemplateLiteral& literal = *slot->as_template_literal();
+    if (expression_is_droppable(*slot, state_)) return true;
+    bool any_safe = false;
+    for (Expression expression : literal.expressions) {
+      if (is_conversion_safe_operand(expression, state_)) any_safe = true;
+    }
+    bool text_empty = true;
+    for (const TemplateElement& quasi : literal.quasis) {
+      if (!std::string_view(quasi.raw).empty()) text_empty = false;
+    }
+    if (!any_safe && text_empty) return false;
+    ArenaVector<Expression> pieces(arena_);
+    ArenaVector<Expression> pending(arena_);
+    auto flush = [&](Span span) {
+      if (pending.empty()) return;
+      ArenaVector<TemplateElement> quasis =
+          ArenaVector<TemplateElement>::with_capacity(std::uint64_t(pending.size()) + 1, arena_);
+      for (std::uint32_t i = 0; i <= pending.size(); ++i) {
+        quasis.push(TemplateElement{Span(0, 0), ArenaStringView(std::string_view()),
+                                    ArenaStringView(std::string_view()), i == pending.size(),
+                                    false});
+      }
+      pieces.push(Expression::make_template_literal(
+          arena_.make<TemplateLiteral>(TemplateLiteral{span, quasis, pending})));
+      pending = ArenaVector<Expression>(arena_);
+    };
+    for (Expression expression : literal.expressions) {
+      if (!is_conversion_safe_operand(expression, state_)) {
+        pending.push(expression);
+        continue;
+      }
+      Expression piece = expression;
+      if (remove(&piece, depth + 1)) continue;
+      flush(enum_node_span(piece));
+      pieces.push(piece);
+    }
+    flush(literal.span);
+    return finish(slot, pieces, literal.span);
   }
 
   // Keys and values do what they do; spreads read every property, through getters, so runs of
