@@ -7,6 +7,7 @@
 
 #include "ast/ast_impl.h"
 #include "compat/engine_targets.h"
+#include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
@@ -444,6 +445,10 @@ class UnusedValue {
   // relational comparisons, which may call `valueOf` or `toString` of an object.
   bool binary(Expression* slot, std::uint32_t depth) {
     BinaryExpression& binary = *slot->as_binary_expression();
+    if (binary.op == BinaryOperator::Add) {
+      reduce_string_concatenation(slot, depth);
+      return slot->is_string_literal();
+    }
     if (!is_comparison(binary.op) ||
         (!is_strict_equality(binary.op) && (!is_conversion_safe_operand(binary.left, state_) ||
                                             !is_conversion_safe_operand(binary.right, state_)))) {
@@ -463,6 +468,57 @@ class UnusedValue {
       *slot = make_pair(binary.span, left, right, arena_);
     }
     return false;
+  }
+
+  bool is_empty_string(Expression expression) {
+    return expression.is_string_literal() &&
+           std::string_view(expression.as_string_literal()->value).empty();
+  }
+
+  // Whether the value's conversion to a string cannot run code, given that it is not a `+`.
+  bool converts_safely(Expression expression) {
+    const ValueType type = expression_value_type(expression, state_);
+    return type != ValueType::Object && type != ValueType::Unknown
+               ? true
+               : is_conversion_safe_operand(expression, state_);
+  }
+
+  // With its value unused, a `+` that concatenates strings only needs what its operands do and
+  // the conversions that may run code: `"a" + b()` keeps `"" + b()`, `x + "y"` keeps `x + ""`.
+  // True when the value is a string (so a `+` around it concatenates too).
+  bool reduce_string_concatenation(Expression* slot, std::uint32_t depth) {
+    const ValueType type = expression_value_type(*slot, state_);
+    if (!slot->is_binary_expression()) {
+      if (type == ValueType::String) return true;
+      return (type == ValueType::Object || type == ValueType::Unknown) &&
+             is_conversion_safe_operand(*slot, state_);
+    }
+    BinaryExpression& binary = *slot->as_binary_expression();
+    if (binary.op != BinaryOperator::Add || depth >= kMaxDepth) return type == ValueType::String;
+    if (reduce_string_concatenation(&binary.left, depth + 1)) {
+      if (!is_empty_string(binary.left) && expression_is_droppable(binary.left, state_)) {
+        binary.left = make_string_literal(arena_, enum_node_span(binary.left), "");
+        state_.changed = true;
+      }
+      if (!converts_safely(binary.right) || !expression_is_droppable(binary.right, state_)) {
+        return true;
+      }
+      *slot = take_expression(binary.left, arena_);
+      state_.changed = true;
+      return true;
+    }
+    const ValueType right = expression_value_type(binary.right, state_);
+    if (right != ValueType::String &&
+        ((right != ValueType::Object && right != ValueType::Unknown) ||
+         !is_conversion_safe_operand(binary.right, state_))) {
+      return false;
+    }
+    if (is_empty_string(binary.right) || !expression_is_droppable(binary.right, state_)) {
+      return true;
+    }
+    binary.right = make_string_literal(arena_, enum_node_span(binary.right), "");
+    state_.changed = true;
+    return true;
   }
 
   PeepholeState& state_;
