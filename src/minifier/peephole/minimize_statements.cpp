@@ -159,6 +159,7 @@ class StatementList {
         add_declaration(*statement.as_variable_declaration(), statement);
         return;
       case StatementKind::ForStatement:
+        remove_unused_head_declarators(*statement.as_for_statement());
         absorb_into_for(*statement.as_for_statement());
         break;
       case StatementKind::ForInStatement: {
@@ -450,6 +451,27 @@ class StatementList {
     // where it may hide another binding of the name: the declarator stands for two bindings.
     if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) != 0) return false;
     return unused_binding_may_go(symbol, state_) && scoping.symbol_is_unused(symbol);
+  }
+
+  // `for (var i = 0, j; ...)` with `j` unused: the head has no statement list to leave an
+  // initializer's effects in, so only declarators whose initializers do nothing go.
+  void remove_unused_head_declarators(ForStatement& loop) {
+    if (!loop.init.is_variable_declaration()) return;
+    ArenaVector<VariableDeclarator>& declarators =
+        loop.init.as_variable_declaration()->declarations;
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < declarators.size(); ++i) {
+      const VariableDeclarator& declarator = declarators[i];
+      if (declarator_is_removable(declarator) &&
+          (declarator.init.is_absent() || expression_is_droppable(declarator.init, state_))) {
+        continue;
+      }
+      declarators[kept++] = declarators[i];
+    }
+    if (kept == declarators.size()) return;
+    declarators.truncate(kept);
+    if (kept == 0) loop.init = ForStatementInit::absent();
+    mark_changed();
   }
 
   void absorb_into_for(ForStatement& loop) {
