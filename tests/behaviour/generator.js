@@ -386,10 +386,34 @@ class ProgramGenerator {
       const counter = this.fresh('v');
       text = `var ${name} = (function () { var ${counter} = ${this.pick(['0', '1', '"s"'])}; return function (${parameter}) { ${counter} = ${counter} + ${parameter}; ${this.statements(inner.concat(counter), 1, 1)} return ${counter}; }; })();`;
     } else {
-      text = `function ${name}(${parameter}) { ${this.statements(inner, 2, 2)} return ${this.expression(inner, 3)}; }`;
+      const unused = this.chance(0.5) ? this.unusedStatement(inner, parameter) : '';
+      text = `function ${name}(${parameter}) { ${unused} ${this.statements(inner, 2, 2)} return ${this.expression(inner, 3)}; }`;
     }
     scope.push(name);
     return text;
+  }
+
+  // Locals, assignments and classes that nothing reads (named `u`, so no other generated code
+  // reads them), their effects, and the names that are read without being named: `arguments`
+  // aliasing a sloppy parameter, a closure, a sloppy block function.
+  unusedStatement(scope, parameter) {
+    const e = () => this.expression(scope, 2);
+    const u = this.fresh('u');
+    return this.pick([
+      `var ${u} = ${e()};`,
+      `let ${u}; ${u} = ${e()};`,
+      `var ${u} = ${e()}, ${this.fresh('u')} = probe("${this.fresh('p')}", ${e()});`,
+      `var ${u} = 1; log(${e()}); ${u} = ${e()};`,
+      `var ${u} = ${e()}; var ${u}r = function () { return ${u}; }; ${u} = ${e()}; log(${u}r());`,
+      `var ${parameter} = ${e()}; log(arguments[0]);`,
+      `log(${e()}); ${parameter} = ${e()}; log(arguments[0], arguments.length);`,
+      `if (${e()}) { function ${u}() { return 1; } } log(typeof ${u});`,
+      `class ${u} { static s = log("static", ${e()}); m() { return ${u}; } }`,
+      `class ${u} { static { log("block", ${e()}); } }`,
+      `class ${u} { [probe("${this.fresh('k')}", ${e()})]() {} }`,
+      `class ${u} extends ${this.pick(['Object', 'null', '(function () {})', 'Array', '(1)', 'undefined'])} {}`,
+      `class ${u} { static x = 1; y = log("instance"); #z = 2; static m() {} }`,
+    ]);
   }
 
   // A class declaration, and the statements that use it.

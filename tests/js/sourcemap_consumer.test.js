@@ -103,7 +103,7 @@ const inputs = [
   ['labels.js', 'outer: for (const x of [1, 2]) { for (const y in {}) { if (x) continue outer; break; } }\nclass K { #p = 1; static s() { return new K().#p; } get g() { return this.#p; } }\n'],
   ['types.ts', 'interface Shape { kind: "é"; area(): number }\r\ntype Id<T> = { [K in keyof T]: T[K] };\nenum Color { Red = 1, Green }\nnamespace N.M { export const v: number = 1; }\nlet s: Shape = { kind: "é", area: () => 1 };\nfunction f<T extends Shape>(x: T, ...rest: Id<T>[]): x is T { return !!x; }\ndeclare module "m" { export type Z = string; }\nconst o = s as unknown as Shape;\n'],
   ['view.tsx', 'import * as React from "react";\nexport function View({ title }: { title: string }) {\n  return <div className="é">{title}<React.Fragment><b>ünï</b></React.Fragment><svg:rect x:y="1" /></div>;\n}\n'],
-  ['app.jsx', 'const App = () => (\r\n  <main id="m">\u2028{items.map((i) => <Item key={i} {...i} />)}</main>\r\n);\n'],
+  ['app.jsx', 'export const App = () => (\r\n  <main id="m">\u2028{items.map((i) => <Item key={i} {...i} />)}</main>\r\n);\n'],
 ];
 
 for (const [fileName, source] of inputs) {

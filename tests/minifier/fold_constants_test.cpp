@@ -92,7 +92,7 @@ TEST(FoldConstants, LogicalWithKnownLeft) {
       {"f((a||g())||b)", "f(a||g()||b);", "the middle operand is unknown"},
       {"f(0??x,null??x)", "f(0,x);"},
       {"f(g()??x)", "f(g()??x);", "the call may give null"},
-      {"typeof(1&&x)", "typeof(0,x);", "typeof of a bare unbound name does not throw"},
+      {"f(typeof(1&&x))", "f(typeof(0,x));", "typeof of a bare unbound name does not throw"},
       {"delete(1&&x.y)", "delete(0,x.y);", "delete of a bare member deletes it"},
   };
   expect_table(std::begin(cases), std::end(cases));
@@ -100,8 +100,8 @@ TEST(FoldConstants, LogicalWithKnownLeft) {
 
 TEST(FoldConstants, ReadsBeforeTheDeclarationStay) {
   const FoldCase cases[] = {
-      {"void typeof b;let b=1", "void typeof b;let b=1;", "b is read before its declaration"},
-      {"let b=1;f(void typeof b)", "let b=1;f(void 0);"},
+      {"f(void typeof b);let b=1", "f(void typeof b);let b=1;", "b is read before its declaration"},
+      {"export let b=1;f(void typeof b)", "export let b=1;f(void 0);"},
   };
   expect_table(std::begin(cases), std::end(cases));
 }

@@ -45,7 +45,8 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
       {"export function f(){if(a){if(b)for(;;)c()}else d()}",
        "export function f(){if(a){if(b)for(;;)c()}else d()}",
        "unwrapping the block would hand the else to the inner if"},
-      {"export function f(){for(let i=0;false;);}", "export function f(){for(let i=0;!1;);}",
+      {"export function f(){for(let i=h();false;)g(i);}",
+       "export function f(){for(let i=h();!1;)g(i)}",
        "the head's lexical binding would need a scope"},
       {"export function f(){if(x)y()}", "export function f(){x&&y()}", "an unknown test stays"},
       {"try{a}catch{}const a=1;", "try{a}catch{}const a=1;", "reading a in its dead zone throws"},
@@ -53,7 +54,7 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
        "export function f(){g();let x;function g(){x}}", "g runs before x is initialized"},
       {"try{(function({[(a,0)]:a}){})(1)}catch{}", "try{(function({[(a,0)]:a}){})(1)}catch{}",
        "a parameter read inside the parameter list may be uninitialized"},
-      {"try{}catch(e){var a}finally{const a=0}f(a);", "{let a=0}var a;f(a);",
+      {"try{}catch(e){var a}finally{const a=h();g(a,a)}f(a);", "{let a=h();g(a,a)}var a;f(a);",
        "the kept var must not join the finalizer's block, which binds a with const"},
   });
   check_all(
@@ -82,8 +83,8 @@ TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
 
 TEST(FoldSequences, CallsOfEmptyFunctions) {
   check_all({
-      {"function f(){}export function g(){return f(a(),1)}",
-       "export function g(){return a(),void 0}"},
+      {"function f(){}export function g(){return h(f(a(),1))}",
+       "export function g(){return h((a(),void 0))}"},
       {"function f(){}export function g(){return f()}", "export function g(){}"},
       {"export function f(){}f(1);", "export function f(){}f(1);",
        "an exported binding may be rebound"},

@@ -61,8 +61,8 @@ TEST(Normalize, DropOptions) {
   CompressSettings settings = CompressSettings::defaults();
   settings.drop_console = true;
   settings.drop_debugger = false;
-  EXPECT_EQ(compress("console.log(f());a||console.warn(x);console?.log(x);debugger", settings),
-            "a||void 0,console?.log(x);debugger;");
+  EXPECT_EQ(compress("console.log(f());y=a||console.warn(x);console?.log(x);debugger", settings),
+            "y=a||void 0,console?.log(x);debugger;");
 }
 
 // Which `new` expressions of each statement the pass marks pure.

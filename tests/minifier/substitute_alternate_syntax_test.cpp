@@ -36,10 +36,10 @@ TEST(AlternateSyntax, LiteralsAndTemplates) {
 
 TEST(AlternateSyntax, SymbolConstants) {
   const FoldCase cases[] = {
-      {"export function r(){const n=1000;f(n)}", "export function r(){let n=1e3;f(1e3)}"},
+      {"export function r(){const n=1000;f(n)}", "export function r(){f(1e3)}"},
       {"export function q(){const n=1000;f(n);g(n)}", "export function q(){let n=1e3;f(n),g(n)}",
        "two reads of a long number"},
-      {"export function q(){const n=5;f(n,n)}", "export function q(){let n=5;f(5,5)}"},
+      {"export function q(){const n=5;f(n,n)}", "export function q(){f(5,5)}"},
       {"export function s(){const s='abcd';f(s);g(s)}", "export function s(){let s=`abcd`;f(s),g(s)}",
        "two reads of a long string"},
       {"export function t(){const b=1n;f(b);g(b)}", "export function t(){let b=1n;f(b),g(b)}",
@@ -52,7 +52,7 @@ TEST(AlternateSyntax, SymbolConstants) {
        "a direct eval may write"},
       {"export function w(o){let c=5;with(o)f(c)}", "export function w(o){let c=5;with(o)f(c)}",
        "the with object may have the name"},
-      {"let a=f(),b;function f(){return b}", "let a=f(),b;function f(){return b}",
+      {"let a=f(),b;g(a);function f(){return b}", "let a=f(),b;g(a);function f(){return b}",
        "the hoisted function may run before b is declared"},
   };
   expect_table(std::begin(cases), std::end(cases));

@@ -200,7 +200,7 @@ void fold_try_statement(Statement* slot, PeepholeState& state) {
 void fold_expression_statement(Statement* slot, PeepholeState& state) {
   if (!slot->is_expression_statement() || in_concise_arrow_body(state)) return;
   ExpressionStatement& node = *slot->as_expression_statement();
-  if (!expression_is_droppable(node.expression, state)) return;
+  if (!remove_unused_expression(&node.expression, state)) return;
   *slot = make_empty(node.span, *state.allocator);
   state.changed = true;
 }

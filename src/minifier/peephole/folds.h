@@ -90,6 +90,12 @@ void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state);
 void fold_sequence_expression(Expression* slot, PeepholeState& state);
 void fold_conditional_with_known_test(Expression* slot, PeepholeState& state);
 void remove_unused_assignment(Expression* slot, PeepholeState& state);
+// Reduces an expression whose value nobody uses to what it must still do; true when nothing is
+// left and the expression may go.
+bool remove_unused_expression(Expression* slot, PeepholeState& state);
+// Whether a declaration of, or assignment to, a symbol that nothing reads may go: not a global,
+// not reachable by a name the tables cannot see (`with`, `eval`, sloppy `arguments`).
+bool unused_binding_may_go(SymbolId symbol, const PeepholeState& state);
 void remove_unused_function_declaration(Statement* slot, PeepholeState& state);
 void remove_unused_class_declaration(Statement* slot, PeepholeState& state);
 void minimize_for_statement(ForStatement& statement, PeepholeState& state);

@@ -88,7 +88,10 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
   Statement alternate = statement.alternate;
   if (is_empty_statement(consequent)) {
     if (alternate.is_absent() || is_empty_statement(alternate)) {
-      // `if (a()) {} else ;` as `a();`: the expression statement fold drops what has no effect.
+      // `if (a()) {} else ;` as `a();`: only what the test does remains.
+      if (remove_unused_expression(&statement.test, state)) {
+        return Statement::make_empty_statement(arena.make<EmptyStatement>(statement.span));
+      }
       return make_expression_statement(statement.span, take_expression(statement.test, arena),
                                        arena);
     }

@@ -5,9 +5,11 @@
 // that does nothing goes, and the statements before a final `return` or `throw` fold into its
 // argument.
 //
-// Every rule here moves nodes; none needs to know what an expression evaluates to, so none asks
-// the evaluator (the tests the jump folds join or negate go through the logical and `!`
-// minimisers). Rules that need to know (dropping unused initializers, inlining) live elsewhere.
+// Unused declarators go (what their initializers do stays as statements), and so does the value
+// of a `return` that is always undefined; these ask the unused-value rules what must remain. A
+// variable read once takes its initializer where it is read (inline_single_use.cpp). Every other
+// rule here only moves nodes (the tests the jump folds join or negate go through the logical and
+// `!` minimisers).
 
 #include <cstdint>
 #include <optional>
@@ -179,6 +181,7 @@ class StatementList {
         return;
       case StatementKind::ForStatement:
         inline_into_for_init(*statement.as_for_statement());
+        remove_unused_head_declarators(*statement.as_for_statement());
         absorb_into_for(*statement.as_for_statement());
         break;
       case StatementKind::ForInStatement: {
@@ -207,6 +210,7 @@ class StatementList {
         break;
       case StatementKind::ReturnStatement: {
         ReturnStatement& node = *statement.as_return_statement();
+        drop_undefined_return_value(node);
         if (!node.argument.is_absent()) {
           inline_previous_declarations(node.argument);
           merge_previous_expression(node.argument);
@@ -481,11 +485,35 @@ class StatementList {
     return false;
   }
 
+  // `return e` of an `e` that is always undefined is `e; return`: the value is the same, and
+  // what `e` does stays in front of the jump. An async generator awaits the value of its
+  // `return`, so there it stays.
+  void drop_undefined_return_value(ReturnStatement& node) {
+    if (node.argument.is_absent() ||
+        expression_value_type(node.argument, state_) != ValueType::Undefined ||
+        in_async_generator(state_.ancestry)) {
+      return;
+    }
+    Expression argument = take_expression(node.argument, arena_);
+    node.argument = Expression::absent();
+    mark_changed();
+    if (remove_unused_expression(&argument, state_)) return;
+    ExpressionStatement* before = previous_expression_statement();
+    if (state_.options.sequences && before != nullptr) {
+      before->expression =
+          join_into_sequence(take_expression(before->expression, arena_), argument);
+      return;
+    }
+    result_.push(Statement::make_expression_statement(
+        arena_.make<ExpressionStatement>(enum_node_span(argument), argument)));
+  }
+
   void add_declaration(VariableDeclaration& declaration, Statement statement) {
     if (!declaration.declarations.empty() && !declaration.declarations[0].init.is_absent()) {
       inline_previous_declarations(declaration.declarations[0].init);
     }
     if (inline_within_declaration(declaration, state_)) mark_changed();
+    if (split_off_unused_initialized(declaration)) return;
     remove_unused_declarators(declaration.declarations);
     if (declaration.declarations.empty()) {
       // A declaration that lost every declarator would print as `var;`.
@@ -502,8 +530,47 @@ class StatementList {
     result_.push(statement);
   }
 
+  // An unused declarator with an initializer goes, leaving what the initializer does as an
+  // expression statement in its place; the declarators around it keep their order, those after
+  // it in a new declaration (or joined to a previous one of the same kind). False when no
+  // declarator of the declaration qualifies.
+  bool split_off_unused_initialized(VariableDeclaration& declaration) {
+    bool any = false;
+    for (const VariableDeclarator& declarator : declaration.declarations) {
+      if (!declarator.init.is_absent() && declarator_is_removable(declarator)) {
+        any = true;
+        break;
+      }
+    }
+    if (!any) return false;
+    mark_changed();
+    for (VariableDeclarator& declarator : declaration.declarations) {
+      if (declarator_is_removable(declarator)) {
+        if (declarator.init.is_absent()) continue;
+        Expression init = take_expression(declarator.init, arena_);
+        if (remove_unused_expression(&init, state_)) continue;
+        result_.push(Statement::make_expression_statement(
+            arena_.make<ExpressionStatement>(enum_node_span(init), init)));
+        continue;
+      }
+      VariableDeclaration* before = previous_declaration();
+      if (before != nullptr && before->kind == declaration.kind &&
+          before->declare == declaration.declare && !is_using_kind(declaration.kind)) {
+        before->declarations.push(declarator);
+        continue;
+      }
+      ArenaVector<VariableDeclarator> one =
+          ArenaVector<VariableDeclarator>::with_capacity(1, arena_);
+      one.push(declarator);
+      VariableDeclaration* single = arena_.make<VariableDeclaration>(declaration);
+      single->declarations = one;
+      result_.push(Statement::make_variable_declaration(single));
+    }
+    return true;
+  }
+
   // Declarators without initializer whose binding nothing reads or writes declare nothing anyone
-  // sees. With an initializer the value may still matter, and that is another rule's business.
+  // sees.
   void remove_unused_declarators(ArenaVector<VariableDeclarator>& declarators) {
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < declarators.size(); ++i) {
@@ -517,25 +584,37 @@ class StatementList {
   }
 
   bool declarator_is_removable(const VariableDeclarator& declarator) const {
-    if (state_.options.unused == UnusedMode::Keep || is_using_kind(declarator.kind)) return false;
-    if (!declarator.id.kind.is_binding_identifier()) return false;
+    if (is_using_kind(declarator.kind) || !declarator.id.kind.is_binding_identifier()) {
+      return false;
+    }
     const SymbolId symbol = declarator.id.kind.as_binding_identifier()->symbol_id;
     if (symbol.is_none()) return false;
     const Scoping& scoping = state_.scoping.scoping;
-    const ScopeId root = ScopeId::from_index(0);
-    // A binding of a script's root scope is a property of the global object, wherever its
-    // declaration stands; a direct `eval` may name anything.
-    if ((scoping.scope_flags[root] & SCOPE_DIRECT_EVAL) != 0) return false;
-    // Pinned symbols are reached by names the tables do not see (`with` objects, the function
-    // binding of a sloppy block function).
-    if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
-    const ScopeId scope = scoping.symbol_scope_ids[symbol];
-    if (scope == root && !state_.source_type.is_module()) return false;
-    // A `with` body may read the name without a reference resolving to it.
-    if ((scoping.scope_flags[scope] & (SCOPE_DIRECT_EVAL | SCOPE_CONTAINS_WITH)) != 0) {
-      return false;
+    // `catch (e) { var e = 1 }` assigns the parameter but also declares `e` in the function,
+    // where it may hide another binding of the name: the declarator stands for two bindings.
+    if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) != 0) return false;
+    return unused_binding_may_go(symbol, state_) && scoping.symbol_is_unused(symbol);
+  }
+
+  // `for (var i = 0, j; ...)` with `j` unused: the head has no statement list to leave an
+  // initializer's effects in, so only declarators whose initializers do nothing go.
+  void remove_unused_head_declarators(ForStatement& loop) {
+    if (!loop.init.is_variable_declaration()) return;
+    ArenaVector<VariableDeclarator>& declarators =
+        loop.init.as_variable_declaration()->declarations;
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < declarators.size(); ++i) {
+      const VariableDeclarator& declarator = declarators[i];
+      if (declarator_is_removable(declarator) &&
+          (declarator.init.is_absent() || expression_is_droppable(declarator.init, state_))) {
+        continue;
+      }
+      declarators[kept++] = declarators[i];
     }
-    return scoping.symbol_is_unused(symbol);
+    if (kept == declarators.size()) return;
+    declarators.truncate(kept);
+    if (kept == 0) loop.init = ForStatementInit::absent();
+    mark_changed();
   }
 
   void absorb_into_for(ForStatement& loop) {

@@ -1,0 +1,176 @@
+// Unused values and declarations through the whole compressor: what an unused expression shrinks
+// to, which unread assignments, declarators, functions and classes go, and the programs where
+// they must stay (each with the reason).
+
+#include <gtest/gtest.h>
+
+#include "minifier/compress_support.h"
+
+namespace velk {
+namespace {
+
+using testing::compress;
+using testing::FoldCase;
+
+template <std::size_t N>
+void check_all(const FoldCase (&cases)[N], SourceType type,
+               const CompressSettings& settings = CompressSettings::defaults()) {
+  for (const FoldCase& c : cases) {
+    EXPECT_EQ(compress(c.source, settings, type), c.expected) << c.source << " " << c.reason;
+  }
+}
+
+TEST(RemoveUnusedExpression, ValuesShrinkToTheirEffects) {
+  const FoldCase cases[] = {
+      {"!f()", "f();"},
+      {"void f()", "f();"},
+      {"typeof x", ""},
+      {"typeof f()", "f();"},
+      {"f()===g()", "f(),g();"},
+      {"f()!==1", "f();"},
+      {"f()||1", "f();"},
+      {"c?f():1", "c&&f();"},
+      {"c?1:f()", "c||f();"},
+      {"!f(),!g()", "f(),g();"},
+      {"/*#__PURE__*/g(a(),1)", "a();"},
+      {"/*#__PURE__*/new G(...x)", "[...x];"},
+      {"[1,,f(),...x]", "[f(),...x];"},
+      {"[f(),g()]", "f(),g();"},
+      {"({a:1,b:f(),...s,c:g()})", "f(),{...s},g();"},
+      {"({a:f(),['k'+g()]:1})", "f(),``+g();"},
+      {"`a${1}b`", ""},
+      {"`${x}${f()|0}`", "`${x}`,f()|0;"},
+      {"`a${f()+''}b`", "f()+``;"},
+      {"'a'+'b'", ""},
+      {"x+'y'", "x+``;"},
+      {"'a'+f()+'b'", "``+f();"},
+      {"'a'+[]", ""},
+      {"(()=>{})()", ""},
+      {"(function(){})()", ""},
+      {"(()=>f())()", "f();"},
+      {"(()=>{return!f()})()", "f();"},
+      {"if(f()){}", "f();"},
+      {"if(!f()){}else;", "f();"},
+      {"export function h(a){if(a){}}", "export function h(a){}"},
+  };
+  check_all(cases, SourceType::js_script());
+}
+
+TEST(RemoveUnusedExpression, ValuesThatStay) {
+  const FoldCase cases[] = {
+      {"a&&b()", "a&&b();", "b() runs only when a is truthy"},
+      {"f()<1", "f()<1;", "comparing converts the object f() may give, through valueOf"},
+      {"f()==1", "f()==1;", "a loose comparison converts too"},
+      {"typeof(0,x)", "x;", "x is read, and throws when unbound"},
+      {"({[k()]:f()})", "({[k()]:f()});", "the key is converted by its toString, which may be k's"},
+      {"({...s})", "({...s});", "the spread reads s's properties through their getters"},
+      {"`${x}${y}`", "`${x}${y}`;", "each conversion may call a toString"},
+      {"f()+1", "f()+1;", "adding converts the object f() may give, through valueOf"},
+      {"'a'+[x]", "``+[x];", "joining the array converts x"},
+      {"x+1", "x+1;", "x may be an object with a valueOf"},
+      {"(async()=>f())()", "(async()=>f())();", "a throw of f becomes a rejected promise"},
+      {"((a=f())=>{})()", "((a=f())=>{})();", "the default runs f"},
+      {"(()=>{'use strict';f()})()", "(()=>{\"use strict\";f()})();",
+       "the directive makes the body strict code"},
+      {"typeof b;let b=1", "typeof b;let b=1;", "b is in its dead zone"},
+  };
+  check_all(cases, SourceType::js_script());
+}
+
+TEST(RemoveUnusedExpression, UnreadBindingsGo) {
+  const FoldCase cases[] = {
+      {"export function f(){var x;g();x=h()}", "export function f(){g(),h()}"},
+      {"export function f(){let x=g()}", "export function f(){g()}"},
+      {"export function f(){var a=1,b=g(),c=h();return c}",
+       "export function f(){g();var c=h();return c}"},
+      {"export function f(){return void g()}", "export function f(){g()}"},
+      {"export function f(){for(var i=0,j=1;i<3;i++)g(i)}",
+       "export function f(){for(var i=0;i<3;i++)g(i)}"},
+      {"export function f(){for(let j=1;;)g()}", "export function f(){for(;;)g()}"},
+      {"export function f(){for(let j=h();;)g()}", "export function f(){for(let j=h();;)g()}"},
+      {"export function f(){return g(void 0)}", "export function f(){return g(void 0)}"},
+      {"export function f(){class A{}}", "export function f(){}"},
+      {"export function f(){class A{static x=1;m(){}}}", "export function f(){}"},
+      {"export function f(a){var a=5;return arguments[0]}",
+       "export function f(a){return arguments[0]}"},
+  };
+  check_all(cases, SourceType::js_module());
+}
+
+TEST(RemoveUnusedExpression, NullishShortcuts) {
+  const FoldCase cases[] = {
+      {"export function f(x){x==null||x.y()}", "export function f(x){x?.y()}"},
+      {"export function f(x){x!=null&&x.y(1)}", "export function f(x){x?.y(1)}"},
+      {"export function f(x){x==null&&(x=g())}", "export function f(x){x?\?=g()}"},
+      {"export function f(o){o.p!=null||(o.p=g())}", "export function f(o){o.p?\?=g()}"},
+  };
+  check_all(cases, SourceType::js_module());
+  CompressSettings old = CompressSettings::defaults();
+  ASSERT_FALSE(EngineTargets::from_target("es2019", old.target).has_value());
+  const FoldCase stay[] = {
+      {"export function f(x){x==null||x.y()}", "export function f(x){x==null||x.y()}",
+       "es2019 has no optional chains"},
+      {"export function f(x){x==null&&(x=g())}", "export function f(x){x==null&&(x=g())}",
+       "es2019 has no logical assignment"},
+  };
+  check_all(stay, SourceType::js_module(), old);
+}
+
+TEST(RemoveUnusedExpression, KeepAssignKeepsAssignments) {
+  CompressSettings settings = CompressSettings::defaults();
+  settings.unused = UnusedMode::KeepAssign;
+  const FoldCase cases[] = {
+      {"export function f(){var x=1;g(x);x=h()}", "export function f(){var x=1;g(x),x=h()}"},
+  };
+  check_all(cases, SourceType::js_module(), settings);
+}
+
+TEST(RemoveUnusedExpression, BindingsThatStay) {
+  const FoldCase cases[] = {
+      {"var x;function g(){x=f()}g();", "var x;function g(){x=f()}g();",
+       "x is a global of the script, assigned inside a function"},
+      {"{var x=f()}", "var x=f();", "a var in a block of a script is a global"},
+      {"function f(a){var a=5;return arguments[0]}f(1);",
+       "function f(a){var a=5;return arguments[0]}f(1);", "arguments[0] is a, in sloppy code"},
+      {"function f(a){var a;g();a=h();return arguments[0]}f(1);",
+       "function f(a){var a;return g(),a=h(),arguments[0]}f(1);",
+       "the parameter's assignment shows through arguments"},
+      {"function g(){if(c){function h(){}}h()}g();", "function g(){if(c){function h(){}}h()}g();",
+       "the call reaches the block function through its function-level binding"},
+      {"function g(){if(0){function h(){}}return h}g();",
+       "function g(){if(0){function h(){}}return h}g();",
+       "the dead branch still declares h in the function"},
+      {"function f(){var x=g();eval('x')}f();", "function f(){var x=g();eval(`x`)}f();",
+       "eval reads x"},
+      {"function f(o){var x=g();with(o)x}f();", "function f(o){var x=g();with(o)x}f();",
+       "the with body reads x"},
+      {"function f(){var x;g();x=h();return()=>x}f();",
+       "function f(){var x;return g(),x=h(),()=>x}f();", "the closure reads x later"},
+      {"(function f(){try{f[0]}catch(f){var f=0;g()}})();",
+       "(function f(){try{f[0]}catch(f){var f=0;g()}})();",
+       "the var also declares f in the function, hiding its name"},
+      {"function f(){g();let x;function g(){x=h()}}f();",
+       "function f(){g();let x;function g(){x=h()}}f();", "g runs before x is initialized"},
+      {"function f(){var x=1;x+=g()}f();", "function f(){var x=1;x+=g()}f();",
+       "a compound assignment reads x"},
+      {"function f(){class A extends B{}}f();", "function f(){class A extends B{}}f();",
+       "B may not be a constructor"},
+      {"function f(){class A{static x=g()}}f();", "function f(){class A{static x=g()}}f();",
+       "the static initializer runs g"},
+      {"function f(){class A{[k()](){}}}f();", "function f(){class A{[k()](){}}}f();",
+       "the computed key runs k and converts its value"},
+      {"function f(){class A{static{g()}}}f();", "function f(){class A{static{g()}}}f();",
+       "the static block runs g"},
+      {"function f(){class A{static{g(A)}}}f();", "function f(){class A{static{g(A)}}}f();",
+       "the static block reads A"},
+      {"function h(){function f(){}function f(){return g()}f()}h();",
+       "function h(){function f(){}function f(){return g()}f()}h();",
+       "the second declaration of f is the one called"},
+      {"function h(){f();var f=function(){}}h();", "function h(){f();var f=function(){}}h();",
+       "f is undefined when it is called"},
+  };
+  check_all(cases, SourceType::js_script());
+}
+
+}  // namespace
+}  // namespace velk
