@@ -38,7 +38,7 @@ TEST(FoldLiterals, ObjectSpread) {
       {"f({...{m(){return super.x}}})", "f({...{m(){return super.x}}});",
        "super in the method is bound to the inner object"},
       {"f({...(g(),1)})", "f({...(g(),1)});", "the argument calls g"},
-      {"export function g(){let u=1;return{...u}}", "export function g(){let u=1;return{}}"},
+      {"export function g(){let u=1;return{...u}}", "export function g(){return{}}"},
       {"let u=1;export function g(){return{...u}}", "let u=1;export function g(){return{...u}}",
        "g may run before u is initialized, and the read throws"},
   });

@@ -81,8 +81,8 @@ TEST(RemoveUnusedExpression, UnreadBindingsGo) {
   const FoldCase cases[] = {
       {"export function f(){var x;g();x=h()}", "export function f(){g(),h()}"},
       {"export function f(){let x=g()}", "export function f(){g()}"},
-      {"export function f(){var a=1,b=g(),c=h();return c}",
-       "export function f(){g();var c=h();return c}"},
+      {"export function f(){var a=1,b=g(),c=h();return c+c}",
+       "export function f(){g();var c=h();return c+c}"},
       {"export function f(){return void g()}", "export function f(){g()}"},
       {"export function f(){for(var i=0,j=1;i<3;i++)g(i)}",
        "export function f(){for(var i=0;i<3;i++)g(i)}"},
