@@ -67,7 +67,7 @@ bool is_member_expression_kind(Expression expression) {
          expression.tag == ExpressionKind::PrivateFieldExpression;
 }
 
-bool keeps_anonymous_name(Expression expression) {
+bool is_anonymous_function_definition(Expression expression) {
   while (expression.tag == ExpressionKind::ParenthesizedExpression) {
     expression = expression.as_parenthesized_expression()->expression;
   }

@@ -52,7 +52,7 @@ const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, Constan
 // wrapped nor wrap it where it stood alone, so that its `name` stays. This holds whatever
 // keepNames says: the names the mangler changes are those of renamed bindings, while this one
 // would change even where no binding is renamed (a property key, a global).
-bool keeps_anonymous_name(Expression expression);
+bool is_anonymous_function_definition(Expression expression);
 // Whether the lists differ in any pair after the first `skip` pairs (lists of equal length).
 bool expression_pairs_differ(const ArenaVector<Argument>& a, const ArenaVector<Argument>& b,
                              std::uint32_t skip);

@@ -244,7 +244,7 @@ Expression make_sequence(Allocator& arena, Span span, Expression left, Expressio
 }
 
 bool needs_indirect_reference(Expression value, const PeepholeState& state) {
-  if (keeps_anonymous_name(value)) return true;
+  if (is_anonymous_function_definition(value)) return true;
   const AncestryEntry& parent = state.ancestry.parent();
   switch (parent.tag) {
     case AncestorTag::CallExpressionCallee:
@@ -432,7 +432,7 @@ std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logica
     return Expression(result);
   }
   if (*b == is_or) {
-    if (keeps_anonymous_name(logical.left)) {
+    if (is_anonymous_function_definition(logical.left)) {
       return make_sequence(arena, logical.span,
                            make_numeric_literal(arena, logical.right.span(), 0),
                            take_expression(logical.left, arena));

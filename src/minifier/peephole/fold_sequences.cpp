@@ -18,7 +18,7 @@ namespace {
 // into a direct eval, and under `typeof` or `delete` a plain name is looked up (or deleted) as a
 // binding instead of read; and with keepNames an anonymous function would take a name.
 bool needs_indirect_reference(Expression expression, const PeepholeState& state) {
-  if (keeps_anonymous_name(expression)) return true;
+  if (is_anonymous_function_definition(expression)) return true;
   switch (expression.tag) {
     case ExpressionKind::StaticMemberExpression:
     case ExpressionKind::ComputedMemberExpression:

@@ -127,8 +127,8 @@ std::optional<Expression> merge_assignments(ConditionalExpression& conditional,
   }
   if (!consequent->left.is_assignment_target_identifier()) return std::nullopt;
   if (!structurally_equal(consequent->left, alternate->left)) return std::nullopt;
-  if (keeps_anonymous_name(consequent->right) ||
-      keeps_anonymous_name(alternate->right)) {
+  if (is_anonymous_function_definition(consequent->right) ||
+      is_anonymous_function_definition(alternate->right)) {
     return std::nullopt;
   }
   Allocator& arena = *state.allocator;
@@ -263,7 +263,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       return negated;
     }
   }
-  if (expressions_equal(state, consequent, alternate) && !keeps_anonymous_name(consequent)) {
+  if (expressions_equal(state, consequent, alternate) && !is_anonymous_function_definition(consequent)) {
     if (state.expression_has_side_effects(test)) {
       Expression t = take_expression(test, arena);
       Expression x = take_expression(consequent, arena);

@@ -147,7 +147,7 @@ void fold_logical_assignment(Expression* slot, PeepholeState& state) {
   if (sequence->expressions.size() == 0) return;
   AssignmentExpression* assignment = matching_assignment(sequence->expressions.back());
   // In the sequence the function no longer stands alone on the right of `=`.
-  if (assignment == nullptr || keeps_anonymous_name(assignment->right)) return;
+  if (assignment == nullptr || is_anonymous_function_definition(assignment->right)) return;
   sequence->expressions.pop();
   mark_target_read(assignment->left, state);
   sequence->expressions.push(take_expression(assignment->right, arena));

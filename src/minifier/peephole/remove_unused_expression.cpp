@@ -72,22 +72,6 @@ Expression make_pair(Span span, Expression first, Expression second, Allocator& 
   return Expression::make_sequence_expression(arena.make<SequenceExpression>(span, elements));
 }
 
-// A function or class without a name takes the name of the binding it is assigned to.
-bool is_anonymous_function_or_class(Expression expression) {
-  switch (expression.tag) {
-    case ExpressionKind::ArrowFunctionExpression:
-      return true;
-    case ExpressionKind::FunctionExpression:
-      return expression.as_function_expression()->id.is_absent();
-    case ExpressionKind::ClassExpression:
-      return expression.as_class_expression()->id.is_absent();
-    case ExpressionKind::ParenthesizedExpression:
-      return is_anonymous_function_or_class(expression.as_parenthesized_expression()->expression);
-    default:
-      return false;
-  }
-}
-
 class UnusedValue {
  public:
   explicit UnusedValue(PeepholeState& state) : state_(state), arena_(*state.allocator) {}
@@ -578,7 +562,7 @@ void remove_unused_assignment(Expression* slot, PeepholeState& state) {
   if (state.may_read_before_initialization(target)) return;
   if (!unused_binding_may_go(symbol, state)) return;
   // The value would lose the name the assignment gives it.
-  if (is_anonymous_function_or_class(assignment.right)) return;
+  if (is_anonymous_function_definition(assignment.right)) return;
   *slot = take_expression(assignment.right, *state.allocator);
   state.changed = true;
 }

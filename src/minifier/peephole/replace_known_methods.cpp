@@ -288,21 +288,6 @@ std::optional<Expression> replace_regexp_source(RegExpLiteral& literal, Span spa
   return make_string_literal(arena, span, literal.pattern.view());
 }
 
-// A function or class without a name takes the name of what it is assigned to when it stands
-// alone there, and not when it is read out of an array: `(x = [function () {}][0]).name` is "".
-bool is_anonymous_function_definition(Expression expression) {
-  switch (expression.tag) {
-    case ExpressionKind::ArrowFunctionExpression:
-      return true;
-    case ExpressionKind::FunctionExpression:
-      return expression.as_function_expression()->id.is_absent();
-    case ExpressionKind::ClassExpression:
-      return expression.as_class_expression()->id.is_absent();
-    default:
-      return false;
-  }
-}
-
 std::optional<Expression> fold_index_access(Expression& object, std::uint32_t index, Span span,
                                             PeepholeState& state) {
   Allocator& arena = *state.allocator;

@@ -248,7 +248,7 @@ void substitute_assignment_expression(Expression* slot, PeepholeState& state) {
     if (logical.left.tag == ExpressionKind::Identifier &&
         logical.left.as_identifier()->name.view() == target.name.view() &&
         !state.is_global_reference(target) && may_take_logical_assignment(target, state) &&
-        !keeps_anonymous_name(logical.right)) {
+        !is_anonymous_function_definition(logical.right)) {
       assignment.op = static_cast<AssignmentOperator>(static_cast<std::uint8_t>(logical.op) + 13);
       assignment.right = take_expression(logical.right, arena);
       add_read_flag(target, state);
