@@ -43,8 +43,7 @@ bool expressions_equal(const PeepholeState& state, Expression a, Expression b);
 bool is_identifier_name(std::string_view text);
 // The exit hook of every variable declarator: records it in `symbol_constants`.
 void collect_symbol_constant_value(const VariableDeclarator& declarator, PeepholeState& state);
-const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, ConstantBinding>& map,
-                                             SymbolId symbol);
+const ConstantBinding* find_constant_binding(const SymbolConstants& map, SymbolId symbol);
 // Whether the lists differ in any pair after the first `skip` pairs (lists of equal length).
 bool expression_pairs_differ(const ArenaVector<Argument>& a, const ArenaVector<Argument>& b,
                              std::uint32_t skip);
