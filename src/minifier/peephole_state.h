@@ -45,6 +45,9 @@ class SymbolConstants {
     if (slot >= entries_.size() || entries_[slot].first != symbol) return nullptr;
     return &entries_[slot].second;
   }
+  ConstantBinding* find_mut(SymbolId symbol) {
+    return const_cast<ConstantBinding*>(std::as_const(*this).find(symbol));
+  }
   bool contains(SymbolId symbol) const { return find(symbol) != nullptr; }
   void insert_or_assign(SymbolId symbol, ConstantBinding binding) {
     const std::uint32_t index = symbol.index();
