@@ -236,10 +236,8 @@ void collect_symbol_constant_value(const VariableDeclarator& declarator, Peephol
   state.symbol_constants.insert_or_assign(symbol, std::move(binding));
 }
 
-const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, ConstantBinding>& map,
-                                             SymbolId symbol) {
-  auto found = map.find(symbol);
-  return found == map.end() ? nullptr : &found->second;
+const ConstantBinding* find_constant_binding(const SymbolConstants& map, SymbolId symbol) {
+  return map.find(symbol);
 }
 
 bool expression_pairs_differ(const ArenaVector<Argument>& a, const ArenaVector<Argument>& b,

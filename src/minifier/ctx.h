@@ -43,8 +43,7 @@ bool expressions_equal(const PeepholeState& state, Expression a, Expression b);
 bool is_identifier_name(std::string_view text);
 // The exit hook of every variable declarator: records it in `symbol_constants`.
 void collect_symbol_constant_value(const VariableDeclarator& declarator, PeepholeState& state);
-const ConstantBinding* find_constant_binding(const FlatHashMap<SymbolId, ConstantBinding>& map,
-                                             SymbolId symbol);
+const ConstantBinding* find_constant_binding(const SymbolConstants& map, SymbolId symbol);
 // A function, arrow or class expression without a name takes the name of the binding or
 // property it initialises or is assigned to when it stands there alone (`var x = function(){}`
 // names it "x"), and not inside another expression (`var x = (0, function(){})`). Whether this

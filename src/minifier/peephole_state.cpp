@@ -81,9 +81,9 @@ std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
   if (symbol.is_none()) return std::nullopt;
   // Asked of every identifier in every pass, and few bindings hold a constant: the recorded
   // binding is looked at before the symbol and scope tables.
-  auto found = symbol_constants.find(symbol);
-  if (found == symbol_constants.end()) return std::nullopt;
-  const ConstantBinding& binding = found->second;
+  const ConstantBinding* found = symbol_constants.find(symbol);
+  if (found == nullptr) return std::nullopt;
+  const ConstantBinding& binding = *found;
   if (binding.write_references != 0 || !binding.value) return std::nullopt;
   const Scoping& tables = scoping.scoping;
   // A name read inside a `with` body may have been written through it.

@@ -32,6 +32,43 @@ struct ConstantBinding {
   bool exported = false;
 };
 
+// The `ConstantBinding` of each symbol whose declarator the running pass has walked. Asked of
+// every identifier in every pass: a dense slot per symbol and a list of entries, so a look-up is
+// two array reads instead of a hash probe, and emptying it for the next pass is one truncation
+// (a slot counts only while the entry it names is of its symbol).
+class SymbolConstants {
+ public:
+  const ConstantBinding* find(SymbolId symbol) const {
+    const std::uint32_t index = symbol.index();
+    if (index >= slots_.size()) return nullptr;
+    const std::uint32_t slot = slots_[index];
+    if (slot >= entries_.size() || entries_[slot].first != symbol) return nullptr;
+    return &entries_[slot].second;
+  }
+  ConstantBinding* find_mut(SymbolId symbol) {
+    return const_cast<ConstantBinding*>(std::as_const(*this).find(symbol));
+  }
+  bool contains(SymbolId symbol) const { return find(symbol) != nullptr; }
+  void insert_or_assign(SymbolId symbol, ConstantBinding binding) {
+    const std::uint32_t index = symbol.index();
+    if (index >= slots_.size()) slots_.resize(std::size_t(index) + 1, kNoSlot);
+    const std::uint32_t slot = slots_[index];
+    if (slot < entries_.size() && entries_[slot].first == symbol) {
+      entries_[slot].second = std::move(binding);
+      return;
+    }
+    slots_[index] = static_cast<std::uint32_t>(entries_.size());
+    entries_.emplace_back(symbol, std::move(binding));
+  }
+  // The slots keep their room and stale values; the size check in `find` ignores them.
+  void clear() { entries_.clear(); }
+
+ private:
+  static constexpr std::uint32_t kNoSlot = UINT32_MAX;
+  Vec<std::uint32_t> slots_;
+  Vec<std::pair<SymbolId, ConstantBinding>> entries_;
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -74,7 +111,7 @@ struct PeepholeState final : EvaluationContext {
   SideEffectSettings side_effect_settings;
   // One entry per declared binding whose declarator the running pass has walked; emptied at the
   // start of every pass.
-  FlatHashMap<SymbolId, ConstantBinding> symbol_constants;
+  SymbolConstants symbol_constants;
   // Function declarations that do nothing when called (an empty body, plain parameters, a name
   // declared once and never written): their calls fold to their arguments. Kept across passes.
   FlatHashSet<SymbolId> empty_functions;

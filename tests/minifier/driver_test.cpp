@@ -8,7 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "compress_support.h"
 #include "minifier/peephole/peephole.h"
+#include "minifier/reference_upkeep.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
 #include "traverse/slots.h"
@@ -109,6 +111,52 @@ TEST(StaleReferences, RemovedOnlyAfterAPassThatChangedTheTree) {
     for (ReferenceId id : collect_resolved_reference_ids(state.scoping.scoping)) {
       EXPECT_TRUE(present.contains(id));
     }
+  }
+}
+
+SymbolId symbol_named(const PeepholeState& state, std::string_view name) {
+  const Scoping& scoping = state.scoping.scoping;
+  for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    if (scoping.symbol_name(SymbolId::from_index(i)) == name) return SymbolId::from_index(i);
+  }
+  return SymbolId::none();
+}
+
+TEST(ReferenceUpkeep, ADiscardedReadIsCountedDownOnceInTheTablesAndTheRecordedCounts) {
+  Analysed run("let x = 1; x; x;");
+  PeepholeState state(CompressSettings::defaults(), run.output.program.source_type, run.analyse(),
+                      run.arena);
+  const SymbolId x = symbol_named(state, "x");
+  ConstantBinding recorded;
+  recorded.read_references = 2;
+  state.symbol_constants.insert_or_assign(x, std::move(recorded));
+  const IdentifierReference& first =
+      *run.output.program.body[1].as_expression_statement()->expression.as_identifier();
+  // A second word about the same node (or a node whose reference is gone) changes nothing: the
+  // other read is still in the tree.
+  for (int i = 0; i < 2; ++i) {
+    forget_discarded_reference(first, state);
+    EXPECT_EQ(x_uses(state), 1u);
+    EXPECT_EQ(state.symbol_constants.find(x)->read_references, 1u);
+  }
+}
+
+// One pass only: the conditional fold drops one of two reads, and the inlining at the end of the
+// same body sees the single read left (it waited for the next pass's counts before).
+TEST(ReferenceUpkeep, TheSamePassInlinesAfterAConditionalDropsARead) {
+  const testing::FoldCase cases[] = {
+      {"export function f() { const o = g(); return o ? o : h(); }",
+       "export function f(){return g()||h()}"},
+      {"export function f() { const o = g(); return o ? h() : o; }",
+       "export function f(){return g()&&h()}"},
+      // Still read twice after the fold.
+      {"export function f() { const o = g(); k(o); return o ? o : h(); }",
+       "export function f(){let o=g();return k(o),o||h()}", "two reads remain"},
+  };
+  CompressSettings one_pass = CompressSettings::defaults();
+  one_pass.max_iterations = 0;
+  for (const testing::FoldCase& c : cases) {
+    EXPECT_EQ(testing::compress(c.source, one_pass), c.expected) << c.source;
   }
 }
 

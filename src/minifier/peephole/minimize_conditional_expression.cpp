@@ -6,6 +6,7 @@
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_if_statement.h"
 #include "minifier/peephole/minimize_logical_expression.h"
+#include "minifier/reference_upkeep.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -140,6 +141,12 @@ std::optional<Expression> merge_assignments(ConditionalExpression& conditional,
   return take_expression(conditional.consequent, arena);
 }
 
+// `x ? x : y` keeps one of its two reads of `x`.
+void forget_repeated_identifier(const IdentifierReference& kept,
+                                const IdentifierReference& discarded, PeepholeState& state) {
+  if (discarded.reference_id != kept.reference_id) forget_discarded_reference(discarded, state);
+}
+
 }  // namespace
 
 std::optional<Expression> minimize_conditional_expression(ConditionalExpression& conditional,
@@ -155,11 +162,13 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     case ExpressionKind::Identifier: {
       std::string_view name = test.as_identifier()->name;
       if (consequent.is_identifier() && consequent.as_identifier()->name == name) {
+        forget_repeated_identifier(*test.as_identifier(), *consequent.as_identifier(), state);
         Expression a = take_expression(test, arena);
         Expression b = take_expression(alternate, arena);
         return join_logical_left_associative(span, LogicalOperator::Or, a, b, state);
       }
       if (alternate.is_identifier() && alternate.as_identifier()->name == name) {
+        forget_repeated_identifier(*test.as_identifier(), *alternate.as_identifier(), state);
         Expression a = take_expression(test, arena);
         Expression b = take_expression(consequent, arena);
         return join_logical_left_associative(span, LogicalOperator::And, a, b, state);
