@@ -26,9 +26,8 @@ class EvaluationContext {
       const IdentifierReference& identifier) const;
 
   // Whether evaluating the expression may do anything observable besides giving its value. The
-  // default knows only literals, the globals `undefined`, `NaN` and `Infinity`, resolved
-  // identifiers and operators over those; every other form may have effects.
-  virtual bool expression_has_side_effects(Expression expression);
+  // side-effect analysis (ecmascript/side_effects) answers it under the settings of the run.
+  virtual bool expression_has_side_effects(Expression expression) = 0;
 
   // Evaluation is recursive over the tree. These bound one question (the outermost call and
   // everything it asks): deeper than `kMaxDepth` or past `kMaxSteps` calls it gives no answer,

@@ -11,6 +11,7 @@
 #include "allocator/heap.h"
 #include "ecmascript/constant_evaluation.h"
 #include "ecmascript/numbers/number_to_string.h"
+#include "ecmascript/side_effects/side_effects.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
 
@@ -43,6 +44,10 @@ class EvaluationRun : public EvaluationContext {
 
   bool is_global_reference(const IdentifierReference& identifier) const override {
     return velk::is_global_reference(identifier, result_->scoping);
+  }
+  // The analysis the compressor asks, with its default settings.
+  bool expression_has_side_effects(Expression expression) override {
+    return velk::expression_has_side_effects(expression, SideEffectSettings{}, *this);
   }
 
   // Recorded constants by binding name, as the compressor records them per symbol.
