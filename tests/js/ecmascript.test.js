@@ -6,29 +6,14 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
-const { spawnSync } = require('node:child_process');
 
-const root = path.join(__dirname, '..', '..');
+const { seed, makeRandom, runOracle: runBinary } = require('./support/differential.js');
+
 // VELK_ECMASCRIPT_ORACLE points at another build of the oracle (the ASan one, say).
-const oracle = process.env.VELK_ECMASCRIPT_ORACLE ||
-  path.join(root, 'build', 'release', 'tests', 'ecmascript', 'oracle', 'ecmascript_oracle');
-const seed = process.env.VELK_SEED ? Number(process.env.VELK_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
+const oracle = process.env.VELK_ECMASCRIPT_ORACLE
+  ? path.resolve(process.env.VELK_ECMASCRIPT_ORACLE)
+  : 'ecmascript/oracle/ecmascript_oracle';
 console.log(`ecmascript differential tests: VELK_SEED=${seed}`);
-
-// mulberry32: small, fast and good enough to spread cases.
-function makeRandom(s) {
-  let a = s >>> 0;
-  const next = () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-  next.int = (n) => Math.floor(next() * n);
-  next.pick = (list) => list[next.int(list.length)];
-  return next;
-}
 
 const f64 = new Float64Array(1);
 const u64 = new BigUint64Array(f64.buffer);
@@ -49,14 +34,7 @@ function neighbour(x, step) {
 }
 const hex = (text) => Buffer.from(text, 'utf8').toString('hex');
 
-function runOracle(lines) {
-  const result = spawnSync(oracle, [], { input: lines.join('\n') + '\n', maxBuffer: 1 << 30 });
-  assert.strictEqual(result.status, 0, `oracle failed: ${result.stderr}`);
-  const answers = result.stdout.toString('utf8').split('\n');
-  answers.pop();
-  assert.strictEqual(answers.length, lines.length);
-  return answers;
-}
+const runOracle = (lines) => runBinary(oracle, lines);
 
 // Compares in chunks and reports the first few differences with their inputs.
 function compareAll(kind, inputs, lines, expected) {

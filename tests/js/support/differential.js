@@ -23,9 +23,10 @@ function makeRandom(s) {
   return next;
 }
 
-// The oracle under build/release/tests/<relative>; one answer line per input line.
+// The oracle under build/release/tests/<relative> (or at an absolute path); one answer line per
+// input line.
 function runOracle(relative, lines) {
-  const binary = path.join(root, 'build', 'release', 'tests', relative);
+  const binary = path.isAbsolute(relative) ? relative : path.join(root, 'build', 'release', 'tests', relative);
   const result = spawnSync(binary, [], { input: lines.join('\n') + '\n', maxBuffer: 1 << 30 });
   assert.strictEqual(result.status, 0, `oracle failed: ${result.stderr}`);
   const answers = result.stdout.toString('utf8').split('\n');
