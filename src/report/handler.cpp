@@ -6,23 +6,11 @@
 #include "report/graphical.h"
 #include "report/narratable.h"
 #include "report/width.h"
+#include "span/span.h"
 
 namespace velk {
 
 namespace {
-
-bool is_valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t length;
-    std::uint32_t cp = decode_char(text, i, length);
-    if (cp == 0xFFFD && length == 1) {
-      // decode_char reports malformed bytes as a one-byte U+FFFD; a real U+FFFD takes three.
-      return false;
-    }
-    i += length;
-  }
-  return true;
-}
 
 using ReportHook = HeapBox<ReportFormatter> (*)(const ReportableDiagnostic&);
 

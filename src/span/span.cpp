@@ -13,6 +13,9 @@ bool is_char_boundary(std::string_view text, std::uint32_t offset) {
   return byte < 0x80 || byte >= 0xC0;
 }
 
+
+}  // namespace
+
 bool is_valid_utf8(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
@@ -50,8 +53,6 @@ bool is_valid_utf8(std::string_view text) {
   }
   return true;
 }
-
-}  // namespace
 
 std::string_view span_text(Span span, std::string_view source) {
   VELK_ASSERT(span.start <= span.end && span.end <= source.size(), "span out of bounds");

@@ -30,4 +30,8 @@ constexpr Span span_union(Span a, Span b) {
 // fall on UTF-8 character boundaries; anything else is a bug and stops the process.
 std::string_view span_text(Span span, std::string_view source);
 
+// Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF, nothing cut
+// short.
+bool is_valid_utf8(std::string_view text);
+
 }  // namespace velk

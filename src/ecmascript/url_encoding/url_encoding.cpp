@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "span/span.h"
+
 namespace velk {
 
 namespace {
@@ -33,7 +35,7 @@ int hex_digit_value(char c) {
 }
 
 UriResult encode(std::string_view text, std::uint8_t kept_class) {
-  if (!is_strict_utf8(text)) return {};
+  if (!is_valid_utf8(text)) return {};
   std::size_t first = 0;
   while (first < text.size() &&
          (kByteClasses[static_cast<unsigned char>(text[first])] & kept_class)) {
@@ -61,7 +63,7 @@ UriResult encode(std::string_view text, std::uint8_t kept_class) {
 // a raw character in the input is complete UTF-8 of its own, so an escaped lead byte can only be
 // completed by escaped continuation bytes, exactly as the engine requires.
 UriResult decode(std::string_view text, bool keep_reserved) {
-  if (!is_strict_utf8(text)) return {};
+  if (!is_valid_utf8(text)) return {};
   if (text.find('%') == std::string_view::npos) return {UriResult::Outcome::Unchanged, {}};
   String out;
   out.reserve(text.size());
@@ -82,49 +84,11 @@ UriResult decode(std::string_view text, bool keep_reserved) {
     }
     i += 3;
   }
-  if (!is_strict_utf8(out)) return {};
+  if (!is_valid_utf8(out)) return {};
   return {UriResult::Outcome::Changed, std::move(out)};
 }
 
 }  // namespace
-
-bool is_strict_utf8(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n) {
-    auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    std::uint32_t cp;
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      cp = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      cp = b & 0x07;
-    } else {
-      return false;
-    }
-    if (n - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF))) {
-      return false;
-    }
-    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
-    i += length;
-  }
-  return true;
-}
 
 UriResult apply_uri_function(UriFunction function, std::string_view text) {
   switch (function) {

@@ -36,7 +36,4 @@ struct UriResult {
 // no UTF-8 form, and fails.
 UriResult apply_uri_function(UriFunction function, std::string_view text);
 
-// Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF.
-bool is_strict_utf8(std::string_view text);
-
 }  // namespace velk
