@@ -1619,6 +1619,8 @@ def emit_walker_inline(schema, en, out):
 def emit_walker_record(schema, rec, out):
     n = snake(rec.name)
     out.append("  void walk_%s(%s& node) {" % (n, rec.name))
+    if rec.opens_scope():
+        out.append("    VELK_WALK_SKIP(%s, node);" % n)
     out.extend(walker_prologue(schema, rec, "    ", "saved_scope"))
     out.extend(walker_epilogue(schema, rec, "    ", "saved_scope"))
     out.append("  }")

@@ -58,19 +58,81 @@ FlatHashSet<ReferenceId> collect_resolved_reference_ids(const Scoping& scoping) 
   return ids;
 }
 
+namespace {
+
+// Finds the references held by what the last pass walked, and records for each the function it
+// is in. The functions the pass left out are not entered: the pass did not rewrite them, and the
+// rewrites around them only take code out of a function, never put any in, so what such a function
+// held it still holds (or, with the whole function dropped, nobody reads it: counting those reads
+// is only cautious).
+class PassReferenceCollector : public Visitor<PassReferenceCollector> {
+ public:
+  PassReferenceCollector(Vec<std::uint64_t>& present, PeepholeState& state, std::uint8_t pass)
+      : present_(present), state_(state), pass_(pass), function_(state.scoping.current_scope_id) {}
+
+  void visit_identifier_reference(const IdentifierReference& identifier) {
+    if (identifier.reference_id.is_none()) {
+      fatal_error("an identifier reference has no reference id");
+    }
+    const std::uint32_t index = identifier.reference_id.index();
+    if (index / 64 >= present_.size()) fatal_error("a reference id beyond the tables");
+    present_[index / 64] |= std::uint64_t{1} << (index % 64);
+    state_.reference_homes[index] = function_;
+  }
+  void visit_function(const Function& function) {
+    if (!entered(function.scope_id)) return;
+    const ScopeId outer = function_;
+    function_ = function.scope_id;
+    visit_walk_function(function);
+    function_ = outer;
+  }
+  void visit_arrow_function_expression(const ArrowFunctionExpression& arrow) {
+    if (!entered(arrow.scope_id)) return;
+    const ScopeId outer = function_;
+    function_ = arrow.scope_id;
+    visit_walk_arrow_function_expression(arrow);
+    function_ = outer;
+  }
+
+ private:
+  // The first pass walks everything; so does its clean-up.
+  bool entered(ScopeId scope) const {
+    return pass_ == 0 || state_.rewritten_functions.walked(scope, pass_);
+  }
+
+  Vec<std::uint64_t>& present_;
+  PeepholeState& state_;
+  std::uint8_t pass_;
+  ScopeId function_;
+};
+
+}  // namespace
+
 void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state) {
   pass.changed = state.changed;
   if (!pass.changed) return;
   Scoping& scoping = state.scoping.scoping;
   // One bit per reference of the tables: this runs after every pass that changed something.
   Vec<std::uint64_t> present((std::uint64_t(scoping.references_len()) + 63) / 64, 0);
-  ReferenceCollector collector(present);
+  state.reference_homes.resize(scoping.references_len(), ScopeId::none());
+  const ScopeId saved_scope = state.scoping.current_scope_id;
+  state.scoping.current_scope_id = program.scope_id;
+  PassReferenceCollector collector(present, state, pass.iteration);
   // Directives hold no references.
   for (Statement statement : program.body) collector.visit_statement(statement);
+  state.scoping.current_scope_id = saved_scope;
   Vec<ReferenceId> stale;
   for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
     for (ReferenceId id : scoping.resolved_references(SymbolId::from_index(i))) {
-      if (((present[id.index() / 64] >> (id.index() % 64)) & 1) == 0) stale.push_back(id);
+      if (((present[id.index() / 64] >> (id.index() % 64)) & 1) != 0) continue;
+      // Not found: stale if the walk went where it was last seen. The first clean-up walks the
+      // whole program, so a reference never seen there is gone; one made later and never seen
+      // stays listed.
+      const ScopeId home = state.reference_homes[id.index()];
+      const bool looked = pass.iteration == 0 ||
+                          (home.is_some() && (home == program.scope_id ||
+                                              state.rewritten_functions.walked(home, pass.iteration)));
+      if (looked) stale.push_back(id);
     }
   }
   for (ReferenceId id : stale) scoping.delete_resolved_reference(id);

@@ -69,12 +69,57 @@ class SymbolConstants {
   Vec<std::pair<SymbolId, ConstantBinding>> entries_;
 };
 
+// Which functions held a rewrite in which pass, by their scope. A rewrite may enable another in
+// the code around it, so the next pass walks every function that held one, and what encloses them
+// (to reach them); a function that held none was walked whole without a rewrite, and is left out.
+class RewrittenFunctions {
+ public:
+  // The scopes of the tables the passes start from: any other scope was made by a rewrite.
+  explicit RewrittenFunctions(std::uint32_t scopes = 0)
+      : rewritten_in_(scopes, 0), walked_in_(scopes, 0) {}
+  // Whether the pass with this index walks the function whose scope this is.
+  bool walks(ScopeId scope, std::uint16_t pass) const {
+    if (pass == 0) return true;
+    const std::uint32_t index = scope.index();
+    // A scope made by a rewrite has no entry yet.
+    return index >= rewritten_in_.size() || rewritten_in_[index] == pass;
+  }
+  // What the pass walked, for the reference clean-up after it.
+  void note_walked(ScopeId scope, std::uint16_t pass) {
+    const std::uint32_t index = scope.index();
+    if (index < walked_in_.size()) walked_in_[index] = static_cast<std::uint16_t>(pass + 1);
+  }
+  bool walked(ScopeId scope, std::uint16_t pass) const {
+    const std::uint32_t index = scope.index();
+    return index >= walked_in_.size() || walked_in_[index] == pass + 1;
+  }
+  void enter(bool changed_so_far) { outer_changed_.push_back(changed_so_far); }
+  // Returns whether anything changed so far, the function's own rewrites included.
+  bool leave(ScopeId scope, std::uint16_t pass, bool changed_inside) {
+    const bool outer = outer_changed_.back();
+    outer_changed_.pop_back();
+    if (changed_inside) {
+      const std::uint32_t index = scope.index();
+      if (index >= rewritten_in_.size()) rewritten_in_.resize(std::size_t(index) + 1, 0);
+      // Recorded as the next pass's index: that pass walks it.
+      rewritten_in_[index] = static_cast<std::uint16_t>(pass + 1);
+    }
+    return outer || changed_inside;
+  }
+
+ private:
+  Vec<std::uint16_t> rewritten_in_;
+  Vec<std::uint16_t> walked_in_;
+  Vec<bool> outer_changed_;
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
       : options(std::move(settings)),
         source_type(program_source_type),
         scoping(TraverseScoping::create(std::move(tables))),
+        rewritten_functions(scoping.scoping.scopes_len()),
         allocator(&arena) {
     side_effect_settings.manual_pure_functions = options.treeshake.manual_pure_functions;
     side_effect_settings.annotations = options.treeshake.annotations;
@@ -117,12 +162,21 @@ struct PeepholeState final : EvaluationContext {
   FlatHashSet<SymbolId> empty_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
+  // Whether each class being walked declares a private name, innermost last, and how many do:
+  // while one does, every use of a private name must be seen, so no function may be left out.
+  Vec<bool> class_declares_private;
+  std::uint32_t classes_declaring_private = 0;
   // How many `with` statements enclose the walk.
   std::uint32_t with_depth = 0;
   // Set by every rewrite that may enable another; the loop runs another pass only then.
   bool changed = false;
   SourceType source_type;
   TraverseScoping scoping;
+  RewrittenFunctions rewritten_functions;
+  // Per reference, the innermost function (or the program) the reference clean-up last found it
+  // in; none before it was found. A reference missing after a pass is stale only when the pass
+  // walked where it was.
+  Vec<ScopeId> reference_homes;
   AncestryStack ancestry = AncestryStack::create();
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;

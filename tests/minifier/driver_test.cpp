@@ -160,5 +160,57 @@ TEST(ReferenceUpkeep, TheSamePassInlinesAfterAConditionalDropsARead) {
   }
 }
 
+TEST(RewrittenFunctions, ALaterPassWalksOnlyWhatHeldARewriteInThePassBefore) {
+  RewrittenFunctions functions(4);
+  const ScopeId outer = ScopeId::from_index(1);
+  const ScopeId changed = ScopeId::from_index(2);
+  const ScopeId untouched = ScopeId::from_index(3);
+  // Pass 0 walks everything: `outer` holds `changed` (which has a rewrite) and `untouched`.
+  EXPECT_TRUE(functions.walks(untouched, 0));
+  functions.enter(false);
+  functions.enter(false);
+  EXPECT_TRUE(functions.leave(changed, 0, true));
+  functions.enter(true);
+  EXPECT_TRUE(functions.leave(untouched, 0, false)) << "what changed before stays changed";
+  EXPECT_TRUE(functions.leave(outer, 0, true));
+  EXPECT_TRUE(functions.walks(outer, 1));
+  EXPECT_TRUE(functions.walks(changed, 1));
+  EXPECT_FALSE(functions.walks(untouched, 1));
+  EXPECT_TRUE(functions.walks(ScopeId::from_index(40), 1)) << "a scope made by a rewrite";
+  // Pass 1 finds nothing more in `changed`: pass 2 leaves both out.
+  functions.enter(false);
+  functions.enter(false);
+  EXPECT_FALSE(functions.leave(changed, 1, false));
+  EXPECT_FALSE(functions.leave(outer, 1, false));
+  EXPECT_FALSE(functions.walks(outer, 2));
+  EXPECT_FALSE(functions.walks(changed, 2));
+}
+
+// A rewrite inside a nested function may enable one in the functions around it: those are walked
+// again, down to where the rewrite was.
+TEST(CompressLoop, ARewriteInANestedFunctionIsFollowedUpInTheFunctionsAroundIt) {
+  const testing::FoldCase cases[] = {
+      // The dead read of `a` goes in the first pass; `a` is unused in the second.
+      {"export function f() { var a = g(); return function () { if (0) a; return 1; }; }",
+       "export function f(){return g(),function(){return 1}}"},
+      {"export function f() { var a = g(); return function () { return function () { if (0) a; "
+       "return 1; }; }; }",
+       "export function f(){return g(),function(){return function(){return 1}}}"},
+      // `g` is left out of the second pass and of the clean-up after it; its read of `a` stays
+      // counted, so `a` stays when the third pass meets its declarator.
+      {"export function f() { var a = h(), b = k(); function g() { return a; } return [g, "
+       "function () { if (0) b; return 1; }]; }",
+       "export function f(){var a=h();k();function g(){return a}return[g,function(){return 1}]}"},
+      // Private names are gathered while the class body is walked: a function that uses one is
+      // walked in every pass, or `#x` would look unused once `n` has changed.
+      {"export class A { #x = 1; m() { return () => this.#x; } n() { return 1 + 2; } }",
+       "export class A{#x=1;m(){return()=>this.#x}n(){return 3}}"},
+      {"export class A { #x = 1; m() { return class { k() { return () => this.#x; } }; } n() { "
+       "return 1 + 2; } }",
+       "export class A{#x=1;m(){return class{k(){return()=>this.#x}}}n(){return 3}}"},
+  };
+  for (const testing::FoldCase& c : cases) EXPECT_EQ(testing::compress(c.source), c.expected);
+}
+
 }  // namespace
 }  // namespace velk

@@ -63,7 +63,7 @@ void minimize_assignment_target_property(AssignmentTargetProperty* slot, Peephol
 
 // remove_unused_private_members.cpp: the walker records the private names each class body uses;
 // when it leaves the body, the private members nothing names go.
-void enter_class_private_names(PeepholeState& state);
+void enter_class_private_names(const ClassBody& body, PeepholeState& state);
 void record_private_name(std::string_view name, PeepholeState& state);
 void remove_unused_private_members(ClassBody& body, PeepholeState& state);
 

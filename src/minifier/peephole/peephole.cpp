@@ -156,11 +156,54 @@ void PeepholePass::exit_private_field_expression(PrivateFieldExpression& node,
 void PeepholePass::exit_private_in_expression(PrivateInExpression& node, PeepholeState& state) {
   record_private_name(node.left.name.view(), state);
 }
-void PeepholePass::enter_class_body(ClassBody&, PeepholeState& state) {
-  enter_class_private_names(state);
+void PeepholePass::enter_class_body(ClassBody& body, PeepholeState& state) {
+  enter_class_private_names(body, state);
 }
 void PeepholePass::exit_class_body(ClassBody& body, PeepholeState& state) {
   remove_unused_private_members(body, state);
+}
+
+namespace {
+
+// The private names a class uses are gathered from the walk of its body: no function inside a
+// class that declares one may be left out.
+bool walks_function(ScopeId scope, std::uint8_t iteration, PeepholeState& state) {
+  if (state.classes_declaring_private == 0 && !state.rewritten_functions.walks(scope, iteration)) {
+    return false;
+  }
+  state.rewritten_functions.note_walked(scope, iteration);
+  return true;
+}
+
+void enter_function_walk(PeepholeState& state) {
+  state.rewritten_functions.enter(state.changed);
+  state.changed = false;
+}
+
+void leave_function_walk(ScopeId scope, std::uint8_t iteration, PeepholeState& state) {
+  state.changed = state.rewritten_functions.leave(scope, iteration, state.changed);
+}
+
+}  // namespace
+
+bool PeepholePass::skip_function(const Function& node, PeepholeState& state) const {
+  return !walks_function(node.scope_id, iteration, state);
+}
+bool PeepholePass::skip_arrow_function_expression(const ArrowFunctionExpression& node,
+                                                  PeepholeState& state) const {
+  return !walks_function(node.scope_id, iteration, state);
+}
+void PeepholePass::enter_function(Function&, PeepholeState& state) { enter_function_walk(state); }
+void PeepholePass::exit_function(Function& node, PeepholeState& state) {
+  leave_function_walk(node.scope_id, iteration, state);
+}
+void PeepholePass::enter_arrow_function_expression(ArrowFunctionExpression&,
+                                                   PeepholeState& state) {
+  enter_function_walk(state);
+}
+void PeepholePass::exit_arrow_function_expression(ArrowFunctionExpression& node,
+                                                  PeepholeState& state) {
+  leave_function_walk(node.scope_id, iteration, state);
 }
 
 void PeepholePass::exit_method_definition(MethodDefinition& node, PeepholeState& state) {

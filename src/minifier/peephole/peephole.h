@@ -22,6 +22,16 @@ struct PeepholePass {
   // Index of the running pass, from 0.
   std::uint8_t iteration = 0;
 
+  // Later passes walk only the functions that held a rewrite in the pass before, and what
+  // encloses them.
+  bool skip_function(const Function& node, PeepholeState& state) const;
+  bool skip_arrow_function_expression(const ArrowFunctionExpression& node,
+                                      PeepholeState& state) const;
+  void enter_function(Function&, PeepholeState& state);
+  void exit_function(Function& node, PeepholeState& state);
+  void enter_arrow_function_expression(ArrowFunctionExpression&, PeepholeState& state);
+  void exit_arrow_function_expression(ArrowFunctionExpression& node, PeepholeState& state);
+
   void enter_statement(Statement* slot, PeepholeState& state);
   void exit_statement(Statement* slot, PeepholeState& state);
   void exit_return_statement(ReturnStatement& statement, PeepholeState& state);

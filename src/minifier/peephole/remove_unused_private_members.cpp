@@ -69,7 +69,13 @@ void record_private_name(std::string_view name, PeepholeState& state) {
   if (!state.class_private_names.empty()) state.class_private_names.back().insert(name);
 }
 
-void enter_class_private_names(PeepholeState& state) { state.class_private_names.emplace_back(); }
+void enter_class_private_names(const ClassBody& body, PeepholeState& state) {
+  state.class_private_names.emplace_back();
+  bool declares = false;
+  for (const ClassElement& element : body.body) declares = declares || declared_private_name(element);
+  state.class_declares_private.push_back(declares);
+  state.classes_declaring_private += declares;
+}
 
 void remove_unused_private_members(ClassBody& body, PeepholeState& state) {
   if (state.class_private_names.empty()) fatal_error("a class body left without being entered");
@@ -99,6 +105,8 @@ void remove_unused_private_members(ClassBody& body, PeepholeState& state) {
   // Names the class used but does not declare belong to an enclosing class.
   FlatHashSet<std::string_view> names = std::move(state.class_private_names.back());
   state.class_private_names.pop_back();
+  state.classes_declaring_private -= state.class_declares_private.back();
+  state.class_declares_private.pop_back();
   for (const ClassElement& element : body.body) {
     if (const PrivateIdentifier* name = declared_private_name(element)) {
       names.erase(name->name.view());

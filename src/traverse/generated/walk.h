@@ -1779,6 +1779,7 @@ class Walker {
   }
 
   void walk_program(Program& node) {
+    VELK_WALK_SKIP(program, node);
     VELK_WALK_HOOK(enter_node, "Program", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_program, node);
     ScopeId saved_scope;
@@ -2254,6 +2255,7 @@ class Walker {
   }
 
   void walk_block_statement(BlockStatement& node) {
+    VELK_WALK_SKIP(block_statement, node);
     VELK_WALK_HOOK(enter_node, "BlockStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_block_statement, node);
     ScopeId saved_scope;
@@ -2356,6 +2358,7 @@ class Walker {
   }
 
   void walk_for_statement(ForStatement& node) {
+    VELK_WALK_SKIP(for_statement, node);
     VELK_WALK_HOOK(enter_node, "ForStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_for_statement, node);
     ScopeId saved_scope;
@@ -2381,6 +2384,7 @@ class Walker {
   }
 
   void walk_for_in_statement(ForInStatement& node) {
+    VELK_WALK_SKIP(for_in_statement, node);
     VELK_WALK_HOOK(enter_node, "ForInStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_for_in_statement, node);
     ScopeId saved_scope;
@@ -2398,6 +2402,7 @@ class Walker {
   }
 
   void walk_for_of_statement(ForOfStatement& node) {
+    VELK_WALK_SKIP(for_of_statement, node);
     VELK_WALK_HOOK(enter_node, "ForOfStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_for_of_statement, node);
     ScopeId saved_scope;
@@ -2448,6 +2453,7 @@ class Walker {
   }
 
   void walk_with_statement(WithStatement& node) {
+    VELK_WALK_SKIP(with_statement, node);
     VELK_WALK_HOOK(enter_node, "WithStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_with_statement, node);
     ScopeId saved_scope;
@@ -2463,6 +2469,7 @@ class Walker {
   }
 
   void walk_switch_statement(SwitchStatement& node) {
+    VELK_WALK_SKIP(switch_statement, node);
     VELK_WALK_HOOK(enter_node, "SwitchStatement", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_switch_statement, node);
     ScopeId saved_scope;
@@ -2543,6 +2550,7 @@ class Walker {
   }
 
   void walk_catch_clause(CatchClause& node) {
+    VELK_WALK_SKIP(catch_clause, node);
     VELK_WALK_HOOK(enter_node, "CatchClause", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_catch_clause, node);
     ScopeId saved_scope;
@@ -2660,6 +2668,7 @@ class Walker {
   }
 
   void walk_function(Function& node) {
+    VELK_WALK_SKIP(function, node);
     VELK_WALK_HOOK(enter_node, "Function", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_function, node);
     ScopeId saved_scope;
@@ -2757,6 +2766,7 @@ class Walker {
   }
 
   void walk_arrow_function_expression(ArrowFunctionExpression& node) {
+    VELK_WALK_SKIP(arrow_function_expression, node);
     VELK_WALK_HOOK(enter_node, "ArrowFunctionExpression", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_arrow_function_expression, node);
     ScopeId saved_scope;
@@ -2791,6 +2801,7 @@ class Walker {
   }
 
   void walk_class(Class& node) {
+    VELK_WALK_SKIP(class, node);
     VELK_WALK_HOOK(enter_node, "Class", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_class, node);
     ScopeId saved_scope;
@@ -2906,6 +2917,7 @@ class Walker {
   }
 
   void walk_static_block(StaticBlock& node) {
+    VELK_WALK_SKIP(static_block, node);
     VELK_WALK_HOOK(enter_node, "StaticBlock", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_static_block, node);
     ScopeId saved_scope;
@@ -3335,6 +3347,7 @@ class Walker {
   }
 
   void walk_ts_enum_declaration(TSEnumDeclaration& node) {
+    VELK_WALK_SKIP(ts_enum_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSEnumDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_enum_declaration, node);
     ScopeId saved_scope;
@@ -3397,6 +3410,7 @@ class Walker {
   }
 
   void walk_ts_conditional_type(TSConditionalType& node) {
+    VELK_WALK_SKIP(ts_conditional_type, node);
     VELK_WALK_HOOK(enter_node, "TSConditionalType", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_conditional_type, node);
     ScopeId saved_scope;
@@ -3688,6 +3702,7 @@ class Walker {
   }
 
   void walk_ts_type_alias_declaration(TSTypeAliasDeclaration& node) {
+    VELK_WALK_SKIP(ts_type_alias_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSTypeAliasDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_type_alias_declaration, node);
     ScopeId saved_scope;
@@ -3720,6 +3735,7 @@ class Walker {
   }
 
   void walk_ts_interface_declaration(TSInterfaceDeclaration& node) {
+    VELK_WALK_SKIP(ts_interface_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSInterfaceDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_interface_declaration, node);
     ScopeId saved_scope;
@@ -3795,6 +3811,7 @@ class Walker {
   }
 
   void walk_ts_call_signature_declaration(TSCallSignatureDeclaration& node) {
+    VELK_WALK_SKIP(ts_call_signature_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSCallSignatureDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_call_signature_declaration, node);
     ScopeId saved_scope;
@@ -3820,6 +3837,7 @@ class Walker {
   }
 
   void walk_ts_method_signature(TSMethodSignature& node) {
+    VELK_WALK_SKIP(ts_method_signature, node);
     VELK_WALK_HOOK(enter_node, "TSMethodSignature", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_method_signature, node);
     ScopeId saved_scope;
@@ -3847,6 +3865,7 @@ class Walker {
   }
 
   void walk_ts_construct_signature_declaration(TSConstructSignatureDeclaration& node) {
+    VELK_WALK_SKIP(ts_construct_signature_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSConstructSignatureDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_construct_signature_declaration, node);
     ScopeId saved_scope;
@@ -3903,6 +3922,7 @@ class Walker {
   }
 
   void walk_ts_module_declaration(TSModuleDeclaration& node) {
+    VELK_WALK_SKIP(ts_module_declaration, node);
     VELK_WALK_HOOK(enter_node, "TSModuleDeclaration", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_module_declaration, node);
     ScopeId saved_scope;
@@ -4016,6 +4036,7 @@ class Walker {
   }
 
   void walk_ts_function_type(TSFunctionType& node) {
+    VELK_WALK_SKIP(ts_function_type, node);
     VELK_WALK_HOOK(enter_node, "TSFunctionType", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_function_type, node);
     ScopeId saved_scope;
@@ -4039,6 +4060,7 @@ class Walker {
   }
 
   void walk_ts_constructor_type(TSConstructorType& node) {
+    VELK_WALK_SKIP(ts_constructor_type, node);
     VELK_WALK_HOOK(enter_node, "TSConstructorType", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_constructor_type, node);
     ScopeId saved_scope;
@@ -4058,6 +4080,7 @@ class Walker {
   }
 
   void walk_ts_mapped_type(TSMappedType& node) {
+    VELK_WALK_SKIP(ts_mapped_type, node);
     VELK_WALK_HOOK(enter_node, "TSMappedType", static_cast<void*>(&node));
     VELK_WALK_HOOK(enter_ts_mapped_type, node);
     ScopeId saved_scope;
