@@ -21,6 +21,8 @@ namespace velk::napi {
   X(get_array_length, napi_get_array_length)                         \
   X(get_element, napi_get_element)                                   \
   X(create_string_utf8, napi_create_string_utf8)                     \
+  X(create_string_latin1, napi_create_string_latin1)                 \
+  X(create_string_utf16, napi_create_string_utf16)                   \
   X(get_property, napi_get_property)                                 \
   X(create_object, napi_create_object)                               \
   X(set_property, napi_set_property)                                 \

@@ -7,6 +7,7 @@
 
 #include "binding/napi.h"
 #include "binding/pipeline/format_text.h"
+#include "span/span.h"
 
 namespace velk {
 
@@ -111,8 +112,29 @@ MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
   return std::nullopt;
 }
 
+namespace {
+
+// The host decodes UTF-8 in two reads of a few instructions per byte; a result holds megabytes of
+// code, nearly all ASCII, which is handed over as it is (all ASCII) or as UTF-16 decoded here.
+// Short texts are not worth a buffer.
+constexpr std::size_t kDecodedTextBytes = 4096;
+
+napi_status create_string(napi_env env, std::string_view text, napi_value* out) {
+  if (text.size() >= kDecodedTextBytes) {
+    if (is_ascii(text)) return napi::create_string_latin1(env, text.data(), text.size(), out);
+    Vec<char16_t> units(text.size());
+    // Text that is not strict UTF-8 goes to the host, which writes U+FFFD for what it cannot read.
+    if (std::optional<std::size_t> length = utf8_to_utf16(text, units.data())) {
+      return napi::create_string_utf16(env, units.data(), *length, out);
+    }
+  }
+  return napi::create_string_utf8(env, text.data(), text.size(), out);
+}
+
+}  // namespace
+
 MaybeFailure string_to_js(napi_env env, std::string_view text, napi_value& out) {
-  napi_status status = napi::create_string_utf8(env, text.data(), text.size(), &out);
+  napi_status status = create_string(env, text, &out);
   if (status != napi_ok) return failure(status, "Failed to create napi String");
   return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace velk {
@@ -33,5 +34,9 @@ std::string_view span_text(Span span, std::string_view source);
 // Strict UTF-8: no surrogate code points, no overlong forms, nothing above U+10FFFF, nothing cut
 // short.
 bool is_valid_utf8(std::string_view text);
+bool is_ascii(std::string_view text);
+// The UTF-16 form of strict UTF-8 `text`, written to `out`, which has room for text.size() units
+// (no text needs more): the number of units, or nothing when `text` is not strict UTF-8.
+std::optional<std::size_t> utf8_to_utf16(std::string_view text, char16_t* out);
 
 }  // namespace velk

@@ -236,6 +236,23 @@ test('without compression and mangling the program prints as written', () => {
   assert.strictEqual(minify('x.js', '/*! keep me */ a; // b\n/** doc */ c;', NONE).code, 'a;c;');
 });
 
+test('long results reach JavaScript unchanged, whatever characters they hold', () => {
+  // Long texts are handed over as ASCII or decoded to UTF-16 by the module, short ones by Node.
+  const pieces = ['a', 'é', 'ÿ', 'Ā', '中', '\u{1F600}', '\u{10FFFF}', '\u0080'];
+  for (const length of [10, 4095, 4096, 5000, 40000]) {
+    let text = '';
+    for (let i = 0; text.length < length; i++) text += i % 23 === 0 ? pieces[(i / 23) % pieces.length] : 'x';
+    const ascii = 'q'.repeat(length);
+    for (const body of [text, ascii, `${ascii}é`, `é${ascii}`]) {
+      const result = minify('x.js', `s = "${body}";`, NONE);
+      assert.deepStrictEqual(result.errors, []);
+      // The printer picks the quotes; the characters between them must be the source's.
+      assert.strictEqual(result.code.slice(3, -2), body);
+      assert.strictEqual(result.code.length, body.length + 5);
+    }
+  }
+});
+
 test('the result has code and errors, and map only with sourcemap', () => {
   const plain = minify('x.js', 'a;');
   assert.deepStrictEqual(Object.keys(plain), ['code', 'errors']);

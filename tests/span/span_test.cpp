@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "span/id.h"
@@ -67,6 +70,41 @@ TEST(SourceType, FromFileName) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SourceType::from_file_name(c.name), c.expected) << c.name;
+  }
+}
+
+std::optional<std::u16string> to_utf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  std::optional<std::size_t> units = utf8_to_utf16(text, out.data());
+  if (!units) return std::nullopt;
+  out.resize(*units);
+  return out;
+}
+
+TEST(Utf8, DecodesStrictUtf8ToUtf16AndRefusesTheRest) {
+  // Runs of ASCII long enough for the wide steps, broken at every offset by one character of each
+  // length.
+  const std::pair<std::string, std::u16string> characters[] = {
+      {"\xC3\xA9", u"\u00E9"}, {"\xE4\xB8\xAD", u"\u4E2D"}, {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"}, {"\xC2\x80", u"\u0080"}};
+  for (const auto& [utf8, utf16] : characters) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      const std::string text = std::string(at, 'a') + utf8 + std::string(37 - at % 37, 'b');
+      const std::u16string expected =
+          std::u16string(at, u'a') + utf16 + std::u16string(37 - at % 37, u'b');
+      EXPECT_EQ(to_utf16(text), expected) << at;
+      EXPECT_FALSE(is_ascii(text));
+      EXPECT_TRUE(is_valid_utf8(text));
+    }
+  }
+  EXPECT_TRUE(is_ascii(std::string(100, 'z')));
+  EXPECT_EQ(to_utf16(std::string(33, 'z')), std::u16string(33, u'z'));
+  const char* faulty[] = {"\xC3",         "\xC0\xAF",         "\xE0\x80\xAF",     "\xED\xA0\x80",
+                          "\xF4\x90\x80\x80", "\xF8\x88\x80\x80\x80", "\x80",     "\xE4\xB8"};
+  for (const char* fault : faulty) {
+    const std::string text = std::string(20, 'a') + fault + std::string(20, 'b');
+    EXPECT_EQ(to_utf16(text), std::nullopt) << text;
+    EXPECT_FALSE(is_valid_utf8(text)) << text;
   }
 }
 
