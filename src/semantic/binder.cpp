@@ -62,7 +62,7 @@ bool pattern_binds_name(const BindingPattern& pattern, std::string_view name) {
   return found;
 }
 
-SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::string_view name,
+SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, const HashedName& name,
                                               SymbolFlags excludes) {
   SymbolId found = scoping_.get_binding(scope, name);
   if (found.is_none() && !hoisted_var_scopes_.empty()) {
@@ -86,13 +86,13 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::str
     }
   }
   if ((flags & excludes) == 0) return found;
-  errors_.push_back(redeclaration_error(name, scoping_.symbol_spans[found], span));
+  errors_.push_back(redeclaration_error(name.name, scoping_.symbol_spans[found], span));
   return found;
 }
 
 SymbolId SemanticBuilder::add_symbol(Span span, std::string_view name, SymbolFlags flags,
                                      ScopeId scope) {
-  const PathEntry& at = path_.back();
+  const NodePath::Entry& at = path_.back();
   sites_.symbol_declarations.push(DeclarationSite{at.node, at.scope, at.kind});
   return scoping_.add_symbol(span, name, flags, scope, current_node_id_);
 }
@@ -105,7 +105,7 @@ void SemanticBuilder::add_redeclaration(SymbolId symbol, SymbolFlags flags, Span
   scoping_.add_redeclaration(symbol, flags, current_node_id_, span);
 }
 
-SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, ScopeId scope,
+SymbolId SemanticBuilder::declare_symbol(Span span, const HashedName& name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
   SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
@@ -113,7 +113,7 @@ SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, Scope
     scoping_.symbol_flags[existing] |= includes;
     return existing;
   }
-  SymbolId symbol = add_symbol(span, name, includes, scope);
+  SymbolId symbol = add_symbol(span, name.name, includes, scope);
   scoping_.insert_binding(scope, name, symbol);
   return symbol;
 }
@@ -234,7 +234,7 @@ void SemanticBuilder::bind_variable_declarator(const VariableDeclarator& declara
 
 void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
                                           SymbolFlags includes) {
-  std::string_view name = identifier.name;
+  const HashedName name = HashedName::of(identifier.name);
   absl::InlinedVector<ScopeId, 8, HeapAllocator<ScopeId>> crossed;
   ScopeId target = ScopeId::none();
   for (ScopeId scope = current_scope_id_; scope.is_some();
@@ -252,8 +252,8 @@ void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
     SymbolId existing = check_redeclaration(block, identifier.span, name, kVarExcludes);
     if (existing.is_none()) continue;
     add_redeclaration(existing, includes, identifier.span);
-    if (!scoping_.find_binding(target, name)) {
-      scoping_.remove_binding(block, name);
+    if (!scoping_.find_binding(target, name.name)) {
+      scoping_.remove_binding(block, name.name);
       scoping_.insert_binding(target, name, existing);
       scoping_.symbol_scope_ids[existing] = target;
     }
@@ -264,7 +264,7 @@ void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
     symbol = declare_symbol(identifier.span, name, target, includes, kVarExcludes);
   }
   identifier.symbol_id = symbol;
-  for (ScopeId block : crossed) hoisted_var_scopes_[block][name] = symbol;
+  for (ScopeId block : crossed) hoisted_var_scopes_[block][name.name] = symbol;
   // A `var` inside a `with` body may assign a property of the `with` object instead.
   if (with_depth_ != 0) scoping_.symbol_flags[symbol] |= SYMBOL_PINNED;
 }

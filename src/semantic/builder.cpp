@@ -26,7 +26,6 @@ SemanticBuilder SemanticBuilder::create() {
   SemanticBuilder builder;
   builder.unresolved_.levels.resize(kInitialUnresolvedLevels);
   builder.unresolved_.current_scope_depth = 1;
-  builder.path_.reserve(kInitialPathDepth);
   return builder;
 }
 
@@ -82,6 +81,10 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
 }
 
 // ---- Frame ----------------------------------------------------------------------------------
+
+void NodePath::grow() {
+  entries_.resize(entries_.empty() ? kInitialPathDepth : entries_.size() * 2);
+}
 
 void SemanticBuilder::leave_kind_work(NodeKind kind, const void* node) {
   if (early_errors_enabled) run_early_error_checks(kind, node);

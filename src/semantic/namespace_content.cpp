@@ -192,7 +192,7 @@ NamespaceContent SemanticBuilder::export_specifier_content(const ExportSpecifier
   // are the entries before it.
   auto context_entry = std::lower_bound(
       path_.begin(), path_.end(), context,
-      [](const PathEntry& entry, NodeId id) { return entry.id.index() < id.index(); });
+      [](const NodePath::Entry& entry, NodeId id) { return entry.id.index() < id.index(); });
   VELK_ASSERT(context_entry != path_.end() && context_entry->id == context,
               "a namespace context off the path");
   for (auto ancestor = context_entry; ancestor != path_.begin();) {

@@ -76,6 +76,36 @@ struct UnresolvedReferenceStack {
   std::uint64_t current_scope_depth = 1;
 };
 
+// The path from the program to the node being visited; node ids grow along it. A push is a
+// store and a compare: the rare growth is a call, so that the visit of every node stays short.
+class NodePath {
+ public:
+  struct Entry {
+    const void* node;
+    NodeId id;
+    ScopeId scope;  // the scope the node is in, as it was entered
+    NodeKind kind;
+  };
+
+  void push(const Entry& entry) {
+    if (depth_ == entries_.size()) grow();
+    entries_[depth_++] = entry;
+  }
+  void pop() { --depth_; }
+  bool empty() const { return depth_ == 0; }
+  std::size_t size() const { return depth_; }
+  const Entry& back() const { return entries_[depth_ - 1]; }
+  const Entry& operator[](std::size_t index) const { return entries_[index]; }
+  const Entry* begin() const { return entries_.data(); }
+  const Entry* end() const { return entries_.data() + depth_; }
+
+ private:
+  void grow();
+
+  Vec<Entry> entries_;
+  std::size_t depth_ = 0;
+};
+
 class SemanticBuilder {
  public:
   static SemanticBuilder create();
@@ -112,14 +142,6 @@ class SemanticBuilder {
   SemanticBuilder() = default;
 
   // ---- Frame ----
-  // One node of the path from the root to the node being visited.
-  struct PathEntry {
-    const void* node;
-    NodeId id;
-    ScopeId scope;  // the scope the node is in, as it was entered
-    NodeKind kind;
-  };
-
   // Called for every node: kept inline so that each visit pays no call for the bookkeeping.
   void enter_node(NodeKind kind, const void* node) {
     append_node(kind, node);
@@ -146,18 +168,18 @@ class SemanticBuilder {
     if (!without_node_table) {
       nodes_.add_node(kind, node, current_node_id_, current_scope_id_, current_node_flags_);
     }
-    path_.push_back(PathEntry{node, id, current_scope_id_, kind});
+    path_.push(NodePath::Entry{node, id, current_scope_id_, kind});
     current_node_id_ = id;
   }
   void pop_node() {
     if (counting_) return;
-    path_.pop_back();
+    path_.pop();
     // Leaving the program returns to its own id, as its parent link in the node table does.
     current_node_id_ = path_.empty() ? NodeId::from_index(0) : path_.back().id;
   }
   // The node around the node being visited (the program is its own parent).
   ParentKind parent_kind() const {
-    const PathEntry& parent = path_[path_.size() >= 2 ? path_.size() - 2 : 0];
+    const NodePath::Entry& parent = path_[path_.size() >= 2 ? path_.size() - 2 : 0];
     return ParentKind{parent.kind, parent.node};
   }
   NodeId parent_id() const { return path_[path_.size() >= 2 ? path_.size() - 2 : 0].id; }
@@ -181,9 +203,14 @@ class SemanticBuilder {
   // their sites.
   SymbolId add_symbol(Span span, std::string_view name, SymbolFlags flags, ScopeId scope);
   void add_redeclaration(SymbolId symbol, SymbolFlags flags, Span span);
-  SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
+  // The name is hashed once for every lookup and insertion of one declaration.
+  SymbolId declare_symbol(Span span, const HashedName& name, ScopeId scope, SymbolFlags includes,
                           SymbolFlags excludes);
-  SymbolId check_redeclaration(ScopeId scope, Span span, std::string_view name,
+  SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
+                          SymbolFlags excludes) {
+    return declare_symbol(span, HashedName::of(name), scope, includes, excludes);
+  }
+  SymbolId check_redeclaration(ScopeId scope, Span span, const HashedName& name,
                                SymbolFlags excludes);
   void bind_function_name(const Function& function);
   void bind_class_name(const Class& klass);
@@ -301,8 +328,7 @@ class SemanticBuilder {
   FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
       hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
-  // From the program to the node being visited; node ids grow along it.
-  Vec<PathEntry> path_;
+  NodePath path_;
   std::uint32_t node_count_ = 0;
   NodeId current_node_id_ = NodeId::from_index(0);
   ScopeId current_scope_id_ = ScopeId::from_index(0);
