@@ -23,8 +23,8 @@ inline constexpr NodeFlags NODE_FLAG_CLASS = 0x2;
 inline constexpr NodeFlags NODE_FLAG_HAS_YIELD = 0x4;
 inline constexpr NodeFlags NODE_FLAG_EXPORT_SPECIFIER = 0x8;
 
-// Two words: the table holds one per node of the program, twice per `minify` call with
-// compression and mangling on. (A node's id is its index.)
+// Two words: the table holds one per node of the program (the minifier's builds keep no table).
+// A node's id is its index.
 struct NodeTableEntry {
   const void* node = nullptr;
   ScopeId scope_id;
@@ -88,7 +88,7 @@ struct DeclarationSite {
 };
 
 // What the mangler reads of the nodes a build passed, in columns of a few bytes per reference
-// and symbol: a build without a node table keeps these instead.
+// and symbol. Every build fills them; a build without the node table has only these.
 class SiteTables {
  public:
   void reserve(std::uint64_t symbols, std::uint64_t references, bool with_parents) {

@@ -54,7 +54,7 @@ class SemanticResult {
   SourceType source_type;
   Vec<VelkDiagnostic> errors;
 
-  // The lengths of the node table and of the scope, symbol and reference tables: what a second
+  // The number of nodes and the lengths of the scope, symbol and reference tables: what a second
   // build of the same program presets.
   NodeCounter counts() const {
     return NodeCounter{node_count, scoping.scopes_len(), scoping.symbols_len(),
