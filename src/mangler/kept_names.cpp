@@ -52,42 +52,23 @@ bool assigns_definition(ParentKind parent, ReferenceId reference, const Wanted& 
   return false;
 }
 
-bool is_see_through_parent(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::IdentifierReference:
-    case NodeKind::ComputedMemberExpression:
-    case NodeKind::StaticMemberExpression:
-    case NodeKind::PrivateFieldExpression:
-    case NodeKind::TSAsExpression:
-    case NodeKind::TSSatisfiesExpression:
-    case NodeKind::TSTypeAssertion:
-    case NodeKind::TSNonNullExpression:
-      return true;
-    default:
-      return false;
-  }
-}
-
+// Only the reference's own parent can be the assignment: an assignment whose target is an
+// identifier holds that identifier directly, and one whose target wraps it (`(x as T) = ...`,
+// `x.y = ...`) names no binding.
 bool reference_keeps_name(const SemanticResult& semantic, ReferenceId reference,
                           const Wanted& wanted) {
-  NodeId node = semantic.scoping.get_reference(reference).node_id;
-  ParentKind parent = semantic.nodes.parent_kind(node);
+  ParentKind parent = semantic.sites.reference_parent(reference);
   if (assigns_definition(parent, reference, wanted)) return true;
   if (parent.kind == NodeKind::AssignmentTargetPropertyIdentifier) {
     const auto& property = *static_cast<const AssignmentTargetPropertyIdentifier*>(parent.node);
     return carries(property.binding, reference) && !property.init.is_absent() &&
            wanted.anonymous_definition(property.init);
   }
-  if (is_see_through_parent(parent.kind)) {
-    ParentKind grandparent = semantic.nodes.parent_kind(semantic.nodes.parent_id(node));
-    return assigns_definition(grandparent, reference, wanted);
-  }
   return false;
 }
 
 bool declaration_keeps_name(const SemanticResult& semantic, SymbolId symbol, const Wanted& wanted) {
-  NodeId declaration = semantic.scoping.symbol_declaration_ids[symbol];
-  const NodeTableEntry& entry = semantic.nodes.entry(declaration);
+  const DeclarationSite& entry = semantic.sites.symbol_declarations[symbol];
   switch (entry.kind) {
     case NodeKind::Class: {
       const auto& klass = *static_cast<const Class*>(entry.node);

@@ -73,14 +73,17 @@ struct Build {
     for (std::uint32_t i = 0; i < scoping.references_len(); ++i) {
       const Reference& reference = scoping.get_reference(ReferenceId::from_index(i));
       if (reference.symbol_id.is_none() || stays_in_root(reference.symbol_id)) continue;
-      NodeKind parent = semantic.nodes.parent_kind(reference.node_id).kind;
+      NodeKind parent = semantic.sites.reference_parent_kinds[ReferenceId::from_index(i)];
       if (parent == NodeKind::JSXOpeningElement || parent == NodeKind::JSXClosingElement) {
         keep(reference.symbol_id);
       }
     }
   }
 
-  ScopeId scope_of_node(NodeId node) const { return semantic.nodes.entry(node).scope_id; }
+  // The scope of the node a symbol was first declared at.
+  ScopeId declaration_scope(SymbolId symbol) const {
+    return semantic.sites.symbol_declarations[symbol].scope;
+  }
 
   // Each scope, from the root outward, gives its bindings the lowest slots that no symbol live
   // in it holds. Liveness is kept per scope as the list of slots live there: every scope is
@@ -96,25 +99,18 @@ struct Build {
     // trail stops, since the rest of the way up was marked already.
     std::uint32_t* walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
     // Where each symbol is used outside its own scope, as runs of scopes per symbol, built in
-    // passes over the reference table in order: reference ids follow the tree walk, and so do
-    // their node ids, so these sweep the tables instead of hopping through them once per
-    // reference of each symbol. Uses in the binding scope mark nothing, and a use in the same
-    // scope as the symbol's previous use marks nothing new.
+    // passes over the reference table in order, which sweep the tables instead of hopping
+    // through them once per reference of each symbol. Uses in the binding scope mark nothing,
+    // and a use in the same scope as the symbol's previous use marks nothing new.
     const std::uint32_t reference_count = scoping.references_len();
     ScopeId* reference_scopes = arena_array(arena, reference_count, ScopeId::none());
     ScopeId* last_use = arena_array(arena, symbol_count, ScopeId::none());
     std::uint32_t* use_starts = arena_array<std::uint32_t>(arena, symbol_count + 1u, 0);
-    // The node entries lie far apart in a large table: they are fetched ahead of their turn.
-    constexpr std::uint32_t kFetchAhead = 16;
     for (std::uint32_t i = 0; i < reference_count; ++i) {
-      if (i + kFetchAhead < reference_count) {
-        const NodeId ahead = scoping.references[ReferenceId::from_index(i + kFetchAhead)].node_id;
-        __builtin_prefetch(&semantic.nodes.entry(ahead));
-      }
       const Reference& reference = scoping.references[ReferenceId::from_index(i)];
       if (reference.symbol_id.is_none()) continue;
       const std::uint32_t symbol = reference.symbol_id.index();
-      const ScopeId use = scope_of_node(reference.node_id);
+      const ScopeId use = semantic.sites.reference_scopes[ReferenceId::from_index(i)];
       if (use == scoping.symbol_scope_ids[reference.symbol_id] || use == last_use[symbol]) continue;
       last_use[symbol] = use;
       reference_scopes[i] = use;
@@ -131,17 +127,12 @@ struct Build {
     }
     // A `var` in a nested block is live in that block, though bound in the function. Other
     // declarations sit in their binding scope, or (the names of function and class expressions)
-    // in its parent, which is handed out already: only these can mark. Their scopes are read in
-    // one sweep too, as declaration nodes follow symbol ids.
+    // in its parent, which is handed out already: only these can mark.
     ScopeId* declaration_scopes = arena_array(arena, symbol_count, ScopeId::none());
     for (std::uint32_t i = 0; i < symbol_count; ++i) {
-      if (i + kFetchAhead < symbol_count) {
-        const NodeId ahead = scoping.symbol_declaration_ids[SymbolId::from_index(i + kFetchAhead)];
-        __builtin_prefetch(&semantic.nodes.entry(ahead));
-      }
       const SymbolId symbol = SymbolId::from_index(i);
       if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) == 0) continue;
-      const ScopeId declared = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+      const ScopeId declared = declaration_scope(symbol);
       if (declared != scoping.symbol_scope_ids[symbol]) declaration_scopes[i] = declared;
     }
     // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
@@ -197,7 +188,7 @@ struct Build {
       for (std::uint32_t slot : live[scope_index]) taken_by[slot] = scope_stamp;
       for (SymbolId symbol : bindings) {
         if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
-        const ScopeId clause = scope_of_node(scoping.symbol_declaration_ids[symbol]);
+        const ScopeId clause = declaration_scope(symbol);
         if (clause == scope) continue;
         for (std::uint32_t slot : live[clause.index()]) taken_by[slot] = scope_stamp;
         break;
@@ -228,7 +219,7 @@ struct Build {
         }
         if (const ArenaVector<Redeclaration>* redeclarations = scoping.redeclarations(symbol)) {
           for (const Redeclaration& redeclaration : *redeclarations) {
-            mark_from(scope_of_node(redeclaration.declaration));
+            mark_from(semantic.sites.redeclaration_scope(redeclaration.declaration));
           }
         }
         if (declaration_scopes[symbol.index()].is_some()) {
@@ -378,8 +369,10 @@ PrivateNameMaps Mangler::build(SemanticResult& semantic, const Program& program)
 
 MangleOutput mangle_program(Mangler mangler, const Program& program,
                             std::optional<NodeCounter> preset) {
-  SemanticBuilder builder = SemanticBuilder::create();
+  SemanticBuilder builder = SemanticBuilder::create_without_node_table();
   builder.preset_counts = preset;
+  // The keep-names settings look at the assignment around a reference.
+  builder.record_reference_parents = mangler.keep_function_names || mangler.keep_class_names;
   builder.scoping().child_lists_enabled = true;
   MangleOutput output{std::move(builder).build(program), {}};
   output.private_names = std::move(mangler).build(output.semantic, program);

@@ -32,9 +32,10 @@ class Mangler {
   // Names are "slot_" and a counter instead of short names, to read mangled output.
   bool debug = false;
 
-  // `semantic` must come from a build with per-scope child lists, of `program`. Leaves every
-  // symbol name alone when the program contains a direct `eval`; the private-name maps are built
-  // all the same.
+  // `semantic` must come from a build with per-scope child lists, of `program`, that recorded
+  // the reference parents when a keep-names setting is on (as `mangle_program`'s does). Leaves
+  // every symbol name alone when the program contains a direct `eval`; the private-name maps are
+  // built all the same.
   PrivateNameMaps build(SemanticResult& semantic, const Program& program) &&;
 
  private:

@@ -7,8 +7,7 @@ namespace velk {
 namespace {
 
 bool body_has_direct_eval(const SemanticResult& semantic, ClassId class_id) {
-  const auto* klass =
-      static_cast<const Class*>(semantic.nodes.node(semantic.classes.class_declarations[class_id]));
+  const Class* klass = semantic.classes.class_nodes[class_id];
   return klass->scope_id.is_some() &&
          (semantic.scoping.scope_flags[klass->scope_id] & SCOPE_DIRECT_EVAL) != 0;
 }

@@ -173,7 +173,7 @@ MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, 
     // needs the tables. The rest of the build (its node table above all, two fifths of what the
     // build allocates) is freed here, before the passes allocate, not after them.
     Scoping scoping = [&] {
-      SemanticResult built = SemanticBuilder::create().build(program);
+      SemanticResult built = SemanticBuilder::create_without_node_table().build(program);
       counts = built.counts();
       return SemanticResult::take_scoping(std::move(built));
     }();

@@ -62,7 +62,7 @@ bool pattern_binds_name(const BindingPattern& pattern, std::string_view name) {
   return found;
 }
 
-SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::string_view name,
+SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, const HashedName& name,
                                               SymbolFlags excludes) {
   SymbolId found = scoping_.get_binding(scope, name);
   if (found.is_none() && !hoisted_var_scopes_.empty()) {
@@ -75,9 +75,9 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::str
   if (found.is_none()) return SymbolId::none();
   SymbolFlags flags = scoping_.symbol_flags[found];
   if ((flags & SYMBOL_FUNCTION) != 0) {
-    NodeId declaration = scoping_.symbol_declaration_ids[found];
-    if (nodes_.kind(declaration) == NodeKind::Function) {
-      auto type = static_cast<const Function*>(nodes_.node(declaration))->type;
+    const DeclarationSite& declaration = sites_.symbol_declarations[found];
+    if (declaration.kind == NodeKind::Function) {
+      auto type = static_cast<const Function*>(declaration.node)->type;
       // A function expression's own name gives way to a declaration in its body.
       if (type == FunctionType::FunctionExpression ||
           type == FunctionType::TSEmptyBodyFunctionExpression) {
@@ -86,19 +86,34 @@ SymbolId SemanticBuilder::check_redeclaration(ScopeId scope, Span span, std::str
     }
   }
   if ((flags & excludes) == 0) return found;
-  errors_.push_back(redeclaration_error(name, scoping_.symbol_spans[found], span));
+  errors_.push_back(redeclaration_error(name.name, scoping_.symbol_spans[found], span));
   return found;
 }
 
-SymbolId SemanticBuilder::declare_symbol(Span span, std::string_view name, ScopeId scope,
+SymbolId SemanticBuilder::add_symbol(Span span, std::string_view name, SymbolFlags flags,
+                                     ScopeId scope) {
+  const NodePath::Entry& at = path_.back();
+  sites_.symbol_declarations.push(DeclarationSite{at.node, at.scope, at.kind});
+  return scoping_.add_symbol(span, name, flags, scope, current_node_id_);
+}
+
+void SemanticBuilder::add_redeclaration(SymbolId symbol, SymbolFlags flags, Span span) {
+  // The first declaration becomes a redeclaration entry too, with this one.
+  sites_.redeclaration_scopes.try_emplace(scoping_.symbol_declaration_ids[symbol],
+                                          sites_.symbol_declarations[symbol].scope);
+  sites_.redeclaration_scopes.try_emplace(current_node_id_, path_.back().scope);
+  scoping_.add_redeclaration(symbol, flags, current_node_id_, span);
+}
+
+SymbolId SemanticBuilder::declare_symbol(Span span, const HashedName& name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
   SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
-    scoping_.add_redeclaration(existing, includes, current_node_id_, span);
+    add_redeclaration(existing, includes, span);
     scoping_.symbol_flags[existing] |= includes;
     return existing;
   }
-  SymbolId symbol = scoping_.add_symbol(span, name, includes, scope, current_node_id_);
+  SymbolId symbol = add_symbol(span, name.name, includes, scope);
   scoping_.insert_binding(scope, name, symbol);
   return symbol;
 }
@@ -118,7 +133,7 @@ void SemanticBuilder::declare_pattern_bindings(const BindingPattern& pattern, Sy
 
 bool SemanticBuilder::is_sloppy_if_statement_function(const Function& function) const {
   if ((scoping_.scope_flags[current_scope_id_] & SCOPE_STRICT_MODE) != 0) return false;
-  ParentKind parent = nodes_.parent_kind(current_node_id_);
+  ParentKind parent = parent_kind();
   if (parent.kind != NodeKind::IfStatement) return false;
   const auto& statement = *static_cast<const IfStatement*>(parent.node);
   auto is_this = [&](Statement s) {
@@ -129,7 +144,7 @@ bool SemanticBuilder::is_sloppy_if_statement_function(const Function& function) 
 }
 
 void SemanticBuilder::bind_function_name(const Function& function) {
-  ParentKind parent = nodes_.parent_kind(current_node_id_);
+  ParentKind parent = parent_kind();
   if (parent.kind == NodeKind::ObjectProperty) {
     const auto& property = *static_cast<const ObjectProperty*>(parent.node);
     if (property.value.ptr == &function) {
@@ -186,8 +201,7 @@ void SemanticBuilder::bind_class_name(const Class& klass) {
 }
 
 void SemanticBuilder::bind_variable_declarator(const VariableDeclarator& declarator) {
-  const auto* declaration =
-      static_cast<const VariableDeclaration*>(nodes_.parent_kind(current_node_id_).node);
+  const auto* declaration = static_cast<const VariableDeclaration*>(parent_kind().node);
   SymbolFlags ambient = declaration->declare ? SYMBOL_AMBIENT : 0;
   switch (declarator.kind) {
     case VariableDeclarationKind::Var:
@@ -220,7 +234,7 @@ void SemanticBuilder::bind_variable_declarator(const VariableDeclarator& declara
 
 void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
                                           SymbolFlags includes) {
-  std::string_view name = identifier.name;
+  const HashedName name = HashedName::of(identifier.name);
   absl::InlinedVector<ScopeId, 8, HeapAllocator<ScopeId>> crossed;
   ScopeId target = ScopeId::none();
   for (ScopeId scope = current_scope_id_; scope.is_some();
@@ -237,9 +251,9 @@ void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
   for (ScopeId block : crossed) {
     SymbolId existing = check_redeclaration(block, identifier.span, name, kVarExcludes);
     if (existing.is_none()) continue;
-    scoping_.add_redeclaration(existing, includes, current_node_id_, identifier.span);
-    if (!scoping_.find_binding(target, name)) {
-      scoping_.remove_binding(block, name);
+    add_redeclaration(existing, includes, identifier.span);
+    if (!scoping_.find_binding(target, name.name)) {
+      scoping_.remove_binding(block, name.name);
       scoping_.insert_binding(target, name, existing);
       scoping_.symbol_scope_ids[existing] = target;
     }
@@ -250,13 +264,13 @@ void SemanticBuilder::declare_hoisted_var(const BindingIdentifier& identifier,
     symbol = declare_symbol(identifier.span, name, target, includes, kVarExcludes);
   }
   identifier.symbol_id = symbol;
-  for (ScopeId block : crossed) hoisted_var_scopes_[block][name] = symbol;
+  for (ScopeId block : crossed) hoisted_var_scopes_[block][name.name] = symbol;
   // A `var` inside a `with` body may assign a property of the `with` object instead.
   if (with_depth_ != 0) scoping_.symbol_flags[symbol] |= SYMBOL_PINNED;
 }
 
 void SemanticBuilder::bind_formal_parameter(const FormalParameter& parameter) {
-  ParentKind parent = nodes_.parent_kind(current_node_id_);
+  ParentKind parent = parent_kind();
   VELK_ASSERT(parent.kind == NodeKind::FormalParameters,
               "a formal parameter outside a parameter list");
   const auto& list = *static_cast<const FormalParameters*>(parent.node);
@@ -277,9 +291,8 @@ void SemanticBuilder::bind_catch_parameter(const CatchParameter& parameter) {
   const BindingPattern& pattern = parameter.pattern;
   if (pattern.kind.tag == BindingPatternKindTag::BindingIdentifier) {
     const BindingIdentifier& identifier = *pattern.kind.as_binding_identifier();
-    SymbolId symbol =
-        scoping_.add_symbol(identifier.span, identifier.name, SYMBOL_VAR | SYMBOL_CATCH_PARAMETER,
-                            current_scope_id_, current_node_id_);
+    SymbolId symbol = add_symbol(identifier.span, identifier.name,
+                                 SYMBOL_VAR | SYMBOL_CATCH_PARAMETER, current_scope_id_);
     scoping_.insert_binding(current_scope_id_, identifier.name, symbol);
     identifier.symbol_id = symbol;
     return;
@@ -290,7 +303,7 @@ void SemanticBuilder::bind_catch_parameter(const CatchParameter& parameter) {
 
 void SemanticBuilder::bind_type_parameter(const TSTypeParameter& parameter) {
   ScopeId scope = current_scope_id_;
-  if (nodes_.parent_kind(current_node_id_).kind == NodeKind::TSInferType) {
+  if (parent_kind().kind == NodeKind::TSInferType) {
     for (ScopeId s = current_scope_id_; s.is_some(); s = scoping_.scope_parent_ids[s]) {
       if ((scoping_.scope_flags[s] & SCOPE_TS_CONDITIONAL_TYPE) != 0) {
         scope = s;
@@ -322,7 +335,8 @@ void SemanticBuilder::bind_import_local(const BindingIdentifier& local, bool typ
 // ---- Classes --------------------------------------------------------------------------------
 
 void SemanticBuilder::register_class_body(const ClassBody& body) {
-  ClassId id = classes_.declare_class(current_class_id_, nodes_.parent_id(current_node_id_));
+  ClassId id = classes_.declare_class(current_class_id_, parent_id(),
+                                      static_cast<const Class*>(parent_kind().node));
   current_class_id_ = id;
   Vec<ClassTableElement>& elements = classes_.class_elements[id];
   for (const ClassElement& element : body.body) {
@@ -373,7 +387,7 @@ void SemanticBuilder::register_class_body(const ClassBody& body) {
 
 void SemanticBuilder::record_private_identifier(const PrivateIdentifier& identifier) {
   if (!current_class_id_) return;
-  NodeKind parent = nodes_.parent_kind(current_node_id_).kind;
+  NodeKind parent = parent_kind().kind;
   if (parent != NodeKind::ComputedMemberExpression && parent != NodeKind::StaticMemberExpression &&
       parent != NodeKind::PrivateFieldExpression && parent != NodeKind::PrivateInExpression) {
     return;

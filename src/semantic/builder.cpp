@@ -11,6 +11,7 @@ namespace velk {
 namespace {
 
 constexpr std::size_t kInitialUnresolvedLevels = 16;
+constexpr std::size_t kInitialPathDepth = 64;
 
 std::uint32_t scaled_count(std::uint32_t count, double margin) {
   double scaled = static_cast<double>(count) * (1.0 + margin);
@@ -38,6 +39,8 @@ NodeCounter SemanticBuilder::count(const Program& program) {
 }
 
 SemanticResult SemanticBuilder::build(const Program& program) && {
+  VELK_ASSERT(!(without_node_table && early_errors_enabled),
+              "the early-error checks need the node table");
   source_text_ = program.source_text;
   source_type_ = program.source_type;
 
@@ -50,8 +53,9 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
     sizes.symbols = scaled_count(sizes.symbols, reserve_margin);
     sizes.references = scaled_count(sizes.references, reserve_margin);
   }
-  nodes_.reserve(sizes.nodes);
+  if (!without_node_table) nodes_.reserve(sizes.nodes);
   scoping_.reserve(sizes.symbols, sizes.references, sizes.scopes);
+  sites_.reserve(sizes.symbols, sizes.references, record_reference_parents);
 
   visit_program(program);
 
@@ -64,6 +68,8 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
 
   SemanticResult result;
   result.nodes = std::move(nodes_);
+  result.sites = std::move(sites_);
+  result.node_count = node_count_;
   result.scoping = std::move(scoping_);
   result.classes = std::move(classes_);
   result.unreferenced_labels = std::move(unreferenced_labels_);
@@ -75,6 +81,10 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
 }
 
 // ---- Frame ----------------------------------------------------------------------------------
+
+void NodePath::grow() {
+  entries_.resize(entries_.empty() ? kInitialPathDepth : entries_.size() * 2);
+}
 
 void SemanticBuilder::leave_kind_work(NodeKind kind, const void* node) {
   if (early_errors_enabled) run_early_error_checks(kind, node);
@@ -122,7 +132,7 @@ void SemanticBuilder::enter_kind_work(NodeKind kind, const void* node) {
       bind_catch_parameter(*static_cast<const CatchParameter*>(node));
       break;
     case NodeKind::BindingRestElement:
-      if (nodes_.parent_kind(current_node_id_).kind == NodeKind::FormalParameters) {
+      if (parent_kind().kind == NodeKind::FormalParameters) {
         bind_rest_parameter(*static_cast<const BindingRestElement*>(node));
       }
       break;
@@ -130,7 +140,7 @@ void SemanticBuilder::enter_kind_work(NodeKind kind, const void* node) {
       bind_formal_parameter(*static_cast<const FormalParameter*>(node));
       break;
     case NodeKind::YieldExpression:
-      nodes_.flags_mut(current_function_node_id_) |= NODE_FLAG_HAS_YIELD;
+      if (!without_node_table) nodes_.flags_mut(current_function_node_id_) |= NODE_FLAG_HAS_YIELD;
       break;
     case NodeKind::ClassBody:
       register_class_body(*static_cast<const ClassBody*>(node));
@@ -140,8 +150,7 @@ void SemanticBuilder::enter_kind_work(NodeKind kind, const void* node) {
       break;
     case NodeKind::ImportSpecifier: {
       const auto& specifier = *static_cast<const ImportSpecifier*>(node);
-      const auto* declaration =
-          static_cast<const ImportDeclaration*>(nodes_.parent_kind(current_node_id_).node);
+      const auto* declaration = static_cast<const ImportDeclaration*>(parent_kind().node);
       bool type_only = specifier.import_kind == ImportOrExportKind::Type ||
                        declaration->import_kind == ImportOrExportKind::Type;
       bind_import_local(specifier.local, type_only);
@@ -153,8 +162,7 @@ void SemanticBuilder::enter_kind_work(NodeKind kind, const void* node) {
           kind == NodeKind::ImportDefaultSpecifier
               ? static_cast<const ImportDefaultSpecifier*>(node)->local
               : static_cast<const ImportNamespaceSpecifier*>(node)->local;
-      const auto* declaration =
-          static_cast<const ImportDeclaration*>(nodes_.parent_kind(current_node_id_).node);
+      const auto* declaration = static_cast<const ImportDeclaration*>(parent_kind().node);
       bind_import_local(local, declaration->import_kind == ImportOrExportKind::Type);
       break;
     }
@@ -235,6 +243,10 @@ void SemanticBuilder::create_reference(const IdentifierReference& identifier) {
   }
   ReferenceId id = scoping_.add_reference(Reference{current_node_id_, SymbolId::none(), flags});
   identifier.reference_id = id;
+  const ParentKind parent = parent_kind();
+  sites_.reference_scopes.push(current_scope_id_);
+  sites_.reference_parent_kinds.push(parent.kind);
+  if (record_reference_parents) sites_.reference_parents.push(parent.node);
   if (with_depth_ != 0) with_references_.push_back(id);
   UnresolvedLevel& level = unresolved_.levels[unresolved_.current_scope_depth];
   level[HashedName::of(identifier.name)].push_back(id);
@@ -254,8 +266,8 @@ void SemanticBuilder::enter_scope(ScopeFlags flags) {
   }
   ScopeId id = scoping_.add_scope(current_scope_id_, current_node_id_, flags);
   // The opening node is the one just entered; every record that opens a scope has the cell.
-  const void* node = nodes_.node(current_node_id_);
-  switch (nodes_.kind(current_node_id_)) {
+  const void* node = path_.back().node;
+  switch (path_.back().kind) {
 #define VELK_SCOPE_CELL(Kind)                      \
   case NodeKind::Kind:                             \
     static_cast<const Kind*>(node)->scope_id = id; \

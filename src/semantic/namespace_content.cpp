@@ -1,6 +1,8 @@
 // Whether a TypeScript namespace declares anything that exists at run time. The binder asks
 // before the namespace body is walked, so the analysis reads the tree itself and, for names
-// exported with `export { ... }`, climbs the node table to the statements around it.
+// exported with `export { ... }`, climbs the path being visited to the statements around it.
+
+#include <algorithm>
 
 #include "semantic/semantic.h"
 
@@ -186,11 +188,18 @@ NamespaceContent SemanticBuilder::export_specifier_content(const ExportSpecifier
     Statement statement = candidates[i];
     if (statement_declares(statement, name)) return decide(statement, context);
   }
-  AncestorIteration climb{&nodes_.parent_ids, context};
-  while (std::optional<NodeId> ancestor = ancestor_step(climb)) {
-    const void* node = nodes_.node(*ancestor);
+  // The context is on the path being visited, whose node ids grow from the root: its ancestors
+  // are the entries before it.
+  auto context_entry = std::lower_bound(
+      path_.begin(), path_.end(), context,
+      [](const NodePath::Entry& entry, NodeId id) { return entry.id.index() < id.index(); });
+  VELK_ASSERT(context_entry != path_.end() && context_entry->id == context,
+              "a namespace context off the path");
+  for (auto ancestor = context_entry; ancestor != path_.begin();) {
+    --ancestor;
+    const void* node = ancestor->node;
     const Statement* found = nullptr;
-    switch (nodes_.kind(*ancestor)) {
+    switch (ancestor->kind) {
       case NodeKind::Program:
         found = find_declaring_statement(static_cast<const Program*>(node)->body, name);
         break;
@@ -203,7 +212,7 @@ NamespaceContent SemanticBuilder::export_specifier_content(const ExportSpecifier
       default:
         break;
     }
-    if (found != nullptr) return decide(*found, *ancestor);
+    if (found != nullptr) return decide(*found, ancestor->id);
   }
   return NamespaceContent::Values;
 }

@@ -20,8 +20,9 @@ std::optional<NodeId> ancestor_step(AncestorIteration& iteration) {
   return iteration.current;
 }
 
-ClassId ClassTable::declare_class(std::optional<ClassId> parent, NodeId node) {
+ClassId ClassTable::declare_class(std::optional<ClassId> parent, NodeId node, const Class* klass) {
   ClassId id = class_declarations.push(node);
+  class_nodes.push(klass);
   if (parent) class_parent_ids.emplace(id, *parent);
   class_elements.push(Vec<ClassTableElement>());
   private_identifier_references.push(Vec<PrivateIdentifierReference>());

@@ -1,7 +1,8 @@
 #pragma once
 
 // The node table (every node the semantic walk entered, with its parent, its scope and a flags
-// byte) and the class table (per class its members and the uses of its private names).
+// byte), the site tables (the few facts of nodes that later stages read, kept with or without the
+// node table) and the class table (per class its members and the uses of its private names).
 
 #include <cstdint>
 #include <optional>
@@ -15,13 +16,15 @@
 
 namespace velk {
 
+struct Class;
+
 using NodeFlags = std::uint8_t;
 inline constexpr NodeFlags NODE_FLAG_CLASS = 0x2;
 inline constexpr NodeFlags NODE_FLAG_HAS_YIELD = 0x4;
 inline constexpr NodeFlags NODE_FLAG_EXPORT_SPECIFIER = 0x8;
 
-// Two words: the table holds one per node of the program, twice per `minify` call with
-// compression and mangling on. (A node's id is its index.)
+// Two words: the table holds one per node of the program (the minifier's builds keep no table).
+// A node's id is its index.
 struct NodeTableEntry {
   const void* node = nullptr;
   ScopeId scope_id;
@@ -76,6 +79,45 @@ struct AncestorIteration {
 };
 std::optional<NodeId> ancestor_step(AncestorIteration& iteration);
 
+// The node a symbol was first declared at, and the scope that node is in (for the name of a
+// function or class expression, the scope around its own).
+struct DeclarationSite {
+  const void* node = nullptr;
+  ScopeId scope;
+  NodeKind kind = NodeKind::Program;
+};
+
+// What the mangler reads of the nodes a build passed, in columns of a few bytes per reference
+// and symbol. Every build fills them; a build without the node table has only these.
+class SiteTables {
+ public:
+  void reserve(std::uint64_t symbols, std::uint64_t references, bool with_parents) {
+    symbol_declarations.reserve(symbol_declarations.size() + symbols);
+    reference_scopes.reserve(reference_scopes.size() + references);
+    reference_parent_kinds.reserve(reference_parent_kinds.size() + references);
+    if (with_parents) reference_parents.reserve(reference_parents.size() + references);
+  }
+  // The scope of a node that declared a symbol again, or of the first declaration of such a
+  // symbol.
+  ScopeId redeclaration_scope(NodeId declaration) const {
+    auto it = redeclaration_scopes.find(declaration);
+    VELK_ASSERT(it != redeclaration_scopes.end(), "a redeclaration without its scope");
+    return it->second;
+  }
+  ParentKind reference_parent(ReferenceId reference) const {
+    VELK_ASSERT(!reference_parents.empty(), "reference parents were not recorded");
+    return ParentKind{reference_parent_kinds[reference], reference_parents[reference]};
+  }
+
+  IndexVector<SymbolId, DeclarationSite> symbol_declarations;
+  // The scope each identifier reference is in, and the kind of the node around it.
+  IndexVector<ReferenceId, ScopeId> reference_scopes;
+  IndexVector<ReferenceId, NodeKind> reference_parent_kinds;
+  // The node around each identifier reference: only when the build is asked for it.
+  IndexVector<ReferenceId, const void*> reference_parents;
+  FlatHashMap<NodeId, ScopeId> redeclaration_scopes;
+};
+
 // The member-kind bits of the class table (the syntax tree already uses the plain name for the
 // tag of `ClassElement`).
 using ClassElementKindBits = std::uint8_t;
@@ -102,7 +144,7 @@ struct PrivateIdentifierReference {
 
 class ClassTable {
  public:
-  ClassId declare_class(std::optional<ClassId> parent, NodeId node);
+  ClassId declare_class(std::optional<ClassId> parent, NodeId node, const Class* klass);
   // At most two indexes: a getter and setter pair, or the one field or accessor of that name.
   Vec<std::uint32_t> find_private_elements(ClassId class_id, std::string_view name,
                                            bool is_private) const;
@@ -114,6 +156,7 @@ class ClassTable {
   }
 
   IndexVector<ClassId, NodeId> class_declarations;
+  IndexVector<ClassId, const Class*> class_nodes;
   IndexVector<ClassId, Vec<ClassTableElement>> class_elements;
   IndexVector<ClassId, Vec<PrivateIdentifierReference>> private_identifier_references;
   FlatHashMap<ClassId, ClassId> class_parent_ids;

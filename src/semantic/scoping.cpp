@@ -94,20 +94,19 @@ bool Scoping::find_binding(ScopeId scope, std::string_view name) const {
   return data_->bindings[scope].contains(name);
 }
 
-SymbolId Scoping::get_binding(ScopeId scope, std::string_view name) const {
+SymbolId Scoping::get_binding(ScopeId scope, const HashedName& name) const {
   const BindingMap& map = data_->bindings[scope];
   auto it = map.find(name);
   return it == map.end() ? SymbolId::none() : it->second;
 }
 
-void Scoping::insert_binding(ScopeId scope, std::string_view name, SymbolId symbol) {
+void Scoping::insert_binding(ScopeId scope, const HashedName& name, SymbolId symbol) {
+  // One probe: the arena copy of the name is made only when the name is new to the scope.
   BindingMap& map = data_->bindings[scope];
-  auto it = map.find(name);
-  if (it != map.end()) {
-    it->second = symbol;
-    return;
-  }
-  map.emplace(std::string_view(data_->arena.alloc_string(name)), symbol);
+  auto it = map.lazy_emplace(name, [&](const BindingMap::constructor& construct) {
+    construct(std::string_view(data_->arena.alloc_string(name.name)), symbol);
+  });
+  it->second = symbol;
 }
 
 void Scoping::remove_binding(ScopeId scope, std::string_view name) {

@@ -192,9 +192,15 @@ class Scoping {
   void add_redeclaration(SymbolId symbol, SymbolFlags flags, NodeId declaration, Span span);
   bool find_binding(ScopeId scope, std::string_view name) const;
   // The symbol bound to `name` in exactly that scope.
-  SymbolId get_binding(ScopeId scope, std::string_view name) const;
+  SymbolId get_binding(ScopeId scope, const HashedName& name) const;
+  SymbolId get_binding(ScopeId scope, std::string_view name) const {
+    return get_binding(scope, HashedName::of(name));
+  }
   // Binds `name` in the scope (the name copied into the arena); replaces an existing binding.
-  void insert_binding(ScopeId scope, std::string_view name, SymbolId symbol);
+  void insert_binding(ScopeId scope, const HashedName& name, SymbolId symbol);
+  void insert_binding(ScopeId scope, std::string_view name, SymbolId symbol) {
+    insert_binding(scope, HashedName::of(name), symbol);
+  }
   void remove_binding(ScopeId scope, std::string_view name);
   void add_root_unresolved_reference(std::string_view name, ReferenceId reference);
   void add_no_side_effects_symbol(SymbolId symbol);

@@ -1,8 +1,9 @@
 #pragma once
 
-// Semantic analysis: one walk over a parsed program that records every node in the node table,
-// declares every binding, files every identifier reference and resolves it when its scope
-// closes, and registers classes with their members and private-name uses.
+// Semantic analysis: one walk over a parsed program that records every node in the node table
+// (or, without it, only the facts of the site tables), declares every binding, files every
+// identifier reference and resolves it when its scope closes, and registers classes with their
+// members and private-name uses.
 
 #include <absl/container/inlined_vector.h>
 
@@ -41,7 +42,10 @@ enum class NamespaceContent : std::uint8_t { TypeOnly = 0, Values = 1, ConstEnum
 
 class SemanticResult {
  public:
-  NodeTable nodes;
+  NodeTable nodes;  // empty from a build without the node table
+  SiteTables sites;
+  // How many node ids the build handed out, with or without the node table.
+  std::uint32_t node_count = 0;
   Scoping scoping;
   ClassTable classes;
   Vec<NodeId> unreferenced_labels;
@@ -50,10 +54,10 @@ class SemanticResult {
   SourceType source_type;
   Vec<VelkDiagnostic> errors;
 
-  // The lengths of the node table and of the scope, symbol and reference tables: what a second
+  // The number of nodes and the lengths of the scope, symbol and reference tables: what a second
   // build of the same program presets.
   NodeCounter counts() const {
-    return NodeCounter{nodes.size(), scoping.scopes_len(), scoping.symbols_len(),
+    return NodeCounter{node_count, scoping.scopes_len(), scoping.symbols_len(),
                        scoping.references_len()};
   }
   static Scoping take_scoping(SemanticResult&& result) { return std::move(result.scoping); }
@@ -72,16 +76,59 @@ struct UnresolvedReferenceStack {
   std::uint64_t current_scope_depth = 1;
 };
 
+// The path from the program to the node being visited; node ids grow along it. A push is a
+// store and a compare: the rare growth is a call, so that the visit of every node stays short.
+class NodePath {
+ public:
+  struct Entry {
+    const void* node;
+    NodeId id;
+    ScopeId scope;  // the scope the node is in, as it was entered
+    NodeKind kind;
+  };
+
+  void push(const Entry& entry) {
+    if (depth_ == entries_.size()) grow();
+    entries_[depth_++] = entry;
+  }
+  void pop() { --depth_; }
+  bool empty() const { return depth_ == 0; }
+  std::size_t size() const { return depth_; }
+  const Entry& back() const { return entries_[depth_ - 1]; }
+  const Entry& operator[](std::size_t index) const { return entries_[index]; }
+  const Entry* begin() const { return entries_.data(); }
+  const Entry* end() const { return entries_.data() + depth_; }
+
+ private:
+  void grow();
+
+  Vec<Entry> entries_;
+  std::size_t depth_ = 0;
+};
+
 class SemanticBuilder {
  public:
   static SemanticBuilder create();
   SemanticBuilder(SemanticBuilder&&) noexcept = default;
   SemanticBuilder& operator=(SemanticBuilder&&) noexcept = default;
 
+  // A builder whose build keeps no node table (see `without_node_table`).
+  static SemanticBuilder create_without_node_table() {
+    SemanticBuilder builder = create();
+    builder.without_node_table = true;
+    return builder;
+  }
+
   // Settings before `build`.
   std::optional<NodeCounter> preset_counts;
   // Runs the early-error checks when nodes are left; the minifier's builds keep it off.
   bool early_errors_enabled = false;
+  // Keeps only the path from the root to the node being visited instead of a node table entry
+  // per node: what is needed of earlier nodes goes to the site tables. The early-error checks
+  // read the node table and cannot run in such a build.
+  bool without_node_table = false;
+  // Records the parent node of every identifier reference in the site tables.
+  bool record_reference_parents = false;
   double reserve_margin = 0.0;
   Scoping& scoping() { return scoping_; }
 
@@ -117,13 +164,25 @@ class SemanticBuilder {
       counter_.symbols += kind == NodeKind::BindingIdentifier;
       return;
     }
-    current_node_id_ =
-        nodes_.add_node(kind, node, current_node_id_, current_scope_id_, current_node_flags_);
+    NodeId id = NodeId::from_index(node_count_++);
+    if (!without_node_table) {
+      nodes_.add_node(kind, node, current_node_id_, current_scope_id_, current_node_flags_);
+    }
+    path_.push(NodePath::Entry{node, id, current_scope_id_, kind});
+    current_node_id_ = id;
   }
   void pop_node() {
     if (counting_) return;
-    current_node_id_ = nodes_.parent_id(current_node_id_);
+    path_.pop();
+    // Leaving the program returns to its own id, as its parent link in the node table does.
+    current_node_id_ = path_.empty() ? NodeId::from_index(0) : path_.back().id;
   }
+  // The node around the node being visited (the program is its own parent).
+  ParentKind parent_kind() const {
+    const NodePath::Entry& parent = path_[path_.size() >= 2 ? path_.size() - 2 : 0];
+    return ParentKind{parent.kind, parent.node};
+  }
+  NodeId parent_id() const { return path_[path_.size() >= 2 ? path_.size() - 2 : 0].id; }
   void leave_kind_work(NodeKind kind, const void* node);
   void enter_leaf(NodeKind kind, const void* node) {
     enter_node(kind, node);
@@ -140,9 +199,18 @@ class SemanticBuilder {
   void create_reference(const IdentifierReference& identifier);
 
   // ---- Binder ----
-  SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
+  // A new symbol declared at the node being visited, and a repeat declaration there, with
+  // their sites.
+  SymbolId add_symbol(Span span, std::string_view name, SymbolFlags flags, ScopeId scope);
+  void add_redeclaration(SymbolId symbol, SymbolFlags flags, Span span);
+  // The name is hashed once for every lookup and insertion of one declaration.
+  SymbolId declare_symbol(Span span, const HashedName& name, ScopeId scope, SymbolFlags includes,
                           SymbolFlags excludes);
-  SymbolId check_redeclaration(ScopeId scope, Span span, std::string_view name,
+  SymbolId declare_symbol(Span span, std::string_view name, ScopeId scope, SymbolFlags includes,
+                          SymbolFlags excludes) {
+    return declare_symbol(span, HashedName::of(name), scope, includes, excludes);
+  }
+  SymbolId check_redeclaration(ScopeId scope, Span span, const HashedName& name,
                                SymbolFlags excludes);
   void bind_function_name(const Function& function);
   void bind_class_name(const Class& klass);
@@ -247,6 +315,7 @@ class SemanticBuilder {
 
   // ---- Output under construction ----
   NodeTable nodes_;
+  SiteTables sites_;
   Scoping scoping_;
   ClassTable classes_;
   std::optional<ClassId> current_class_id_;
@@ -259,6 +328,8 @@ class SemanticBuilder {
   FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
       hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
+  NodePath path_;
+  std::uint32_t node_count_ = 0;
   NodeId current_node_id_ = NodeId::from_index(0);
   ScopeId current_scope_id_ = ScopeId::from_index(0);
   NodeId current_function_node_id_ = NodeId::from_index(0);

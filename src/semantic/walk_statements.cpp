@@ -33,8 +33,11 @@ void SemanticBuilder::visit_program(const Program& program) {
     ++counter_.nodes;
     ++counter_.scopes;
   } else {
-    current_node_id_ = nodes_.add_program_node(NodeKind::Program, &program, current_scope_id_,
-                                               current_node_flags_);
+    if (!without_node_table) {
+      nodes_.add_program_node(NodeKind::Program, &program, current_scope_id_, current_node_flags_);
+    }
+    current_node_id_ = NodeId::from_index(node_count_++);
+    path_.push(NodePath::Entry{&program, current_node_id_, current_scope_id_, NodeKind::Program});
     ScopeFlags flags = SCOPE_TOP;
     if (program.source_type.is_module() || program_has_use_strict(program)) {
       flags |= SCOPE_STRICT_MODE;

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "span/limits.h"
 #include "semantic_run.h"
+#include "span/limits.h"
 
 namespace velk::testing {
 namespace {
@@ -82,6 +82,191 @@ TEST(BuildTest, MarginScalesTheReservation) {
   builder.reserve_margin = 1e12;  // clamped, never wraps
   SemanticResult result = std::move(builder).build(output.program);
   EXPECT_EQ(result.scoping.references_len(), 1u);
+}
+
+// ---- Builds without the node table -----------------------------------------------------------
+
+constexpr SourceType kTsx{Language::TypeScript, ModuleKind::Module, LanguageVariant::Jsx};
+
+// One program built twice, with the node table and without it; the site facts of the lean build
+// are checked against what the full build's node table says of the same nodes.
+struct TwoBuilds {
+  TwoBuilds(std::string_view source, SourceType type)
+      : text(source.data(), source.size()), output(parse(arena, text, ParseOptions{}, type)) {
+    for (bool lean : {false, true}) {
+      SemanticBuilder builder =
+          lean ? SemanticBuilder::create_without_node_table() : SemanticBuilder::create();
+      builder.record_reference_parents = true;
+      (lean ? this->lean : full).emplace(std::move(builder).build(output.program));
+    }
+  }
+
+  Allocator arena;
+  String text;
+  ParseOutput output;
+  std::optional<SemanticResult> full;
+  std::optional<SemanticResult> lean;
+};
+
+void expect_same_tables(const SemanticResult& full, const SemanticResult& lean) {
+  const Scoping& a = full.scoping;
+  const Scoping& b = lean.scoping;
+  EXPECT_EQ(lean.nodes.size(), 0u);
+  EXPECT_EQ(lean.counts(), full.counts());
+  EXPECT_EQ(lean.node_count, full.nodes.size());
+  ASSERT_EQ(b.scopes_len(), a.scopes_len());
+  for (std::uint32_t i = 0; i < a.scopes_len(); ++i) {
+    ScopeId id = ScopeId::from_index(i);
+    EXPECT_EQ(b.scope_parent_ids[id], a.scope_parent_ids[id]) << i;
+    EXPECT_EQ(b.scope_node_ids[id], a.scope_node_ids[id]) << i;
+    EXPECT_EQ(b.scope_flags[id], a.scope_flags[id]) << i;
+    EXPECT_EQ(b.bindings(id).size(), a.bindings(id).size()) << i;
+  }
+  ASSERT_EQ(b.symbols_len(), a.symbols_len());
+  for (std::uint32_t i = 0; i < a.symbols_len(); ++i) {
+    SymbolId id = SymbolId::from_index(i);
+    EXPECT_EQ(b.symbol_name(id), a.symbol_name(id)) << i;
+    EXPECT_EQ(b.symbol_flags[id], a.symbol_flags[id]) << i;
+    EXPECT_EQ(b.symbol_scope_ids[id], a.symbol_scope_ids[id]) << i;
+    EXPECT_EQ(b.symbol_declaration_ids[id], a.symbol_declaration_ids[id]) << i;
+    EXPECT_EQ(b.resolved_references(id).size(), a.resolved_references(id).size()) << i;
+    const ArenaVector<Redeclaration>* again = a.redeclarations(id);
+    ASSERT_EQ(b.redeclarations(id) != nullptr, again != nullptr) << i;
+    if (again == nullptr) continue;
+    ASSERT_EQ(b.redeclarations(id)->size(), again->size()) << i;
+    for (std::uint32_t k = 0; k < again->size(); ++k) {
+      EXPECT_EQ((*b.redeclarations(id))[k].declaration, (*again)[k].declaration) << i;
+    }
+  }
+  ASSERT_EQ(b.references_len(), a.references_len());
+  for (std::uint32_t i = 0; i < a.references_len(); ++i) {
+    ReferenceId id = ReferenceId::from_index(i);
+    EXPECT_EQ(b.get_reference(id).node_id, a.get_reference(id).node_id) << i;
+    EXPECT_EQ(b.get_reference(id).symbol_id, a.get_reference(id).symbol_id) << i;
+    EXPECT_EQ(b.get_reference(id).flags, a.get_reference(id).flags) << i;
+  }
+  EXPECT_EQ(lean.unreferenced_labels, full.unreferenced_labels);
+  ASSERT_EQ(lean.classes.size(), full.classes.size());
+  for (std::uint32_t i = 0; i < full.classes.size(); ++i) {
+    ClassId id = ClassId::from_index(i);
+    EXPECT_EQ(lean.classes.class_declarations[id], full.classes.class_declarations[id]);
+    EXPECT_EQ(lean.classes.parent_of(id), full.classes.parent_of(id));
+    EXPECT_EQ(lean.classes.class_elements[id].size(), full.classes.class_elements[id].size());
+    const auto& uses = full.classes.private_identifier_references[id];
+    ASSERT_EQ(lean.classes.private_identifier_references[id].size(), uses.size());
+    for (std::uint32_t k = 0; k < uses.size(); ++k) {
+      EXPECT_EQ(lean.classes.private_identifier_references[id][k].node_id, uses[k].node_id);
+      EXPECT_EQ(lean.classes.private_identifier_references[id][k].element_ids, uses[k].element_ids);
+    }
+  }
+  ASSERT_EQ(lean.errors.size(), full.errors.size());
+  for (std::size_t i = 0; i < full.errors.size(); ++i) {
+    EXPECT_EQ(lean.errors[i].message(), full.errors[i].message());
+  }
+}
+
+// The site facts of `lean` against the node table of `full`.
+void expect_sites_match_the_node_table(const SemanticResult& full, const SemanticResult& lean) {
+  const NodeTable& nodes = full.nodes;
+  const SiteTables& sites = lean.sites;
+  const Scoping& scoping = full.scoping;
+  for (std::uint32_t i = 0; i < scoping.references_len(); ++i) {
+    ReferenceId id = ReferenceId::from_index(i);
+    NodeId node = scoping.get_reference(id).node_id;
+    EXPECT_EQ(nodes.kind(node), NodeKind::IdentifierReference) << i;
+    EXPECT_EQ(sites.reference_scopes[id], nodes.entry(node).scope_id) << i;
+    ParentKind parent = sites.reference_parent(id);
+    EXPECT_EQ(parent.kind, nodes.parent_kind(node).kind) << i;
+    EXPECT_EQ(parent.node, nodes.parent_kind(node).node) << i;
+  }
+  for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    SymbolId id = SymbolId::from_index(i);
+    const NodeTableEntry& declared = nodes.entry(scoping.symbol_declaration_ids[id]);
+    EXPECT_EQ(sites.symbol_declarations[id].node, declared.node) << i;
+    EXPECT_EQ(sites.symbol_declarations[id].kind, declared.kind) << i;
+    EXPECT_EQ(sites.symbol_declarations[id].scope, declared.scope_id) << i;
+    if (const ArenaVector<Redeclaration>* again = scoping.redeclarations(id)) {
+      for (const Redeclaration& redeclaration : *again) {
+        EXPECT_EQ(sites.redeclaration_scope(redeclaration.declaration),
+                  nodes.entry(redeclaration.declaration).scope_id)
+            << i;
+      }
+    }
+  }
+  for (std::uint32_t i = 0; i < full.classes.size(); ++i) {
+    ClassId id = ClassId::from_index(i);
+    EXPECT_EQ(lean.classes.class_nodes[id], nodes.node(full.classes.class_declarations[id]));
+  }
+}
+
+TEST(LeanBuildTest, KeepsTheTablesAndTheFactsOfTheNodeTable) {
+  const std::pair<const char*, SourceType> programs[] = {
+      {"function outer(a, { p = a }) {"
+       "  var x = 1; { var y = x; let x2; var y; }"
+       "  var f = function named() { var named; return named; };"
+       "  function inner() { return a + y; } var inner;"
+       "  try { inner(); } catch ({ c = y }) { c; }"
+       "  k = function () {}; ({ m = class {} } = {});"
+       "  l: for (;;) break;"
+       "  return <Comp.Part a={f}><Comp /></Comp.Part>;"
+       "}"
+       "class A { #v; m() { return class B extends A { n() { return this.#v; } }; } }"
+       "(class K { static { K; } });",
+       kJsx},
+      {"{ type T = 1; namespace N { export { T }; } }"
+       "namespace M { export const v = 1; } namespace M { export const w = v; }"
+       "function o(a: string): void; function o(a: any) { return a as T; }"
+       "enum E { A } enum E { B = A }",
+       kTypeScript},
+  };
+  for (const auto& [source, type] : programs) {
+    TwoBuilds builds(source, type);
+    ASSERT_EQ(builds.output.errors.size(), 0u) << source;
+    expect_same_tables(*builds.full, *builds.lean);
+    expect_sites_match_the_node_table(*builds.full, *builds.lean);
+  }
+}
+
+TEST(LeanBuildTest, TheFixtureHasTheShapesThatDiffer) {
+  TwoBuilds builds(
+      "function f() { { var y; } var g = function g() { var g; }; var y; <C />; }"
+      "{ type T = 1; namespace N { export { T }; } }",
+      kTsx);
+  ASSERT_EQ(builds.output.errors.size(), 0u);
+  const SemanticResult& lean = *builds.lean;
+  const Scoping& scoping = lean.scoping;
+  auto find = [&](std::string_view name, int skip) {
+    for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+      SymbolId id = SymbolId::from_index(i);
+      if (scoping.symbol_name(id) == name && skip-- == 0) return id;
+    }
+    return SymbolId::none();
+  };
+  // A `var` in a block is declared in the block and bound in the function; the second `var y`
+  // redeclares it there.
+  SymbolId y = find("y", 0);
+  ASSERT_TRUE(y.is_some());
+  EXPECT_NE(lean.sites.symbol_declarations[y].scope, scoping.symbol_scope_ids[y]);
+  ASSERT_NE(scoping.redeclarations(y), nullptr);
+  // A function expression's name is declared outside its scope, and a `var` of the same name
+  // in its body is a new symbol, not a redeclaration of the name.
+  SymbolId named = find("g", 1);
+  ASSERT_TRUE(named.is_some());
+  EXPECT_EQ(lean.sites.symbol_declarations[named].kind, NodeKind::Function);
+  EXPECT_NE(lean.sites.symbol_declarations[named].scope, scoping.symbol_scope_ids[named]);
+  EXPECT_TRUE(find("g", 2).is_some());
+  EXPECT_EQ(scoping.redeclarations(named), nullptr);
+  // The namespace finds the type alias in the block around it: it holds types only.
+  SymbolId n = find("N", 0);
+  ASSERT_TRUE(n.is_some());
+  EXPECT_TRUE((scoping.symbol_flags[n] & SYMBOL_NAMESPACE_MODULE) != 0);
+  // The JSX tag's reference sits in an opening element.
+  bool in_tag = false;
+  for (std::uint32_t i = 0; i < scoping.references_len(); ++i) {
+    in_tag = in_tag || lean.sites.reference_parent_kinds[ReferenceId::from_index(i)] ==
+                           NodeKind::JSXOpeningElement;
+  }
+  EXPECT_TRUE(in_tag);
 }
 
 // ---- Deep input -----------------------------------------------------------------------------

@@ -65,7 +65,7 @@ TEST(ClassTableTest, PrivateNamesInHeritageAndInTestsBelongToTheEnclosingClass) 
 
 TEST(ClassTableTest, FindsAtMostTwoElements) {
   ClassTable classes;
-  ClassId id = classes.declare_class(std::nullopt, NodeId::from_index(1));
+  ClassId id = classes.declare_class(std::nullopt, NodeId::from_index(1), nullptr);
   const ClassElementKindBits kinds[] = {ELEMENT_METHOD | ELEMENT_GETTER,
                                         ELEMENT_METHOD | ELEMENT_SETTER, ELEMENT_METHOD};
   for (ClassElementKindBits kind : kinds) {
