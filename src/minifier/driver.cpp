@@ -170,8 +170,8 @@ MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, 
   std::optional<NodeCounter> counts;
   if (settings.compress) {
     // Redeclarations and the like are the parser's and checker's business; the compressor only
-    // needs the tables. The rest of the build (its node table above all, two fifths of what the
-    // build allocates) is freed here, before the passes allocate, not after them.
+    // needs the scope, symbol and reference tables, so the build keeps no node table, and the
+    // rest of it is freed here, before the passes allocate, not after them.
     Scoping scoping = [&] {
       SemanticResult built = SemanticBuilder::create_without_node_table().build(program);
       counts = built.counts();
