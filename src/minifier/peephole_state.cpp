@@ -28,11 +28,6 @@ class EarlyReadFinder : public Visitor<EarlyReadFinder> {
 
 }  // namespace
 
-SymbolId PeepholeState::reference_symbol(const IdentifierReference& identifier) const {
-  if (identifier.reference_id.is_none()) return SymbolId::none();
-  return scoping.scoping.reference_symbol(identifier.reference_id);
-}
-
 bool PeepholeState::scope_has_direct_eval(ScopeId scope) const {
   return (scoping.scoping.scope_flags[scope] & SCOPE_DIRECT_EVAL) != 0;
 }
@@ -74,24 +69,24 @@ bool PeepholeState::is_global_reference(const IdentifierReference& identifier) c
   return velk::is_global_reference(identifier, scoping.scoping);
 }
 
-std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
-    const IdentifierReference& identifier) const {
-  if (in_with_body()) return std::nullopt;
-  const SymbolId symbol = reference_symbol(identifier);
-  if (symbol.is_none()) return std::nullopt;
-  // Asked of every identifier in every pass, and few bindings hold a constant: the recorded
-  // binding is looked at before the symbol and scope tables.
-  const ConstantBinding* found = symbol_constants.find(symbol);
-  if (found == nullptr) return std::nullopt;
-  const ConstantBinding& binding = *found;
-  if (binding.write_references != 0 || !binding.value) return std::nullopt;
+bool PeepholeState::constant_readable_here(const IdentifierReference& identifier,
+                                           SymbolId symbol) const {
+  if (in_with_body()) return false;
   const Scoping& tables = scoping.scoping;
   // A name read inside a `with` body may have been written through it.
-  if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return std::nullopt;
+  if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
   // A direct `eval` may write any binding it can see.
-  if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return std::nullopt;
-  if (may_read_before_initialization(identifier)) return std::nullopt;
-  return binding.value->clone();
+  if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return false;
+  return !may_read_before_initialization(identifier);
+}
+
+std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
+    const IdentifierReference& identifier) const {
+  const SymbolId symbol = reference_symbol(identifier);
+  if (symbol.is_none()) return std::nullopt;
+  const ConstantBinding* binding = readable_constant_binding(identifier, symbol);
+  if (binding == nullptr) return std::nullopt;
+  return binding->value->clone();
 }
 
 bool PeepholeState::expression_has_side_effects(Expression expression) {

@@ -94,13 +94,31 @@ struct PeepholeState final : EvaluationContext {
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
 
+  // The guards of a recorded constant that depend on where it is read: no `with` body, no pinned
+  // name, no direct `eval` in reach, no read before initialization.
+  bool constant_readable_here(const IdentifierReference& identifier, SymbolId symbol) const;
   // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
   // the declaration has run: the declarator is not walked yet in this pass, the read sits in a
   // function declaration inside the binding's scope, which may be called earlier, or in a
   // `switch` whose cases share the binding's scope.
   bool may_read_before_initialization(const IdentifierReference& identifier) const;
+  // The recorded binding behind `symbol_constant_value`: the identifier's symbol (given) holds a
+  // recorded value that nothing writes and the identifier may read it here; null otherwise.
+  // Substitution asks this of every identifier and copies the value only when it uses it.
+  const ConstantBinding* readable_constant_binding(const IdentifierReference& identifier,
+                                                   SymbolId symbol) const {
+    // Few bindings hold a constant: the recorded entry decides first, inline, and the symbol and
+    // scope tables are read only for those that do.
+    const ConstantBinding* binding = symbol_constants.find(symbol);
+    if (binding == nullptr || binding->write_references != 0 || !binding->value) return nullptr;
+    return constant_readable_here(identifier, symbol) ? binding : nullptr;
+  }
   // The symbol an identifier resolves to; none for a global or an identifier without reference.
-  SymbolId reference_symbol(const IdentifierReference& identifier) const;
+  // Asked at nearly every identifier of every pass: inline.
+  SymbolId reference_symbol(const IdentifierReference& identifier) const {
+    if (identifier.reference_id.is_none()) return SymbolId::none();
+    return scoping.scoping.reference_symbol(identifier.reference_id);
+  }
   // Whether the scope, or one it encloses, holds a direct `eval`.
   bool scope_has_direct_eval(ScopeId scope) const;
   bool in_with_body() const { return with_depth != 0; }

@@ -138,17 +138,17 @@ void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
   if (identifier.reference_id.is_none()) fatal_error("an identifier reference has no reference id");
   const SymbolId symbol = state.reference_symbol(identifier);
   if (symbol.is_none()) return;
+  // The same guards as evaluation's: no `with`, no direct `eval`, no pinned name. Most
+  // identifiers stop here, before anything is copied.
+  const ConstantBinding* binding = state.readable_constant_binding(identifier, symbol);
+  if (binding == nullptr) return;
   // `delete x` of a binding is false; of a literal, true.
   const AncestryEntry& parent = state.ancestry.parent();
   if (parent.tag == AncestorTag::UnaryExpressionArgument &&
       static_cast<const UnaryExpression*>(parent.parent)->op == UnaryOperator::Delete) {
     return;
   }
-  // The same guards as evaluation's: no `with`, no direct `eval`, no pinned name.
-  std::optional<EvaluatedValue> value = state.symbol_constant_value(identifier);
-  if (!value) return;
-  const ConstantBinding* binding = find_constant_binding(state.symbol_constants, symbol);
-  if (binding == nullptr) return;
+  const EvaluatedValue* value = &*binding->value;
   if (binding->read_references != 1) {
     switch (value->kind()) {
       case ValueKind::Boolean:
@@ -167,7 +167,7 @@ void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
         return;
     }
   }
-  replace(slot, constant_to_expression(state, identifier.span, std::move(*value)), state);
+  replace(slot, constant_to_expression(state, identifier.span, value->clone()), state);
 }
 
 void substitute_array_expression(Expression* slot, PeepholeState& state) {
