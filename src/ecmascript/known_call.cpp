@@ -7,6 +7,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "allocator/fatal.h"
@@ -413,45 +415,78 @@ struct MethodEntry {
   MethodFamily family;
 };
 
+// Sorted by the length of the name: a look-up compares only the names of its own length (nearly
+// every call in a program is of some other method, and most such names have no entry here).
 constexpr MethodEntry kMethods[] = {
     {"abs", MethodFamily::MathUnary},
+    {"min", MethodFamily::MathNary},
+    {"max", MethodFamily::MathNary},
     {"ceil", MethodFamily::MathUnary},
     {"sign", MethodFamily::MathUnary},
+    {"sqrt", MethodFamily::MathSquareRoot},
+    {"cbrt", MethodFamily::MathCubeRoot},
+    {"imul", MethodFamily::MathNary},
+    {"trim", MethodFamily::ArgumentlessStringMethod},
     {"floor", MethodFamily::MathUnary},
     {"round", MethodFamily::MathUnary},
     {"trunc", MethodFamily::MathUnary},
     {"clz32", MethodFamily::MathUnary},
-    {"fround", MethodFamily::MathUnary},
-    {"sqrt", MethodFamily::MathSquareRoot},
-    {"cbrt", MethodFamily::MathCubeRoot},
-    {"min", MethodFamily::MathNary},
-    {"max", MethodFamily::MathNary},
-    {"imul", MethodFamily::MathNary},
     {"isNaN", MethodFamily::NumberPredicate},
-    {"isFinite", MethodFamily::NumberPredicate},
-    {"isInteger", MethodFamily::NumberPredicate},
-    {"isSafeInteger", MethodFamily::NumberPredicate},
-    {"fromCharCode", MethodFamily::FromCharCode},
-    {"toString", MethodFamily::ToString},
+    {"slice", MethodFamily::StringMethod},
+    {"fround", MethodFamily::MathUnary},
     {"charAt", MethodFamily::StringMethod},
+    {"indexOf", MethodFamily::StringMethod},
+    {"replace", MethodFamily::StringMethod},
+    {"trimEnd", MethodFamily::ArgumentlessStringMethod},
+    {"isFinite", MethodFamily::NumberPredicate},
+    {"toString", MethodFamily::ToString},
+    {"isInteger", MethodFamily::NumberPredicate},
+    {"substring", MethodFamily::StringMethod},
+    {"trimStart", MethodFamily::ArgumentlessStringMethod},
     {"charCodeAt", MethodFamily::StringMethod},
     {"startsWith", MethodFamily::StringMethod},
-    {"indexOf", MethodFamily::StringMethod},
-    {"lastIndexOf", MethodFamily::StringMethod},
-    {"replace", MethodFamily::StringMethod},
     {"replaceAll", MethodFamily::StringMethod},
-    {"slice", MethodFamily::StringMethod},
-    {"substring", MethodFamily::StringMethod},
-    {"trim", MethodFamily::ArgumentlessStringMethod},
-    {"trimStart", MethodFamily::ArgumentlessStringMethod},
-    {"trimEnd", MethodFamily::ArgumentlessStringMethod},
+    {"lastIndexOf", MethodFamily::StringMethod},
     {"toLowerCase", MethodFamily::ArgumentlessStringMethod},
     {"toUpperCase", MethodFamily::ArgumentlessStringMethod},
+    {"fromCharCode", MethodFamily::FromCharCode},
+    {"isSafeInteger", MethodFamily::NumberPredicate},
 };
 
+constexpr std::size_t kLongestMethodName = 13;
+
+// Where the entries of each name length start in `kMethods`; one past the end for the lengths
+// beyond the longest.
+struct MethodLengthIndex {
+  std::uint8_t start[kLongestMethodName + 2] = {};
+};
+
+constexpr MethodLengthIndex make_method_length_index() {
+  MethodLengthIndex index;
+  constexpr std::size_t count = std::size(kMethods);
+  std::size_t entry = 0;
+  for (std::size_t length = 0; length <= kLongestMethodName + 1; ++length) {
+    while (entry < count && kMethods[entry].name.size() < length) ++entry;
+    index.start[length] = static_cast<std::uint8_t>(entry);
+  }
+  return index;
+}
+
+constexpr bool methods_sorted_by_length() {
+  for (std::size_t i = 1; i < std::size(kMethods); ++i) {
+    if (kMethods[i - 1].name.size() > kMethods[i].name.size()) return false;
+  }
+  return kMethods[std::size(kMethods) - 1].name.size() == kLongestMethodName;
+}
+static_assert(methods_sorted_by_length(), "kMethods must be sorted by name length");
+
+constexpr MethodLengthIndex kMethodLengthIndex = make_method_length_index();
+
 std::optional<MethodFamily> method_family(std::string_view name) {
-  for (const MethodEntry& entry : kMethods) {
-    if (entry.name == name) return entry.family;
+  if (name.size() > kLongestMethodName) return std::nullopt;
+  const std::size_t end = kMethodLengthIndex.start[name.size() + 1];
+  for (std::size_t i = kMethodLengthIndex.start[name.size()]; i < end; ++i) {
+    if (kMethods[i].name == name) return kMethods[i].family;
   }
   return std::nullopt;
 }
