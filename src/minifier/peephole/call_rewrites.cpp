@@ -77,21 +77,34 @@ bool single_plain_argument(const ArenaVector<Argument>& arguments) {
   return arguments.size() == 1 && arguments[0].tag != ArgumentKind::SpreadElement;
 }
 
-// The callee of `Array(...)`, `Object(...)` and their `window.` forms, or none.
+// The callee of `Array(...)`, `Object(...)` and their `window.` forms, or none. Asked of every
+// call and `new`: the name decides before any binding is looked up.
 std::optional<std::string_view> array_or_object_callee(Expression callee,
                                                        const PeepholeState& state) {
-  for (std::string_view name : {"Array", "Object"}) {
-    if (is_global_named(callee, name, state)) return name;
-    if (callee.tag == ExpressionKind::StaticMemberExpression) {
-      const StaticMemberExpression& member = *callee.as_static_member_expression();
-      // Only the real global object has the real constructors.
-      if (!member.optional && member.property.name == name &&
-          is_global_named(member.object, "window", state)) {
-        return name;
-      }
-    }
+  std::string_view name;
+  // The identifier that must be the unbound global: the callee itself, or `window`.
+  Expression global = callee;
+  bool through_window = false;
+  if (callee.tag == ExpressionKind::Identifier) {
+    name = callee.as_identifier()->name;
+  } else if (callee.tag == ExpressionKind::StaticMemberExpression) {
+    const StaticMemberExpression& member = *callee.as_static_member_expression();
+    if (member.optional) return std::nullopt;
+    name = member.property.name;
+    global = member.object;
+    through_window = true;
+  } else {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const std::string_view known = name == "Array"    ? std::string_view("Array")
+                                 : name == "Object" ? std::string_view("Object")
+                                                    : std::string_view();
+  if (known.empty()) return std::nullopt;
+  // Only the real global object has the real constructors.
+  if (!is_global_named(global, through_window ? std::string_view("window") : known, state)) {
+    return std::nullopt;
+  }
+  return known;
 }
 
 Expression array_of_holes(Allocator& arena, Span span, std::uint32_t count) {
