@@ -28,6 +28,22 @@ class EarlyReadFinder : public Visitor<EarlyReadFinder> {
 
 }  // namespace
 
+bool PeepholeState::symbol_is_mutated(SymbolId symbol) {
+  const Scoping& tables = scoping.scoping;
+  // A `const` is never mutated whatever its references say; the tables answer that at once.
+  if ((tables.symbol_flags[symbol] & SYMBOL_CONST) != 0) return false;
+  const std::uint32_t index = symbol.index();
+  const std::size_t word = index / 64;
+  const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+  if (word < unwritten_symbols.size() && (unwritten_symbols[word] & bit) != 0) return false;
+  if (tables.symbol_is_mutated(symbol)) return true;
+  if (word >= unwritten_symbols.size()) {
+    unwritten_symbols.resize((std::size_t(tables.symbols_len()) + 63) / 64, 0);
+  }
+  unwritten_symbols[word] |= bit;
+  return false;
+}
+
 bool PeepholeState::scope_has_direct_eval(ScopeId scope) const {
   return (scoping.scoping.scope_flags[scope] & SCOPE_DIRECT_EVAL) != 0;
 }
@@ -66,7 +82,8 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
 
 bool PeepholeState::is_global_reference(const IdentifierReference& identifier) const {
   if (in_with_body()) return false;
-  return velk::is_global_reference(identifier, scoping.scoping);
+  // The tables' own question, read here directly: evaluation asks it of nearly every identifier.
+  return identifier.reference_id.is_some() && reference_symbol(identifier).is_none();
 }
 
 bool PeepholeState::constant_readable_here(const IdentifierReference& identifier,

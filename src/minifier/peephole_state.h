@@ -119,6 +119,12 @@ struct PeepholeState final : EvaluationContext {
     if (identifier.reference_id.is_none()) return SymbolId::none();
     return scoping.scoping.reference_symbol(identifier.reference_id);
   }
+  // `Scoping::symbol_is_mutated`, remembered where the answer is no. That search reads every
+  // reference of the symbol, and single-use inlining asks it of each binding its search passes.
+  // No rewrite makes a reference that writes (they move, drop or add reads to existing ones), so
+  // a symbol found unwritten stays unwritten for the whole run; a written one is searched again,
+  // since its writes may have been dropped since.
+  bool symbol_is_mutated(SymbolId symbol);
   // Whether the scope, or one it encloses, holds a direct `eval`.
   bool scope_has_direct_eval(ScopeId scope) const;
   bool in_with_body() const { return with_depth != 0; }
@@ -135,6 +141,8 @@ struct PeepholeState final : EvaluationContext {
   FlatHashSet<SymbolId> empty_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
+  // One bit per symbol: set once `symbol_is_mutated` has found no reference that writes it.
+  Vec<std::uint64_t> unwritten_symbols;
   // How many `with` statements enclose the walk.
   std::uint32_t with_depth = 0;
   // Set by every rewrite that may enable another; the loop runs another pass only then.
