@@ -32,15 +32,9 @@ bool PeepholeState::symbol_is_mutated(SymbolId symbol) {
   const Scoping& tables = scoping.scoping;
   // A `const` is never mutated whatever its references say; the tables answer that at once.
   if ((tables.symbol_flags[symbol] & SYMBOL_CONST) != 0) return false;
-  const std::uint32_t index = symbol.index();
-  const std::size_t word = index / 64;
-  const std::uint64_t bit = std::uint64_t(1) << (index % 64);
-  if (word < unwritten_symbols.size() && (unwritten_symbols[word] & bit) != 0) return false;
+  if (unwritten_symbols.contains(symbol)) return false;
   if (tables.symbol_is_mutated(symbol)) return true;
-  if (word >= unwritten_symbols.size()) {
-    unwritten_symbols.resize((std::size_t(tables.symbols_len()) + 63) / 64, 0);
-  }
-  unwritten_symbols[word] |= bit;
+  unwritten_symbols.insert(symbol);
   return false;
 }
 

@@ -69,6 +69,27 @@ class SymbolConstants {
   Vec<std::pair<SymbolId, ConstantBinding>> entries_;
 };
 
+// A set of symbols as one bit per symbol, grown on demand: asked at every call or identifier,
+// where a hash probe would cost more than the rest of the question.
+class SymbolBits {
+ public:
+  bool contains(SymbolId symbol) const {
+    const std::uint32_t index = symbol.index();
+    return index / 64 < words_.size() && ((words_[index / 64] >> (index % 64)) & 1) != 0;
+  }
+  void insert(SymbolId symbol) {
+    const std::uint32_t index = symbol.index();
+    if (index / 64 >= words_.size()) words_.resize(std::size_t(index / 64) + 1, 0);
+    words_[index / 64] |= std::uint64_t(1) << (index % 64);
+    any_ = true;
+  }
+  bool empty() const { return !any_; }
+
+ private:
+  Vec<std::uint64_t> words_;
+  bool any_ = false;
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -138,11 +159,11 @@ struct PeepholeState final : EvaluationContext {
   SymbolConstants symbol_constants;
   // Function declarations that do nothing when called (an empty body, plain parameters, a name
   // declared once and never written): their calls fold to their arguments. Kept across passes.
-  FlatHashSet<SymbolId> empty_functions;
+  SymbolBits empty_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
-  // One bit per symbol: set once `symbol_is_mutated` has found no reference that writes it.
-  Vec<std::uint64_t> unwritten_symbols;
+  // The symbols `symbol_is_mutated` has found no reference that writes.
+  SymbolBits unwritten_symbols;
   // How many `with` statements enclose the walk.
   std::uint32_t with_depth = 0;
   // Set by every rewrite that may enable another; the loop runs another pass only then.
