@@ -40,6 +40,11 @@ const ArrayExpression* inlinable_spread(Argument argument) {
 
 // `f(...[a, b])` is `f(a, b)`.
 void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
+  // Asked of every call and `new`, and few have a spread at all.
+  bool spread = false;
+  for (Argument argument : arguments)
+    spread = spread || argument.tag == ArgumentKind::SpreadElement;
+  if (!spread) return;
   std::uint64_t length = 0;
   bool any = false;
   for (Argument argument : arguments) {
@@ -340,7 +345,14 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
   if (!call.optional && call.arguments.size() <= 1 &&
       (call.arguments.empty() || single_plain_argument(call.arguments))) {
     Allocator& arena = *state.allocator;
-    if (is_global_named(call.callee, "Number", state)) {
+    // The callee's name decides before the tables are asked: most calls are of none of these.
+    const std::string_view name = call.callee.tag == ExpressionKind::Identifier
+                                      ? std::string_view(call.callee.as_identifier()->name)
+                                      : std::string_view();
+    auto is_global = [&](std::string_view wanted) {
+      return name == wanted && state.is_global_reference(*call.callee.as_identifier());
+    };
+    if (is_global("Number")) {
       if (call.arguments.empty()) {
         *slot = make_numeric_literal(arena, call.span, 0);
         state.changed = true;
@@ -355,7 +367,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           return;
         }
       }
-    } else if (is_global_named(call.callee, "String", state)) {
+    } else if (is_global("String")) {
       if (call.arguments.empty()) {
         *slot = make_string_literal(arena, call.span, "");
         state.changed = true;
@@ -370,7 +382,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           return;
         }
       }
-    } else if (is_global_named(call.callee, "Boolean", state)) {
+    } else if (is_global("Boolean")) {
       if (call.arguments.empty()) {
         *slot = make_boolean_literal(arena, call.span, false);
         state.changed = true;
@@ -383,7 +395,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           call.span, make_unary_expression(arena, call.span, UnaryOperator::LogicalNot, x), state);
       state.changed = true;
       return;
-    } else if (is_global_named(call.callee, "BigInt", state) && call.arguments.size() == 1 &&
+    } else if (is_global("BigInt") && call.arguments.size() == 1 &&
                call.arguments[0].tag == ArgumentKind::BigIntLiteral) {
       *slot = argument_expression(call.arguments[0]);
       call.arguments[0] = argument_from_expression(placeholder_expression(arena));
