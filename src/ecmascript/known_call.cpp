@@ -132,21 +132,56 @@ OptionalValue evaluate_uri_function(UriFunction function, const Arguments& argum
   return owned_string(std::move(result.text));
 }
 
+enum class GlobalFunction : std::uint8_t {
+  None,
+  IsNaN,
+  IsFinite,
+  ParseInt,
+  ParseFloat,
+  EncodeUri,
+  EncodeUriComponent,
+  DecodeUri,
+  DecodeUriComponent,
+};
+
+GlobalFunction global_function_named(std::string_view name) {
+  if (name == "isNaN") return GlobalFunction::IsNaN;
+  if (name == "isFinite") return GlobalFunction::IsFinite;
+  if (name == "parseInt") return GlobalFunction::ParseInt;
+  if (name == "parseFloat") return GlobalFunction::ParseFloat;
+  if (name == "encodeURI") return GlobalFunction::EncodeUri;
+  if (name == "encodeURIComponent") return GlobalFunction::EncodeUriComponent;
+  if (name == "decodeURI") return GlobalFunction::DecodeUri;
+  if (name == "decodeURIComponent") return GlobalFunction::DecodeUriComponent;
+  return GlobalFunction::None;
+}
+
 OptionalValue evaluate_global_function(const IdentifierReference& callee,
                                        const Arguments& arguments, EvaluationContext& context) {
-  const std::string_view name = callee.name;
-  if (!context.is_global_reference(callee)) return std::nullopt;
-  if (name == "isNaN") return evaluate_is_nan_or_finite(true, arguments, context);
-  if (name == "isFinite") return evaluate_is_nan_or_finite(false, arguments, context);
-  if (name == "parseInt") return evaluate_parse_int(arguments, context);
-  if (name == "parseFloat") return evaluate_parse_float(arguments, context);
-  if (name == "encodeURI") return evaluate_uri_function(UriFunction::EncodeUri, arguments, context);
-  if (name == "encodeURIComponent") {
-    return evaluate_uri_function(UriFunction::EncodeUriComponent, arguments, context);
+  // The name rules out nearly every call before the tables are asked whether it is the global.
+  const GlobalFunction function = global_function_named(callee.name);
+  if (function == GlobalFunction::None || !context.is_global_reference(callee)) {
+    return std::nullopt;
   }
-  if (name == "decodeURI") return evaluate_uri_function(UriFunction::DecodeUri, arguments, context);
-  if (name == "decodeURIComponent") {
-    return evaluate_uri_function(UriFunction::DecodeUriComponent, arguments, context);
+  switch (function) {
+    case GlobalFunction::IsNaN:
+      return evaluate_is_nan_or_finite(true, arguments, context);
+    case GlobalFunction::IsFinite:
+      return evaluate_is_nan_or_finite(false, arguments, context);
+    case GlobalFunction::ParseInt:
+      return evaluate_parse_int(arguments, context);
+    case GlobalFunction::ParseFloat:
+      return evaluate_parse_float(arguments, context);
+    case GlobalFunction::EncodeUri:
+      return evaluate_uri_function(UriFunction::EncodeUri, arguments, context);
+    case GlobalFunction::EncodeUriComponent:
+      return evaluate_uri_function(UriFunction::EncodeUriComponent, arguments, context);
+    case GlobalFunction::DecodeUri:
+      return evaluate_uri_function(UriFunction::DecodeUri, arguments, context);
+    case GlobalFunction::DecodeUriComponent:
+      return evaluate_uri_function(UriFunction::DecodeUriComponent, arguments, context);
+    case GlobalFunction::None:
+      break;
   }
   return std::nullopt;
 }
