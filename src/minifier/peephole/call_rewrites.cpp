@@ -38,13 +38,10 @@ const ArrayExpression* inlinable_spread(Argument argument) {
   return array;
 }
 
-// `f(...[a, b])` is `f(a, b)`.
-void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
-  // Asked of every call and `new`, and few have a spread at all.
-  bool spread = false;
-  for (Argument argument : arguments)
-    spread = spread || argument.tag == ArgumentKind::SpreadElement;
-  if (!spread) return;
+// `f(...[a, b])` is `f(a, b)`. Out of line: the test in `inline_array_spreads` runs at every
+// call and `new`, and few have a spread at all.
+[[gnu::noinline]] void inline_spread_arrays(ArenaVector<Argument>& arguments,
+                                            PeepholeState& state) {
   std::uint64_t length = 0;
   bool any = false;
   for (Argument argument : arguments) {
@@ -67,6 +64,15 @@ void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state
   }
   arguments = result;
   state.changed = true;
+}
+
+void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
+  for (Argument argument : arguments) {
+    if (argument.tag == ArgumentKind::SpreadElement) {
+      inline_spread_arrays(arguments, state);
+      return;
+    }
+  }
 }
 
 void drop_empty_spread(ArenaVector<Argument>& arguments) {
