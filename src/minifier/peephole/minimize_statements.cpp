@@ -117,6 +117,8 @@ class StatementList {
 
   void run() {
     old_ = take_statements(list_, arena_);
+    // The new list is rarely longer than the old one: one buffer instead of a doubling series.
+    result_.reserve(old_.size());
     while (next_ < old_.size()) {
       // `old_` is read only from `next_` on: a statement taken from it leaves no placeholder
       // (one per statement per pass, in the arena, that nothing would ever read).
