@@ -144,16 +144,26 @@ enum class GlobalFunction : std::uint8_t {
   DecodeUriComponent,
 };
 
+// The length picks the few names to compare.
 GlobalFunction global_function_named(std::string_view name) {
-  if (name == "isNaN") return GlobalFunction::IsNaN;
-  if (name == "isFinite") return GlobalFunction::IsFinite;
-  if (name == "parseInt") return GlobalFunction::ParseInt;
-  if (name == "parseFloat") return GlobalFunction::ParseFloat;
-  if (name == "encodeURI") return GlobalFunction::EncodeUri;
-  if (name == "encodeURIComponent") return GlobalFunction::EncodeUriComponent;
-  if (name == "decodeURI") return GlobalFunction::DecodeUri;
-  if (name == "decodeURIComponent") return GlobalFunction::DecodeUriComponent;
-  return GlobalFunction::None;
+  switch (name.size()) {
+    case 5:
+      return name == "isNaN" ? GlobalFunction::IsNaN : GlobalFunction::None;
+    case 8:
+      if (name == "isFinite") return GlobalFunction::IsFinite;
+      return name == "parseInt" ? GlobalFunction::ParseInt : GlobalFunction::None;
+    case 9:
+      if (name == "encodeURI") return GlobalFunction::EncodeUri;
+      return name == "decodeURI" ? GlobalFunction::DecodeUri : GlobalFunction::None;
+    case 10:
+      return name == "parseFloat" ? GlobalFunction::ParseFloat : GlobalFunction::None;
+    case 18:
+      if (name == "encodeURIComponent") return GlobalFunction::EncodeUriComponent;
+      return name == "decodeURIComponent" ? GlobalFunction::DecodeUriComponent
+                                          : GlobalFunction::None;
+    default:
+      return GlobalFunction::None;
+  }
 }
 
 OptionalValue evaluate_global_function(const IdentifierReference& callee,
