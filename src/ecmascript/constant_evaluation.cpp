@@ -28,12 +28,15 @@ OptionalValue evaluate_logical(const LogicalExpression& logical, EvaluationConte
 
 OptionalValue evaluate_identifier(const IdentifierReference& identifier,
                                   EvaluationContext& context) {
-  const std::string_view name = identifier.name;
-  if ((name == "NaN" || name == "Infinity" || name == "undefined") &&
-      context.is_global_reference(identifier)) {
-    if (name == "undefined") return EvaluatedValue::undefined();
-    return EvaluatedValue::number(name == "NaN" ? std::numeric_limits<double>::quiet_NaN()
-                                                : std::numeric_limits<double>::infinity());
+  switch (global_value_name(identifier, context)) {
+    case GlobalValueName::Undefined:
+      return EvaluatedValue::undefined();
+    case GlobalValueName::NaN:
+      return EvaluatedValue::number(std::numeric_limits<double>::quiet_NaN());
+    case GlobalValueName::Infinity:
+      return EvaluatedValue::number(std::numeric_limits<double>::infinity());
+    case GlobalValueName::None:
+      break;
   }
   return context.symbol_constant_value(identifier);
 }

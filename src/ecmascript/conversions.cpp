@@ -55,12 +55,14 @@ std::optional<double> expression_to_number(Expression expression, EvaluationCont
     case ExpressionKind::RegExpLiteral:
       return kNaN;
     case ExpressionKind::Identifier:
-      if (is_global_named(expression, "NaN", context) ||
-          is_global_named(expression, "undefined", context)) {
-        return kNaN;
-      }
-      if (is_global_named(expression, "Infinity", context)) {
-        return std::numeric_limits<double>::infinity();
+      switch (global_value_name(node<IdentifierReference>(expression), context)) {
+        case GlobalValueName::NaN:
+        case GlobalValueName::Undefined:
+          return kNaN;
+        case GlobalValueName::Infinity:
+          return std::numeric_limits<double>::infinity();
+        case GlobalValueName::None:
+          break;
       }
       return std::nullopt;
     case ExpressionKind::ArrayExpression: {
@@ -189,11 +191,15 @@ std::optional<bool> expression_to_boolean(Expression expression, EvaluationConte
       return !literal.quasis[0].cooked.empty();
     }
     case ExpressionKind::Identifier:
-      if (is_global_named(expression, "NaN", context) ||
-          is_global_named(expression, "undefined", context)) {
-        return false;
+      switch (global_value_name(node<IdentifierReference>(expression), context)) {
+        case GlobalValueName::NaN:
+        case GlobalValueName::Undefined:
+          return false;
+        case GlobalValueName::Infinity:
+          return true;
+        case GlobalValueName::None:
+          break;
       }
-      if (is_global_named(expression, "Infinity", context)) return true;
       return std::nullopt;
     case ExpressionKind::ArrayExpression:
     case ExpressionKind::ArrowFunctionExpression:

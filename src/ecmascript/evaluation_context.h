@@ -67,6 +67,12 @@ class EvaluationContext {
   std::uint32_t steps_ = kMaxSteps;
 };
 
+// Which of the globals `undefined`, `NaN` and `Infinity` an identifier reads; None for any other
+// name and for a binding of the program that shadows one. Evaluation asks this of every
+// identifier: the name rules nearly all of them out before the tables are asked.
+enum class GlobalValueName : std::uint8_t { None, Undefined, NaN, Infinity };
+GlobalValueName global_value_name(const IdentifierReference& identifier,
+                                  const EvaluationContext& context);
 // The global `undefined`, `NaN` or `Infinity` of that exact name (no binding shadows it).
 bool is_global_named(Expression expression, std::string_view name,
                      const EvaluationContext& context);

@@ -7,6 +7,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <limits>
 
 #include "allocator/fatal.h"
@@ -130,21 +132,66 @@ OptionalValue evaluate_uri_function(UriFunction function, const Arguments& argum
   return owned_string(std::move(result.text));
 }
 
+enum class GlobalFunction : std::uint8_t {
+  None,
+  IsNaN,
+  IsFinite,
+  ParseInt,
+  ParseFloat,
+  EncodeUri,
+  EncodeUriComponent,
+  DecodeUri,
+  DecodeUriComponent,
+};
+
+// The length picks the few names to compare.
+GlobalFunction global_function_named(std::string_view name) {
+  switch (name.size()) {
+    case 5:
+      return name == "isNaN" ? GlobalFunction::IsNaN : GlobalFunction::None;
+    case 8:
+      if (name == "isFinite") return GlobalFunction::IsFinite;
+      return name == "parseInt" ? GlobalFunction::ParseInt : GlobalFunction::None;
+    case 9:
+      if (name == "encodeURI") return GlobalFunction::EncodeUri;
+      return name == "decodeURI" ? GlobalFunction::DecodeUri : GlobalFunction::None;
+    case 10:
+      return name == "parseFloat" ? GlobalFunction::ParseFloat : GlobalFunction::None;
+    case 18:
+      if (name == "encodeURIComponent") return GlobalFunction::EncodeUriComponent;
+      return name == "decodeURIComponent" ? GlobalFunction::DecodeUriComponent
+                                          : GlobalFunction::None;
+    default:
+      return GlobalFunction::None;
+  }
+}
+
 OptionalValue evaluate_global_function(const IdentifierReference& callee,
                                        const Arguments& arguments, EvaluationContext& context) {
-  const std::string_view name = callee.name;
-  if (!context.is_global_reference(callee)) return std::nullopt;
-  if (name == "isNaN") return evaluate_is_nan_or_finite(true, arguments, context);
-  if (name == "isFinite") return evaluate_is_nan_or_finite(false, arguments, context);
-  if (name == "parseInt") return evaluate_parse_int(arguments, context);
-  if (name == "parseFloat") return evaluate_parse_float(arguments, context);
-  if (name == "encodeURI") return evaluate_uri_function(UriFunction::EncodeUri, arguments, context);
-  if (name == "encodeURIComponent") {
-    return evaluate_uri_function(UriFunction::EncodeUriComponent, arguments, context);
+  // The name rules out nearly every call before the tables are asked whether it is the global.
+  const GlobalFunction function = global_function_named(callee.name);
+  if (function == GlobalFunction::None || !context.is_global_reference(callee)) {
+    return std::nullopt;
   }
-  if (name == "decodeURI") return evaluate_uri_function(UriFunction::DecodeUri, arguments, context);
-  if (name == "decodeURIComponent") {
-    return evaluate_uri_function(UriFunction::DecodeUriComponent, arguments, context);
+  switch (function) {
+    case GlobalFunction::IsNaN:
+      return evaluate_is_nan_or_finite(true, arguments, context);
+    case GlobalFunction::IsFinite:
+      return evaluate_is_nan_or_finite(false, arguments, context);
+    case GlobalFunction::ParseInt:
+      return evaluate_parse_int(arguments, context);
+    case GlobalFunction::ParseFloat:
+      return evaluate_parse_float(arguments, context);
+    case GlobalFunction::EncodeUri:
+      return evaluate_uri_function(UriFunction::EncodeUri, arguments, context);
+    case GlobalFunction::EncodeUriComponent:
+      return evaluate_uri_function(UriFunction::EncodeUriComponent, arguments, context);
+    case GlobalFunction::DecodeUri:
+      return evaluate_uri_function(UriFunction::DecodeUri, arguments, context);
+    case GlobalFunction::DecodeUriComponent:
+      return evaluate_uri_function(UriFunction::DecodeUriComponent, arguments, context);
+    case GlobalFunction::None:
+      break;
   }
   return std::nullopt;
 }
@@ -413,45 +460,78 @@ struct MethodEntry {
   MethodFamily family;
 };
 
+// Sorted by the length of the name: a look-up compares only the names of its own length (nearly
+// every call in a program is of some other method, and most such names have no entry here).
 constexpr MethodEntry kMethods[] = {
     {"abs", MethodFamily::MathUnary},
+    {"min", MethodFamily::MathNary},
+    {"max", MethodFamily::MathNary},
     {"ceil", MethodFamily::MathUnary},
     {"sign", MethodFamily::MathUnary},
+    {"sqrt", MethodFamily::MathSquareRoot},
+    {"cbrt", MethodFamily::MathCubeRoot},
+    {"imul", MethodFamily::MathNary},
+    {"trim", MethodFamily::ArgumentlessStringMethod},
     {"floor", MethodFamily::MathUnary},
     {"round", MethodFamily::MathUnary},
     {"trunc", MethodFamily::MathUnary},
     {"clz32", MethodFamily::MathUnary},
-    {"fround", MethodFamily::MathUnary},
-    {"sqrt", MethodFamily::MathSquareRoot},
-    {"cbrt", MethodFamily::MathCubeRoot},
-    {"min", MethodFamily::MathNary},
-    {"max", MethodFamily::MathNary},
-    {"imul", MethodFamily::MathNary},
     {"isNaN", MethodFamily::NumberPredicate},
-    {"isFinite", MethodFamily::NumberPredicate},
-    {"isInteger", MethodFamily::NumberPredicate},
-    {"isSafeInteger", MethodFamily::NumberPredicate},
-    {"fromCharCode", MethodFamily::FromCharCode},
-    {"toString", MethodFamily::ToString},
+    {"slice", MethodFamily::StringMethod},
+    {"fround", MethodFamily::MathUnary},
     {"charAt", MethodFamily::StringMethod},
+    {"indexOf", MethodFamily::StringMethod},
+    {"replace", MethodFamily::StringMethod},
+    {"trimEnd", MethodFamily::ArgumentlessStringMethod},
+    {"isFinite", MethodFamily::NumberPredicate},
+    {"toString", MethodFamily::ToString},
+    {"isInteger", MethodFamily::NumberPredicate},
+    {"substring", MethodFamily::StringMethod},
+    {"trimStart", MethodFamily::ArgumentlessStringMethod},
     {"charCodeAt", MethodFamily::StringMethod},
     {"startsWith", MethodFamily::StringMethod},
-    {"indexOf", MethodFamily::StringMethod},
-    {"lastIndexOf", MethodFamily::StringMethod},
-    {"replace", MethodFamily::StringMethod},
     {"replaceAll", MethodFamily::StringMethod},
-    {"slice", MethodFamily::StringMethod},
-    {"substring", MethodFamily::StringMethod},
-    {"trim", MethodFamily::ArgumentlessStringMethod},
-    {"trimStart", MethodFamily::ArgumentlessStringMethod},
-    {"trimEnd", MethodFamily::ArgumentlessStringMethod},
+    {"lastIndexOf", MethodFamily::StringMethod},
     {"toLowerCase", MethodFamily::ArgumentlessStringMethod},
     {"toUpperCase", MethodFamily::ArgumentlessStringMethod},
+    {"fromCharCode", MethodFamily::FromCharCode},
+    {"isSafeInteger", MethodFamily::NumberPredicate},
 };
 
+constexpr std::size_t kLongestMethodName = 13;
+
+// Where the entries of each name length start in `kMethods`; one past the end for the lengths
+// beyond the longest.
+struct MethodLengthIndex {
+  std::uint8_t start[kLongestMethodName + 2] = {};
+};
+
+constexpr MethodLengthIndex make_method_length_index() {
+  MethodLengthIndex index;
+  constexpr std::size_t count = std::size(kMethods);
+  std::size_t entry = 0;
+  for (std::size_t length = 0; length <= kLongestMethodName + 1; ++length) {
+    while (entry < count && kMethods[entry].name.size() < length) ++entry;
+    index.start[length] = static_cast<std::uint8_t>(entry);
+  }
+  return index;
+}
+
+constexpr bool methods_sorted_by_length() {
+  for (std::size_t i = 1; i < std::size(kMethods); ++i) {
+    if (kMethods[i - 1].name.size() > kMethods[i].name.size()) return false;
+  }
+  return kMethods[std::size(kMethods) - 1].name.size() == kLongestMethodName;
+}
+static_assert(methods_sorted_by_length(), "kMethods must be sorted by name length");
+
+constexpr MethodLengthIndex kMethodLengthIndex = make_method_length_index();
+
 std::optional<MethodFamily> method_family(std::string_view name) {
-  for (const MethodEntry& entry : kMethods) {
-    if (entry.name == name) return entry.family;
+  if (name.size() > kLongestMethodName) return std::nullopt;
+  const std::size_t end = kMethodLengthIndex.start[name.size() + 1];
+  for (std::size_t i = kMethodLengthIndex.start[name.size()]; i < end; ++i) {
+    if (kMethods[i].name == name) return kMethods[i].family;
   }
   return std::nullopt;
 }

@@ -217,13 +217,17 @@ ValueType expression_value_type(Expression expression, EvaluationContext& contex
     case ExpressionKind::FunctionExpression:
     case ExpressionKind::ClassExpression:
       return ValueType::Object;
-    case ExpressionKind::Identifier: {
-      const IdentifierReference& identifier = node<IdentifierReference>(expression);
-      if (!context.is_global_reference(identifier)) return ValueType::Unknown;
-      if (identifier.name == "undefined") return ValueType::Undefined;
-      if (identifier.name == "NaN" || identifier.name == "Infinity") return ValueType::Number;
+    case ExpressionKind::Identifier:
+      switch (global_value_name(node<IdentifierReference>(expression), context)) {
+        case GlobalValueName::Undefined:
+          return ValueType::Undefined;
+        case GlobalValueName::NaN:
+        case GlobalValueName::Infinity:
+          return ValueType::Number;
+        case GlobalValueName::None:
+          break;
+      }
       return ValueType::Unknown;
-    }
     case ExpressionKind::MetaProperty: {
       const MetaProperty& meta = node<MetaProperty>(expression);
       return meta.meta.name == "import" && meta.property.name == "meta" ? ValueType::Object

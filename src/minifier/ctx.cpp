@@ -134,10 +134,13 @@ Expression constant_to_expression(PeepholeState& state, Span span, EvaluatedValu
 
 std::optional<Expression> fold_binary_expression_to_constant(PeepholeState& state,
                                                              const BinaryExpression& binary) {
-  BinaryExpression copy = binary;
-  if (state.expression_has_side_effects(Expression(&copy))) return std::nullopt;
+  // Most operands have no known value, and finding that out is much cheaper than the
+  // side-effect question, which is asked only of a value found (both are questions of their own,
+  // so the order changes no answer).
   OptionalValue value = evaluate_operator_expression(binary.op, binary.left, binary.right, state);
   if (!value) return std::nullopt;
+  BinaryExpression copy = binary;
+  if (state.expression_has_side_effects(Expression(&copy))) return std::nullopt;
   return constant_to_expression(state, binary.span, std::move(*value));
 }
 

@@ -28,9 +28,14 @@ class EarlyReadFinder : public Visitor<EarlyReadFinder> {
 
 }  // namespace
 
-SymbolId PeepholeState::reference_symbol(const IdentifierReference& identifier) const {
-  if (identifier.reference_id.is_none()) return SymbolId::none();
-  return scoping.scoping.reference_symbol(identifier.reference_id);
+bool PeepholeState::symbol_is_mutated(SymbolId symbol) {
+  const Scoping& tables = scoping.scoping;
+  // A `const` is never mutated whatever its references say; the tables answer that at once.
+  if ((tables.symbol_flags[symbol] & SYMBOL_CONST) != 0) return false;
+  if (unwritten_symbols.contains(symbol)) return false;
+  if (tables.symbol_is_mutated(symbol)) return true;
+  unwritten_symbols.insert(symbol);
+  return false;
 }
 
 bool PeepholeState::scope_has_direct_eval(ScopeId scope) const {
@@ -71,27 +76,28 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
 
 bool PeepholeState::is_global_reference(const IdentifierReference& identifier) const {
   if (in_with_body()) return false;
-  return velk::is_global_reference(identifier, scoping.scoping);
+  // The tables' own question, read here directly: evaluation asks it of nearly every identifier.
+  return identifier.reference_id.is_some() && reference_symbol(identifier).is_none();
+}
+
+bool PeepholeState::constant_readable_here(const IdentifierReference& identifier,
+                                           SymbolId symbol) const {
+  if (in_with_body()) return false;
+  const Scoping& tables = scoping.scoping;
+  // A name read inside a `with` body may have been written through it.
+  if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
+  // A direct `eval` may write any binding it can see.
+  if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return false;
+  return !may_read_before_initialization(identifier);
 }
 
 std::optional<EvaluatedValue> PeepholeState::symbol_constant_value(
     const IdentifierReference& identifier) const {
-  if (in_with_body()) return std::nullopt;
   const SymbolId symbol = reference_symbol(identifier);
   if (symbol.is_none()) return std::nullopt;
-  // Asked of every identifier in every pass, and few bindings hold a constant: the recorded
-  // binding is looked at before the symbol and scope tables.
-  const ConstantBinding* found = symbol_constants.find(symbol);
-  if (found == nullptr) return std::nullopt;
-  const ConstantBinding& binding = *found;
-  if (binding.write_references != 0 || !binding.value) return std::nullopt;
-  const Scoping& tables = scoping.scoping;
-  // A name read inside a `with` body may have been written through it.
-  if ((tables.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return std::nullopt;
-  // A direct `eval` may write any binding it can see.
-  if (scope_has_direct_eval(tables.symbol_scope_ids[symbol])) return std::nullopt;
-  if (may_read_before_initialization(identifier)) return std::nullopt;
-  return binding.value->clone();
+  const ConstantBinding* binding = readable_constant_binding(identifier, symbol);
+  if (binding == nullptr) return std::nullopt;
+  return binding->value->clone();
 }
 
 bool PeepholeState::expression_has_side_effects(Expression expression) {

@@ -113,6 +113,27 @@ class RewrittenFunctions {
   Vec<bool> outer_changed_;
 };
 
+// A set of symbols as one bit per symbol, grown on demand: asked at every call or identifier,
+// where a hash probe would cost more than the rest of the question.
+class SymbolBits {
+ public:
+  bool contains(SymbolId symbol) const {
+    const std::uint32_t index = symbol.index();
+    return index / 64 < words_.size() && ((words_[index / 64] >> (index % 64)) & 1) != 0;
+  }
+  void insert(SymbolId symbol) {
+    const std::uint32_t index = symbol.index();
+    if (index / 64 >= words_.size()) words_.resize(std::size_t(index / 64) + 1, 0);
+    words_[index / 64] |= std::uint64_t(1) << (index % 64);
+    any_ = true;
+  }
+  bool empty() const { return !any_; }
+
+ private:
+  Vec<std::uint64_t> words_;
+  bool any_ = false;
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -139,13 +160,37 @@ struct PeepholeState final : EvaluationContext {
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
 
+  // The guards of a recorded constant that depend on where it is read: no `with` body, no pinned
+  // name, no direct `eval` in reach, no read before initialization.
+  bool constant_readable_here(const IdentifierReference& identifier, SymbolId symbol) const;
   // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
   // the declaration has run: the declarator is not walked yet in this pass, the read sits in a
   // function declaration inside the binding's scope, which may be called earlier, or in a
   // `switch` whose cases share the binding's scope.
   bool may_read_before_initialization(const IdentifierReference& identifier) const;
+  // The recorded binding behind `symbol_constant_value`: the identifier's symbol (given) holds a
+  // recorded value that nothing writes and the identifier may read it here; null otherwise.
+  // Substitution asks this of every identifier and copies the value only when it uses it.
+  const ConstantBinding* readable_constant_binding(const IdentifierReference& identifier,
+                                                   SymbolId symbol) const {
+    // Few bindings hold a constant: the recorded entry decides first, inline, and the symbol and
+    // scope tables are read only for those that do.
+    const ConstantBinding* binding = symbol_constants.find(symbol);
+    if (binding == nullptr || binding->write_references != 0 || !binding->value) return nullptr;
+    return constant_readable_here(identifier, symbol) ? binding : nullptr;
+  }
   // The symbol an identifier resolves to; none for a global or an identifier without reference.
-  SymbolId reference_symbol(const IdentifierReference& identifier) const;
+  // Asked at nearly every identifier of every pass: inline.
+  SymbolId reference_symbol(const IdentifierReference& identifier) const {
+    if (identifier.reference_id.is_none()) return SymbolId::none();
+    return scoping.scoping.reference_symbol(identifier.reference_id);
+  }
+  // `Scoping::symbol_is_mutated`, remembered where the answer is no. That search reads every
+  // reference of the symbol, and single-use inlining asks it of each binding its search passes.
+  // No rewrite makes a reference that writes (they move, drop or add reads to existing ones), so
+  // a symbol found unwritten stays unwritten for the whole run; a written one is searched again,
+  // since its writes may have been dropped since.
+  bool symbol_is_mutated(SymbolId symbol);
   // Whether the scope, or one it encloses, holds a direct `eval`.
   bool scope_has_direct_eval(ScopeId scope) const;
   bool in_with_body() const { return with_depth != 0; }
@@ -159,13 +204,15 @@ struct PeepholeState final : EvaluationContext {
   SymbolConstants symbol_constants;
   // Function declarations that do nothing when called (an empty body, plain parameters, a name
   // declared once and never written): their calls fold to their arguments. Kept across passes.
-  FlatHashSet<SymbolId> empty_functions;
+  SymbolBits empty_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
   // Whether each class being walked declares a private name, innermost last, and how many do:
   // while one does, every use of a private name must be seen, so no function may be left out.
   Vec<bool> class_declares_private;
   std::uint32_t classes_declaring_private = 0;
+  // The symbols `symbol_is_mutated` has found no reference that writes.
+  SymbolBits unwritten_symbols;
   // How many `with` statements enclose the walk.
   std::uint32_t with_depth = 0;
   // Set by every rewrite that may enable another; the loop runs another pass only then.

@@ -230,6 +230,31 @@ TEST(Evaluation, Comparisons) {
   expect_values(std::begin(cases), std::end(cases), std::nullopt);
 }
 
+// The globals with a value convert by their name; names of the same lengths are none of them.
+TEST(Evaluation, ValueGlobalsConvertByName) {
+  const Case numbers[] = {
+      {"undefined", "NaN"},  {"NaN", "NaN"},  {"Infinity", "Infinity"},
+      {"undefinex", "none"}, {"NaM", "none"}, {"Infinitz", "none"},
+  };
+  expect_conversions(std::begin(numbers), std::end(numbers), [](EvaluationRun& run) {
+    std::optional<double> n = expression_to_number(run.expression(), run);
+    return n ? OptionalValue(EvaluatedValue::number(*n)) : std::nullopt;
+  });
+  const Case booleans[] = {
+      {"undefined", "false"}, {"NaN", "false"}, {"Infinity", "true"},
+      {"undefinex", "none"},  {"NaM", "none"},  {"Infinitz", "none"},
+  };
+  expect_conversions(std::begin(booleans), std::end(booleans), [](EvaluationRun& run) {
+    std::optional<bool> b = expression_to_boolean(run.expression(), run);
+    return b ? OptionalValue(EvaluatedValue::boolean(*b)) : std::nullopt;
+  });
+  const Case values[] = {
+      {"undefined", "undefined"}, {"NaN", "NaN"},  {"Infinity", "Infinity"},
+      {"undefinex", "none"},      {"NaM", "none"}, {"Infinitz", "none"},
+  };
+  expect_values(std::begin(values), std::end(values));
+}
+
 TEST(Evaluation, ShadowedGlobalsHaveNoValue) {
   const Case cases[] = {
       {"function f(undefined) { return undefined } undefined", "undefined"},

@@ -127,6 +127,8 @@ TEST(KnownCall, MathNumberAndString) {
       {"Math.round(-0.2)", "-0"},
       {"Math.sign(-0)", "-0"},
       {"Math.ceil(-0.5)", "-0"},
+      {"Math.floor(-0.5)", "-1"},
+      {"Math.trunc(-0.5)", "-0"},
       {"Math.clz32(0)", "32"},
       {"Math.clz32(-1)", "0"},
       {"Math.fround(1.5)", "none"},

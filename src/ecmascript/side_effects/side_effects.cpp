@@ -945,7 +945,8 @@ bool Analysis::expression(Expression expression) {
       return template_expressions(node<TemplateLiteral>(expression).expressions);
     case ExpressionKind::Identifier: {
       const IdentifierReference& identifier = node<IdentifierReference>(expression);
-      if (name_in(identifier.name, {"undefined", "NaN", "Infinity"})) return false;
+      const std::string_view name = identifier.name;
+      if (name == "undefined" || name == "NaN" || name == "Infinity") return false;
       return settings_.unknown_global_side_effects && is_global(identifier);
     }
     case ExpressionKind::ArrayExpression:

@@ -38,8 +38,10 @@ const ArrayExpression* inlinable_spread(Argument argument) {
   return array;
 }
 
-// `f(...[a, b])` is `f(a, b)`.
-void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
+// `f(...[a, b])` is `f(a, b)`. Out of line: the test in `inline_array_spreads` runs at every
+// call and `new`, and few have a spread at all.
+[[gnu::noinline]] void inline_spread_arrays(ArenaVector<Argument>& arguments,
+                                            PeepholeState& state) {
   std::uint64_t length = 0;
   bool any = false;
   for (Argument argument : arguments) {
@@ -64,6 +66,15 @@ void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state
   state.changed = true;
 }
 
+void inline_array_spreads(ArenaVector<Argument>& arguments, PeepholeState& state) {
+  for (Argument argument : arguments) {
+    if (argument.tag == ArgumentKind::SpreadElement) {
+      inline_spread_arrays(arguments, state);
+      return;
+    }
+  }
+}
+
 void drop_empty_spread(ArenaVector<Argument>& arguments) {
   if (arguments.size() != 1 || arguments[0].tag != ArgumentKind::SpreadElement) return;
   const Expression spread = arguments[0].as_spread_element()->argument;
@@ -77,21 +88,34 @@ bool single_plain_argument(const ArenaVector<Argument>& arguments) {
   return arguments.size() == 1 && arguments[0].tag != ArgumentKind::SpreadElement;
 }
 
-// The callee of `Array(...)`, `Object(...)` and their `window.` forms, or none.
+// The callee of `Array(...)`, `Object(...)` and their `window.` forms, or none. Asked of every
+// call and `new`: the name decides before any binding is looked up.
 std::optional<std::string_view> array_or_object_callee(Expression callee,
                                                        const PeepholeState& state) {
-  for (std::string_view name : {"Array", "Object"}) {
-    if (is_global_named(callee, name, state)) return name;
-    if (callee.tag == ExpressionKind::StaticMemberExpression) {
-      const StaticMemberExpression& member = *callee.as_static_member_expression();
-      // Only the real global object has the real constructors.
-      if (!member.optional && member.property.name == name &&
-          is_global_named(member.object, "window", state)) {
-        return name;
-      }
-    }
+  std::string_view name;
+  // The identifier that must be the unbound global: the callee itself, or `window`.
+  Expression global = callee;
+  bool through_window = false;
+  if (callee.tag == ExpressionKind::Identifier) {
+    name = callee.as_identifier()->name;
+  } else if (callee.tag == ExpressionKind::StaticMemberExpression) {
+    const StaticMemberExpression& member = *callee.as_static_member_expression();
+    if (member.optional) return std::nullopt;
+    name = member.property.name;
+    global = member.object;
+    through_window = true;
+  } else {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const std::string_view known = name == "Array"    ? std::string_view("Array")
+                                 : name == "Object" ? std::string_view("Object")
+                                                    : std::string_view();
+  if (known.empty()) return std::nullopt;
+  // Only the real global object has the real constructors.
+  if (!is_global_named(global, through_window ? std::string_view("window") : known, state)) {
+    return std::nullopt;
+  }
+  return known;
 }
 
 Expression array_of_holes(Allocator& arena, Span span, std::uint32_t count) {
@@ -327,7 +351,14 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
   if (!call.optional && call.arguments.size() <= 1 &&
       (call.arguments.empty() || single_plain_argument(call.arguments))) {
     Allocator& arena = *state.allocator;
-    if (is_global_named(call.callee, "Number", state)) {
+    // The callee's name decides before the tables are asked: most calls are of none of these.
+    const std::string_view name = call.callee.tag == ExpressionKind::Identifier
+                                      ? std::string_view(call.callee.as_identifier()->name)
+                                      : std::string_view();
+    auto is_global = [&](std::string_view wanted) {
+      return name == wanted && state.is_global_reference(*call.callee.as_identifier());
+    };
+    if (is_global("Number")) {
       if (call.arguments.empty()) {
         *slot = make_numeric_literal(arena, call.span, 0);
         state.changed = true;
@@ -342,7 +373,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           return;
         }
       }
-    } else if (is_global_named(call.callee, "String", state)) {
+    } else if (is_global("String")) {
       if (call.arguments.empty()) {
         *slot = make_string_literal(arena, call.span, "");
         state.changed = true;
@@ -357,7 +388,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           return;
         }
       }
-    } else if (is_global_named(call.callee, "Boolean", state)) {
+    } else if (is_global("Boolean")) {
       if (call.arguments.empty()) {
         *slot = make_boolean_literal(arena, call.span, false);
         state.changed = true;
@@ -370,7 +401,7 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
           call.span, make_unary_expression(arena, call.span, UnaryOperator::LogicalNot, x), state);
       state.changed = true;
       return;
-    } else if (is_global_named(call.callee, "BigInt", state) && call.arguments.size() == 1 &&
+    } else if (is_global("BigInt") && call.arguments.size() == 1 &&
                call.arguments[0].tag == ArgumentKind::BigIntLiteral) {
       *slot = argument_expression(call.arguments[0]);
       call.arguments[0] = argument_from_expression(placeholder_expression(arena));

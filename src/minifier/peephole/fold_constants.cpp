@@ -406,9 +406,11 @@ void fold_unary_expression(Expression* slot, PeepholeState& state) {
   if (unary.op == UnaryOperator::Void && is_numeric_literal(argument) && number_of(argument) == 0) {
     return;
   }
-  if (state.expression_has_side_effects(*slot)) return;
+  // Most operands have no known value, and finding that out is much cheaper than the
+  // side-effect question, which is asked only of a value found (both are questions of their own,
+  // so the order changes no answer).
   OptionalValue value = evaluate_unary_expression(unary, state);
-  if (!value) return;
+  if (!value || state.expression_has_side_effects(*slot)) return;
   replace(slot, constant_to_expression(state, unary.span, std::move(*value)), state);
 }
 

@@ -119,12 +119,12 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   state.empty_functions.insert(symbol);
 }
 
-void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state) {
+namespace {
+
+// The call reaches a recorded empty function: only what its arguments do stays. Out of line, so
+// that the test every call takes stays small.
+[[gnu::noinline]] void drop_call_to_empty_function(Expression* slot, PeepholeState& state) {
   CallExpression& call = *slot->as_call_expression();
-  if (state.empty_functions.empty() || call.optional || !call.callee.is_identifier()) return;
-  const IdentifierReference& callee = *call.callee.as_identifier();
-  const SymbolId symbol = state.reference_symbol(callee);
-  if (symbol.is_none() || !state.empty_functions.contains(symbol)) return;
   for (const Argument& argument : call.arguments) {
     // Spreading runs the iterator: leave such calls alone.
     if (argument.is_spread_element()) return;
@@ -142,6 +142,16 @@ void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state) {
     return;
   }
   *slot = Expression::make_sequence_expression(arena.make<SequenceExpression>(call.span, kept));
+}
+
+}  // namespace
+
+void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state) {
+  const CallExpression& call = *slot->as_call_expression();
+  if (state.empty_functions.empty() || call.optional || !call.callee.is_identifier()) return;
+  const SymbolId symbol = state.reference_symbol(*call.callee.as_identifier());
+  if (symbol.is_none() || !state.empty_functions.contains(symbol)) return;
+  drop_call_to_empty_function(slot, state);
 }
 
 void fold_sequence_expression(Expression* slot, PeepholeState& state) {

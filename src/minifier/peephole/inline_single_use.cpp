@@ -189,7 +189,7 @@ class SingleUseSearch {
     constexpr SymbolFlags kPlain = SYMBOL_VAR | SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS |
                                    SYMBOL_FUNCTION | SYMBOL_CATCH_PARAMETER;
     if ((tables.symbol_flags[symbol] & ~kPlain) != 0) return false;
-    if (tables.symbol_is_mutated(symbol)) return false;
+    if (state_.symbol_is_mutated(symbol)) return false;
     const ScopeId scope = tables.symbol_scope_ids[symbol];
     if (state_.scope_has_direct_eval(scope)) return false;
     return !may_be_aliased_by_arguments(symbol, scope);

@@ -13,10 +13,13 @@ namespace velk {
 
 namespace {
 
-// The truth value of an expression that can be dropped.
+// The truth value of an expression that can be dropped. Few expressions have a known truth
+// value, and the side-effect question costs more: it is asked only of those (each question is
+// answered on its own, so the order changes no answer).
 std::optional<bool> side_free_truth(Expression expression, PeepholeState& state) {
-  if (state.expression_has_side_effects(expression)) return std::nullopt;
-  return evaluate_to_boolean(expression, state);
+  const std::optional<bool> truth = evaluate_to_boolean(expression, state);
+  if (!truth || state.expression_has_side_effects(expression)) return std::nullopt;
+  return truth;
 }
 
 bool is_zero(Expression expression) {

@@ -21,9 +21,10 @@ Expression rebuild(Span span, Expression test, Expression consequent, Expression
 
 // A boolean constant without side effects.
 std::optional<bool> boolean_branch(Expression expression, PeepholeState& state) {
-  if (state.expression_has_side_effects(expression)) return std::nullopt;
+  // The value first: few branches have one, and it costs less than the side-effect question.
   OptionalValue value = evaluate_constant_to(expression, state);
   if (!value || !value->is_boolean()) return std::nullopt;
+  if (state.expression_has_side_effects(expression)) return std::nullopt;
   return value->boolean_value();
 }
 
@@ -272,7 +273,8 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       return negated;
     }
   }
-  if (expressions_equal(state, consequent, alternate) && !is_anonymous_function_definition(consequent)) {
+  if (expressions_equal(state, consequent, alternate) &&
+      !is_anonymous_function_definition(consequent)) {
     if (state.expression_has_side_effects(test)) {
       Expression t = take_expression(test, arena);
       Expression x = take_expression(consequent, arena);

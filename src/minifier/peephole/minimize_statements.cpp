@@ -117,8 +117,12 @@ class StatementList {
 
   void run() {
     old_ = take_statements(list_, arena_);
+    // The new list is rarely longer than the old one: one buffer instead of a doubling series.
+    result_.reserve(old_.size());
     while (next_ < old_.size()) {
-      Statement statement = take_statement(old_[next_++], arena_);
+      // `old_` is read only from `next_` on: a statement taken from it leaves no placeholder
+      // (one per statement per pass, in the arena, that nothing would ever read).
+      Statement statement = old_[next_++];
       if (unreachable_ && statement.raw_tag() < 64) {
         drop_unreachable(statement);
         continue;
@@ -285,7 +289,7 @@ class StatementList {
     auto rest =
         ArenaVector<Statement>::with_capacity(std::uint64_t(old_.size() - next_) + 1, arena_);
     if (!node.alternate.is_absent()) rest.push(take_statement(node.alternate, arena_));
-    for (; next_ < old_.size(); ++next_) rest.push(take_statement(old_[next_], arena_));
+    for (; next_ < old_.size(); ++next_) rest.push(old_[next_]);
     StatementList(rest, state_, depth_ + 1).run();
 
     const Span test_span = node.test.span();
@@ -779,7 +783,8 @@ class StatementList {
   Allocator& arena_;
   ArenaVector<Statement> result_;
   KeepVar kept_vars_;
-  // The statements still to come: a jump inversion takes them all.
+  // The list as it was, taken from the tree; the statements from `next_` on are still to come
+  // (a jump inversion takes them all), the ones before it have moved on and are never read.
   ArenaVector<Statement> old_;
   std::uint32_t next_ = 0;
   // How many jump inversions enclose this list's rebuild.

@@ -230,14 +230,80 @@ void PeepholePass::exit_assignment_target_property(AssignmentTargetProperty* slo
   minimize_assignment_target_property(slot, state);
 }
 
+namespace {
+
+// The kinds with several folds run them out of line, so that `exit_expression` only dispatches:
+// each of its cases is one jump, and the identifiers, literals and member accesses that most
+// nodes are pay nothing for the folds of other kinds.
+[[gnu::noinline]] void run_template_literal_folds(Expression* slot, PeepholeState& state) {
+  inline_template_literal_expressions(slot, state);
+  if (still(slot, ExpressionKind::TemplateLiteral)) substitute_template_literal(slot, state);
+}
+
+[[gnu::noinline]] void run_assignment_expression_folds(Expression* slot, PeepholeState& state) {
+  substitute_assignment_expression(slot, state);
+  if (still(slot, ExpressionKind::AssignmentExpression)) remove_unused_assignment(slot, state);
+}
+
+[[gnu::noinline]] void run_binary_expression_folds(Expression* slot, PeepholeState& state) {
+  move_binary_literal_right(slot, state);
+  fold_binary_expression(slot, state);
+  if (still(slot, ExpressionKind::BinaryExpression)) fold_typeof_comparison(slot, state);
+  if (still(slot, ExpressionKind::BinaryExpression)) substitute_equality(slot, state);
+}
+
+[[gnu::noinline]] void run_call_expression_folds(Expression* slot, PeepholeState& state) {
+  fold_number_call(slot, state);
+  if (still(slot, ExpressionKind::CallExpression)) fold_call_to_empty_pure_function(slot, state);
+  if (still(slot, ExpressionKind::CallExpression)) merge_concat_chain(slot, state);
+  if (still(slot, ExpressionKind::CallExpression)) fold_known_call(slot, state);
+  if (still(slot, ExpressionKind::CallExpression)) replace_known_method(slot, state);
+  if (still(slot, ExpressionKind::CallExpression)) substitute_call_expression(slot, state);
+}
+
+[[gnu::noinline]] void run_chain_expression_folds(Expression* slot, PeepholeState& state) {
+  fold_optional_chain_on_nullish(slot, state);
+  if (still(slot, ExpressionKind::ChainExpression)) substitute_chain_expression(slot, state);
+}
+
+[[gnu::noinline]] void run_conditional_expression_folds(Expression* slot, PeepholeState& state) {
+  minimize_boolean_context_expression(&slot->as_conditional_expression()->test, state);
+  minimize_conditional_expression(slot, state);
+  fold_conditional_with_known_test(slot, state);
+}
+
+[[gnu::noinline]] void run_logical_expression_folds(Expression* slot, PeepholeState& state) {
+  fold_logical_expression(slot, state);
+  if (still(slot, ExpressionKind::LogicalExpression)) minimize_logical_expression(slot, state);
+  if (still(slot, ExpressionKind::LogicalExpression)) finish_logical_expression(slot, state);
+}
+
+[[gnu::noinline]] void run_unary_expression_folds(Expression* slot, PeepholeState& state) {
+  fold_unary_expression(slot, state);
+  if (still(slot, ExpressionKind::UnaryExpression)) minimize_not(slot, state);
+  if (still(slot, ExpressionKind::UnaryExpression)) remove_unary_plus(slot, state);
+}
+
+[[gnu::noinline]] void run_computed_member_expression_folds(Expression* slot,
+                                                            PeepholeState& state) {
+  fold_computed_length_access(slot, state);
+  if (still(slot, ExpressionKind::ComputedMemberExpression)) replace_known_property(slot, state);
+}
+
+[[gnu::noinline]] void run_static_member_expression_folds(Expression* slot, PeepholeState& state) {
+  substitute_constant_length(slot, state);
+  if (still(slot, ExpressionKind::StaticMemberExpression)) replace_known_property(slot, state);
+}
+
+}  // namespace
+
 void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
   switch (slot->tag) {
     case ExpressionKind::BooleanLiteral:
       substitute_boolean_literal(slot, state);
       break;
     case ExpressionKind::TemplateLiteral:
-      inline_template_literal_expressions(slot, state);
-      if (still(slot, ExpressionKind::TemplateLiteral)) substitute_template_literal(slot, state);
+      run_template_literal_folds(slot, state);
       break;
     case ExpressionKind::Identifier:
       substitute_identifier_reference(slot, state);
@@ -249,39 +315,24 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
       substitute_arrow_function_body(slot, state);
       break;
     case ExpressionKind::AssignmentExpression:
-      substitute_assignment_expression(slot, state);
-      if (still(slot, ExpressionKind::AssignmentExpression)) remove_unused_assignment(slot, state);
+      run_assignment_expression_folds(slot, state);
       break;
     case ExpressionKind::BinaryExpression:
-      move_binary_literal_right(slot, state);
-      fold_binary_expression(slot, state);
-      if (still(slot, ExpressionKind::BinaryExpression)) fold_typeof_comparison(slot, state);
-      if (still(slot, ExpressionKind::BinaryExpression)) substitute_equality(slot, state);
+      run_binary_expression_folds(slot, state);
       break;
     case ExpressionKind::CallExpression:
-      fold_number_call(slot, state);
-      if (still(slot, ExpressionKind::CallExpression))
-        fold_call_to_empty_pure_function(slot, state);
-      if (still(slot, ExpressionKind::CallExpression)) merge_concat_chain(slot, state);
-      if (still(slot, ExpressionKind::CallExpression)) fold_known_call(slot, state);
-      if (still(slot, ExpressionKind::CallExpression)) replace_known_method(slot, state);
-      if (still(slot, ExpressionKind::CallExpression)) substitute_call_expression(slot, state);
+      run_call_expression_folds(slot, state);
       break;
     case ExpressionKind::ChainExpression:
-      fold_optional_chain_on_nullish(slot, state);
-      if (still(slot, ExpressionKind::ChainExpression)) substitute_chain_expression(slot, state);
+      run_chain_expression_folds(slot, state);
       break;
     // Class and function expression names stay even when nothing refers to them: `name` shows
     // them to the program.
     case ExpressionKind::ConditionalExpression:
-      minimize_boolean_context_expression(&slot->as_conditional_expression()->test, state);
-      minimize_conditional_expression(slot, state);
-      fold_conditional_with_known_test(slot, state);
+      run_conditional_expression_folds(slot, state);
       break;
     case ExpressionKind::LogicalExpression:
-      fold_logical_expression(slot, state);
-      if (still(slot, ExpressionKind::LogicalExpression)) minimize_logical_expression(slot, state);
-      if (still(slot, ExpressionKind::LogicalExpression)) finish_logical_expression(slot, state);
+      run_logical_expression_folds(slot, state);
       break;
     case ExpressionKind::NewExpression:
       substitute_new_expression(slot, state);
@@ -293,18 +344,13 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
       fold_sequence_expression(slot, state);
       break;
     case ExpressionKind::UnaryExpression:
-      fold_unary_expression(slot, state);
-      if (still(slot, ExpressionKind::UnaryExpression)) minimize_not(slot, state);
-      if (still(slot, ExpressionKind::UnaryExpression)) remove_unary_plus(slot, state);
+      run_unary_expression_folds(slot, state);
       break;
     case ExpressionKind::ComputedMemberExpression:
-      fold_computed_length_access(slot, state);
-      if (still(slot, ExpressionKind::ComputedMemberExpression))
-        replace_known_property(slot, state);
+      run_computed_member_expression_folds(slot, state);
       break;
     case ExpressionKind::StaticMemberExpression:
-      substitute_constant_length(slot, state);
-      if (still(slot, ExpressionKind::StaticMemberExpression)) replace_known_property(slot, state);
+      run_static_member_expression_folds(slot, state);
       break;
     default:
       break;

@@ -133,41 +133,52 @@ void substitute_template_literal(Expression* slot, PeepholeState& state) {
   replace(slot, make_string_literal(arena, literal.span, arena.alloc_string(*text)), state);
 }
 
-void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
-  const IdentifierReference& identifier = *slot->as_identifier();
-  if (identifier.reference_id.is_none()) fatal_error("an identifier reference has no reference id");
-  const SymbolId symbol = state.reference_symbol(identifier);
-  if (symbol.is_none()) return;
+namespace {
+
+// The identifier reads a recorded constant: it becomes the literal when that is short or the
+// only read. Kept out of line so that the test every identifier takes stays small.
+[[gnu::noinline]] void substitute_recorded_constant(Expression* slot,
+                                                    const ConstantBinding& binding,
+                                                    PeepholeState& state) {
   // `delete x` of a binding is false; of a literal, true.
   const AncestryEntry& parent = state.ancestry.parent();
   if (parent.tag == AncestorTag::UnaryExpressionArgument &&
       static_cast<const UnaryExpression*>(parent.parent)->op == UnaryOperator::Delete) {
     return;
   }
-  // The same guards as evaluation's: no `with`, no direct `eval`, no pinned name.
-  std::optional<EvaluatedValue> value = state.symbol_constant_value(identifier);
-  if (!value) return;
-  const ConstantBinding* binding = find_constant_binding(state.symbol_constants, symbol);
-  if (binding == nullptr) return;
-  if (binding->read_references != 1) {
-    switch (value->kind()) {
+  const EvaluatedValue& value = *binding.value;
+  if (binding.read_references != 1) {
+    switch (value.kind()) {
       case ValueKind::Boolean:
       case ValueKind::Undefined:
       case ValueKind::Null:
         break;
       case ValueKind::Number: {
-        const double n = value->number_value();
+        const double n = value.number_value();
         if (!(std::isfinite(n) && n == std::trunc(n) && n >= -99 && n <= 999)) return;
         break;
       }
       case ValueKind::String:
-        if (value->string_value().view().size() > 3) return;
+        if (value.string_value().view().size() > 3) return;
         break;
       case ValueKind::BigInt:
         return;
     }
   }
-  replace(slot, constant_to_expression(state, identifier.span, std::move(*value)), state);
+  replace(slot, constant_to_expression(state, slot->as_identifier()->span, value.clone()), state);
+}
+
+}  // namespace
+
+void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
+  const IdentifierReference& identifier = *slot->as_identifier();
+  if (identifier.reference_id.is_none()) fatal_error("an identifier reference has no reference id");
+  const SymbolId symbol = state.reference_symbol(identifier);
+  if (symbol.is_none()) return;
+  // The same guards as evaluation's: no `with`, no direct `eval`, no pinned name. Most
+  // identifiers stop here, before anything is copied.
+  const ConstantBinding* binding = state.readable_constant_binding(identifier, symbol);
+  if (binding != nullptr) substitute_recorded_constant(slot, *binding, state);
 }
 
 void substitute_array_expression(Expression* slot, PeepholeState& state) {
