@@ -172,6 +172,11 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
     initializers.push(value);
     return true;
   };
+  // A field or an auto-accessor: both have an initializer.
+  auto field = [&](auto& property) {
+    return member(property.decorators, property.key, property.computed, property.is_static,
+                  &property.value);
+  };
   for (ClassElement element : klass.body->body) {
     switch (element.tag) {
       case ClassElementKind::StaticBlock:
@@ -184,22 +189,12 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
         }
         continue;
       }
-      case ClassElementKind::PropertyDefinition: {
-        PropertyDefinition& property = *element.as_property_definition();
-        if (!member(property.decorators, property.key, property.computed, property.is_static,
-                    &property.value)) {
-          return std::nullopt;
-        }
+      case ClassElementKind::PropertyDefinition:
+        if (!field(*element.as_property_definition())) return std::nullopt;
         continue;
-      }
-      case ClassElementKind::AccessorProperty: {
-        AccessorProperty& property = *element.as_accessor_property();
-        if (!member(property.decorators, property.key, property.computed, property.is_static,
-                    &property.value)) {
-          return std::nullopt;
-        }
+      case ClassElementKind::AccessorProperty:
+        if (!field(*element.as_accessor_property())) return std::nullopt;
         continue;
-      }
     }
     return std::nullopt;
   }
