@@ -399,6 +399,7 @@ class ProgramGenerator {
   unusedStatement(scope, parameter) {
     const e = () => this.expression(scope, 2);
     const u = this.fresh('u');
+    if (this.chance(0.5)) return this.unusedClass(scope, u);
     return this.pick([
       `var ${u} = ${e()};`,
       `let ${u}; ${u} = ${e()};`,
@@ -414,6 +415,73 @@ class ProgramGenerator {
       `class ${u} extends ${this.pick(['Object', 'null', '(function () {})', 'Array', '(1)', 'undefined'])} {}`,
       `class ${u} { static x = 1; y = log("instance"); #z = 2; static m() {} }`,
     ]);
+  }
+
+  // A class nothing reads, declared or as an unused expression, whose definition runs a heritage,
+  // computed keys (logged, of every type, objects with a `toString` among them), static
+  // initializers and static blocks (some reading `this`, the class's own name, or a `let` still in
+  // its dead zone) in an order the log shows. A throw ends the function, and the log shows that too.
+  unusedClass(scope, u) {
+    const e = () => this.expression(scope, 2);
+    const k = () => this.fresh('k');
+    // One of the forms, built only when picked.
+    const one = (forms) => this.pick(forms)();
+    const key = () => one([
+      () => `probe("${k()}", ${e()})`,
+      () => `(log("${k()}"), ${this.pick(['1', '"a"', 'true', 'null', '2n', 'undefined', '"prototype"', 'Symbol.iterator', '{}', '[]', '{ toString() { log("toString"); return "t"; } }'])})`,
+      () => `"k" + probe("${k()}", ${e()})`,
+      () => `\`k\${probe("${k()}", ${e()})}\``,
+      () => `typeof probe("${k()}", ${e()})`,
+      () => `!probe("${k()}", 0)`,
+      () => `-probe("${k()}", ${e()})`,
+      e,
+      () => '"prototype"',
+      () => `(log("${k()}"), ${u}, 1)`,
+    ]);
+    const initializer = () => one([
+      () => `log("static", ${e()})`,
+      () => `(log("${k()}"), 1)`,
+      () => '1',
+      e,
+      () => 'this',
+      () => '(log("this", typeof this), 2)',
+      () => 'typeof this',
+      () => `this || ${u}t`,
+      () => 'new.target',
+      () => '(() => this)()',
+      () => `${u}t`,
+      () => `log(typeof ${u})`,
+    ]);
+    const element = () => one([
+      () => `[${key()}]() {}`,
+      () => `static [${key()}]() {}`,
+      () => `get [${key()}]() { return 1; }`,
+      () => `static set [${key()}](v) {}`,
+      () => `[${key()}] = log("instance")`,
+      () => `static [${key()}] = ${initializer()}`,
+      () => `static ${k()} = ${initializer()}`,
+      () => `static { log("block", ${e()}); }`,
+      () => 'static {}',
+      () => 'static { this.q = 1; }',
+      () => 'm() { return this; }',
+      () => `#${k()} = log("private")`,
+    ]);
+    const elements = [];
+    for (let i = 1 + this.int(4); i > 0; i--) elements.push(element());
+    const heritage = this.chance(0.4)
+      ? ` extends ${this.pick(['Object', 'null', '(function () {})', 'Array', '(1)', 'undefined', '(log("super"), Object)', 'probe("s", Object)', '(class { static [probe("h", 1)]() {} })', '(() => {})'])}`
+      : '';
+    const body = `${heritage} { ${elements.join('; ')} }`;
+    const definition = this.pick([
+      `class ${u}${body}`,
+      `(class${body});`,
+      `(class ${u}${body});`,
+      `void class${body};`,
+      // In a parameter list, where the later parameter is in its dead zone.
+      `(function (${u}q = (() => { (class${body}); })(), ${u}t) {})();`,
+    ]);
+    // The `let` after the class is in its dead zone while the class is defined.
+    return `log("class"); ${definition} let ${u}t = 1; log("defined", ${u}t);`;
   }
 
   // A class declaration, and the statements that use it.

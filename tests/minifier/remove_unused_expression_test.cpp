@@ -97,6 +97,71 @@ TEST(RemoveUnusedExpression, UnreadBindingsGo) {
   check_all(cases, SourceType::js_module());
 }
 
+// An unused class leaves what defining it runs: its computed keys, converted to property keys,
+// and static initializers that may throw; its methods and instance fields run nothing then.
+TEST(RemoveUnusedExpression, UnusedClassesLeaveWhatTheirDefinitionRuns) {
+  const FoldCase cases[] = {
+      {"export function f(){class A{[(g(),1)](){}}}", "export function f(){g()}"},
+      {"export function f(){(class{[(g(),1)](){}})}", "export function f(){g()}"},
+      {"export function f(){class A{[g()+''](){}}}", "export function f(){g()+``}"},
+      {"export function f(){class A{[`a${g()}`]=h()}}", "export function f(){`${g()}`}"},
+      {"export function f(){class A extends Object{[(g(),1)](){}static[(h(),2)]=3}}",
+       "export function f(){g(),h()}"},
+      {"export function f(){class A{static[(g(),!0)]=1;static accessor[(h(),1n)]=2;get[(k(),null)]"
+       "(){}}}",
+       "export function f(){g(),h(),k()}"},
+      {"export function f(){(class{static{}static x=this;[(g(),1)](){}})}",
+       "export function f(){g()}"},
+      // b is still in its dead zone while the parameters run: the read stays.
+      {"export function f(a=(()=>{class A{static x=b}})(),b){}",
+       "export function f(a=(()=>{b})(),b){}"},
+      // The keys run first, then the initializers: y is read after k().
+      {"export function f(){let y=g();h(y);(class{static x=y;[(k(),1)](){}})}",
+       "export function f(){let y=g();h(y),k(),y}"},
+  };
+  check_all(cases, SourceType::js_module());
+}
+
+TEST(RemoveUnusedExpression, UnusedClassesThatStay) {
+  const FoldCase cases[] = {
+      {"export function f(){class A{[k()](){}}}", "export function f(){class A{[k()](){}}}",
+       "the key k() gives is converted by its toString, which only the class does"},
+      {"export function f(o){(class{[(g(),o)](){}})}",
+       "export function f(o){(class{[(g(),o)](){}})}",
+       "the object o is converted to a key through its toString"},
+      {"export function f(){class A{static[(g(),'prototype')](){}}}",
+       "export function f(){class A{static[(g(),`prototype`)](){}}}",
+       "a static member named prototype throws a TypeError"},
+      {"export function f(){class A extends B{[(g(),1)](){}}}",
+       "export function f(){class A extends B{[(g(),1)](){}}}",
+       "B may not be a constructor: extends throws a TypeError"},
+      {"export function f(){class A extends(g(),Object){[(h(),1)](){}}}",
+       "export function f(){class A extends (g(),Object){[(h(),1)](){}}}",
+       "the heritage is evaluated and checked before the keys"},
+      {"export function f(){class A{static{g()}[(h(),1)](){}}}",
+       "export function f(){class A{static{g()}[(h(),1)](){}}}", "the static block runs g"},
+      {"export function f(){class A{static x=g();[(h(),1)](){}}}",
+       "export function f(){class A{static x=g();[(h(),1)](){}}}",
+       "the static initializer runs g, after h"},
+      {"export function f(){@d class A{[(g(),1)](){}}}",
+       "export function f(){@d class A{[(g(),1)](){}}}",
+       "the decorator runs when the class is defined"},
+      {"export function f(){(class A{[(g(),A,1)](){}})}",
+       "export function f(){(class A{[(g(),A,1)](){}})}",
+       "the key reads the class's own binding, in its dead zone; outside it names another"},
+      {"export function f(o){class A{#p;[(g(),#p in o,1)](){}}}",
+       "export function f(o){class A{#p;[(g(),#p in o,1)](){}}}",
+       "#p is the class's own private name"},
+      {"export function f(a=(()=>{(class{static x=this||b})})(),b){}",
+       "export function f(a=(()=>{(class{static x=this||b})})(),b){}",
+       "this is the class there, so b, still in its dead zone, is not read"},
+      {"export function f(){class A{static x=y;[(g(),1)](){}}let y}",
+       "export function f(){class A{static x=y;[(g(),1)](){}}let y}",
+       "y is read in its dead zone, after g"},
+  };
+  check_all(cases, SourceType::js_module());
+}
+
 TEST(RemoveUnusedExpression, NullishShortcuts) {
   const FoldCase cases[] = {
       {"export function f(x){x==null||x.y()}", "export function f(x){x?.y()}"},

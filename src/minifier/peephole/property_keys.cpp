@@ -1,6 +1,7 @@
 // Property keys and member access: string keys that are identifier names or canonical integers
 // lose their quotes, `a["b"]` becomes `a.b`, and `({a: a} = o)` becomes `({a} = o)`.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -50,7 +51,10 @@ bool is_string_key(PropertyKey key, std::string_view text) {
 
 void minimize_property_key(PropertyKey& key, bool& computed, PeepholeState& state) {
   if (key.tag == PropertyKeyKind::NumericLiteral) {
-    computed = false;
+    // Written bare, NaN, an infinity or a negative number would print as `0/0`, `1/0` or with a
+    // minus sign, none of which is a property name.
+    const double value = static_cast<const NumericLiteral*>(key.ptr)->value;
+    if (std::isfinite(value) && !std::signbit(value)) computed = false;
     return;
   }
   const StringLiteral* literal = plain_string_key(key);

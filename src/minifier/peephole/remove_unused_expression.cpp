@@ -3,7 +3,9 @@
 // declarations whose names nothing reads go.
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "ast/ast_impl.h"
 #include "compat/engine_targets.h"
@@ -15,6 +17,7 @@
 #include "minifier/peephole/minimize_conditional_expression.h"
 #include "minifier/peephole/minimize_logical_expression.h"
 #include "traverse/slots.h"
+#include "traverse/visitor.h"
 
 namespace velk {
 
@@ -72,6 +75,148 @@ Expression make_pair(Span span, Expression first, Expression second, Allocator& 
   return Expression::make_sequence_expression(arena.make<SequenceExpression>(span, elements));
 }
 
+// Finds what would change meaning or break outside the class body: `this`, `super`, `new.target`,
+// `arguments` and `eval` (a static initializer runs as a method of the class), private names, and
+// the class's own inner binding. Nested functions are entered too: a private name or the class
+// name in them still needs the class, and the rest is rare enough to count everywhere.
+class ClassBoundReads : public Visitor<ClassBoundReads> {
+ public:
+  ClassBoundReads(const PeepholeState& state, SymbolId class_symbol)
+      : state_(state), class_symbol_(class_symbol) {}
+
+  void visit_identifier_reference(const IdentifierReference& identifier) {
+    const std::string_view name = identifier.name;
+    if (name == "arguments" || name == "eval") found = true;
+    const SymbolId symbol = state_.reference_symbol(identifier);
+    if (symbol.is_some() && symbol == class_symbol_) found = true;
+  }
+  void visit_this_expression(const ThisExpression&) { found = true; }
+  void visit_super(const Super&) { found = true; }
+  void visit_meta_property(const MetaProperty&) { found = true; }
+  void visit_private_identifier(const PrivateIdentifier&) { found = true; }
+
+  bool found = false;
+
+ private:
+  const PeepholeState& state_;
+  SymbolId class_symbol_;
+};
+
+// Whether the expression may leave the class body and be evaluated where the class stood.
+bool may_leave_class(Expression expression, const Class& klass, const PeepholeState& state) {
+  ClassBoundReads reads(state, klass.id.is_absent() ? SymbolId::none() : klass.id.symbol_id);
+  reads.visit_expression(expression);
+  return !reads.found;
+}
+
+// A computed key is converted to a property key when the class is defined; the conversion of a
+// primitive runs no code, so such a key may stand alone. A static member named "prototype" throws,
+// which a key of type string may be.
+bool key_converts_silently(Expression key, bool is_static, PeepholeState& state) {
+  const ValueType type = expression_value_type(key, state);
+  if (type == ValueType::Object || type == ValueType::Unknown) return false;
+  if (!is_static || type != ValueType::String) return true;
+  return key.is_string_literal() && std::string_view(key.as_string_literal()->value) != "prototype";
+}
+
+// What defining the class must still evaluate when the class itself goes: none when some part of
+// it must stay, otherwise the pieces in the order the definition runs them, taken out of the class.
+// The definition evaluates the heritage, then every computed key in element order, and only then
+// the static initializers and static blocks in order. The heritage and the static blocks are not
+// taken apart: they must do nothing (a heritage that is not a constructor throws).
+std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, PeepholeState& state) {
+  if (klass.declare || !klass.decorators.empty()) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  // The heritage and the static blocks, judged by the analysis as a class of their own.
+  ArenaVector<ClassElement> blocks(arena);
+  for (ClassElement element : klass.body->body) {
+    if (element.is_static_block()) blocks.push(element);
+  }
+  if (!klass.super_class.is_absent() || !blocks.empty()) {
+    Class rest = klass;
+    rest.body = arena.make<ClassBody>(ClassBody{klass.body->span, blocks});
+    if (!expression_is_droppable(Expression::make_class_expression(&rest), state)) {
+      return std::nullopt;
+    }
+  }
+  ArenaVector<PropertyKey*> keys(arena);
+  ArenaVector<Expression*> initializers(arena);
+  // Each member's decorators, computed key and, when static, initializer.
+  auto member = [&](const ArenaVector<Decorator>& decorators, PropertyKey& key, bool computed,
+                    bool is_static, Expression* value) {
+    if (!decorators.empty()) return false;
+    if (computed) {
+      const Expression expression = key.as_expression();
+      if (expression_is_droppable(expression, state)) {
+        // Dropping it leaves out its conversion: only a conversion that runs no code may go.
+        if (!key_converts_silently(expression, is_static, state) &&
+            (is_static || !is_conversion_safe_operand(expression, state))) {
+          return false;
+        }
+      } else {
+        if (!key_converts_silently(expression, is_static, state) ||
+            !may_leave_class(expression, klass, state)) {
+          return false;
+        }
+        keys.push(&key);
+      }
+    }
+    if (!is_static || value == nullptr || value->is_absent()) return true;
+    if (expression_is_droppable(*value, state)) return true;
+    // A read that may throw is all an initializer without side effects may still do; standing
+    // alone it must not lose the name it gives a function.
+    if (state.expression_has_side_effects(*value) || !may_leave_class(*value, klass, state) ||
+        is_anonymous_function_definition(*value)) {
+      return false;
+    }
+    initializers.push(value);
+    return true;
+  };
+  // A field or an auto-accessor: both have an initializer.
+  auto field = [&](auto& property) {
+    return member(property.decorators, property.key, property.computed, property.is_static,
+                  &property.value);
+  };
+  for (ClassElement element : klass.body->body) {
+    switch (element.tag) {
+      case ClassElementKind::StaticBlock:
+      case ClassElementKind::TSIndexSignature:
+        continue;
+      case ClassElementKind::MethodDefinition: {
+        MethodDefinition& method = *element.as_method_definition();
+        if (!member(method.decorators, method.key, method.computed, method.is_static, nullptr)) {
+          return std::nullopt;
+        }
+        continue;
+      }
+      case ClassElementKind::PropertyDefinition:
+        if (!field(*element.as_property_definition())) return std::nullopt;
+        continue;
+      case ClassElementKind::AccessorProperty:
+        if (!field(*element.as_accessor_property())) return std::nullopt;
+        continue;
+    }
+    return std::nullopt;
+  }
+  ArenaVector<Expression> pieces =
+      ArenaVector<Expression>::with_capacity(keys.size() + initializers.size(), arena);
+  // A sequence among them is spread, so that the pieces join as one flat sequence.
+  auto add = [&](Expression piece) {
+    if (!piece.is_sequence_expression()) {
+      pieces.push(piece);
+      return;
+    }
+    for (Expression element : piece.as_sequence_expression()->expressions) pieces.push(element);
+  };
+  for (PropertyKey* key : keys) {
+    add(key->as_expression());
+    *key = PropertyKey(placeholder_expression(arena));
+  }
+  for (Expression* initializer : initializers) add(take_expression(*initializer, arena));
+  state.changed = true;
+  return pieces;
+}
+
 class UnusedValue {
  public:
   explicit UnusedValue(PeepholeState& state) : state_(state), arena_(*state.allocator) {}
@@ -112,6 +257,12 @@ class UnusedValue {
         return object(slot, depth);
       case ExpressionKind::TemplateLiteral:
         return template_literal(slot, depth);
+      case ExpressionKind::ClassExpression: {
+        std::optional<ArenaVector<Expression>> pieces =
+            class_side_effects(*slot->as_class_expression(), state_);
+        if (!pieces.has_value()) return false;
+        return finish(slot, *pieces, slot->as_class_expression()->span);
+      }
       default:
         break;
     }
@@ -578,8 +729,7 @@ void remove_unused_function_declaration(Statement* slot, PeepholeState& state) {
   state.changed = true;
 }
 
-// A class whose definition does nothing observable goes whole: its heritage, decorators,
-// computed keys, static blocks and static initializers all run when it is defined.
+// A class nothing reads goes, leaving what its definition must still evaluate.
 void remove_unused_class_declaration(Statement* slot, PeepholeState& state) {
   Class& klass = *slot->as_class_declaration();
   if (klass.declare || klass.id.is_absent() || klass.id.symbol_id.is_none()) return;
@@ -587,9 +737,19 @@ void remove_unused_class_declaration(Statement* slot, PeepholeState& state) {
   if (!unused_binding_may_go(symbol, state) || !state.scoping.scoping.symbol_is_unused(symbol)) {
     return;
   }
-  if (state.expression_has_side_effects(Expression::make_class_expression(&klass))) return;
-  *slot = Statement::make_empty_statement(state.allocator->make<EmptyStatement>(klass.span));
-  state.changed = true;
+  std::optional<ArenaVector<Expression>> pieces = class_side_effects(klass, state);
+  if (!pieces.has_value()) return;
+  Allocator& arena = *state.allocator;
+  if (pieces->empty()) {
+    *slot = Statement::make_empty_statement(arena.make<EmptyStatement>(klass.span));
+    return;
+  }
+  const Expression expression = pieces->size() == 1
+                                    ? (*pieces)[0]
+                                    : Expression::make_sequence_expression(
+                                          arena.make<SequenceExpression>(klass.span, *pieces));
+  *slot =
+      Statement::make_expression_statement(arena.make<ExpressionStatement>(klass.span, expression));
 }
 
 }  // namespace velk
