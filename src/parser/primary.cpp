@@ -1,6 +1,7 @@
 // Primary expressions, member accesses, calls, `new`, `import`, decorators, V8 runtime calls and
 // the identifier readers.
 
+#include <array>
 #include <cstdint>
 
 #include "parser/parser.h"
@@ -238,6 +239,34 @@ IdentifierName identifier_name_from_token(ParserState& p) {
 
 // ---- Primary expressions ---------------------------------------------------------------------
 
+namespace {
+
+// The name at the current token as an expression. `parse_identifier_reference` written into the
+// node: copying its returned record would load it back in wider words than it was stored in.
+[[gnu::always_inline]] inline Expression identifier_reference_expression(ParserState& p) {
+  IdentifierReference* node = p.arena().make<IdentifierReference>();
+  node->span = p.token_span();
+  node->name = p.token_value();
+  p.advance();
+  return Expression(node);
+}
+
+// The tokens that continue a left-hand-side expression: member accesses, calls, tagged templates
+// and the TypeScript postfix forms. Any other token ends it where its primary expression ends.
+constexpr std::array<bool, kTokenKindCount> make_lhs_continuations() {
+  std::array<bool, kTokenKindCount> table{};
+  for (TokenKind kind :
+       {TokenKind::QuestionDot, TokenKind::Dot, TokenKind::LBrack,
+        TokenKind::NoSubstitutionTemplate, TokenKind::TemplateHead, TokenKind::Bang,
+        TokenKind::LAngle, TokenKind::ShiftLeft, TokenKind::LParen}) {
+    table[kind_number(kind)] = true;
+  }
+  return table;
+}
+inline constexpr std::array<bool, kTokenKindCount> kLhsContinuations = make_lhs_continuations();
+
+}  // namespace
+
 Expression parse_primary_expression(ParserState& p) {
   const std::uint32_t start = p.token_start();
   switch (p.kind()) {
@@ -315,14 +344,8 @@ Expression parse_primary_expression(ParserState& p) {
     p.report_unexpected();
     return placeholder_expression(p.arena());
   }
-  // `parse_identifier_reference` written into the node: copying its returned record would load
-  // it back in wider words than it was stored in.
   if (p.at(TokenKind::Await) || p.at(TokenKind::Yield)) check_await_yield_identifier(p);
-  IdentifierReference* node = p.arena().make<IdentifierReference>();
-  node->span = p.token_span();
-  node->name = p.token_value();
-  p.advance();
-  return Expression(node);
+  return identifier_reference_expression(p);
 }
 
 namespace {
@@ -631,7 +654,10 @@ Expression parse_member_rest(ParserState& p, std::uint32_t start, Expression e,
 Expression parse_lhs_expression(ParserState& p) {
   const std::uint32_t start = p.token_start();
   bool in_chain = false;
-  Expression e = parse_primary_expression(p);
+  // A plain name is the most frequent primary expression by far.
+  Expression e =
+      p.at(TokenKind::Ident) ? identifier_reference_expression(p) : parse_primary_expression(p);
+  if (!kLhsContinuations[kind_number(p.kind())]) return e;
   e = parse_member_rest(p, start, e, &in_chain, true);
   while (!p.has_fatal_error()) {
     if (p.at(TokenKind::QuestionDot)) {
