@@ -165,7 +165,7 @@ bool at_postfix_update(const ParserState& p) {
 // Step 2 of the binary level without the private-name case: the operand of a binary operator or
 // of a prefix `++`/`--`. The common operand, a left-hand-side expression, is read here directly
 // rather than through the unary and update levels, which would only pass it on.
-Expression parse_operand(ParserState& p) {
+[[gnu::always_inline]] inline Expression parse_operand(ParserState& p) {
   const TokenKind kind = p.kind();
   if (kOperandPrefixes[kind_number(kind)]) [[unlikely]] {
     if (is_prefix_operator_token(kind) || (kind == TokenKind::LAngle && !p.source_type.is_jsx())) {
