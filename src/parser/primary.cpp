@@ -63,7 +63,8 @@ Expression make_chain_expression(ParserState& p, Expression e) {
   return Expression(chain);
 }
 
-Expression static_member(ParserState& p, std::uint32_t start, Expression object, bool optional) {
+[[gnu::always_inline]] inline Expression static_member(ParserState& p, std::uint32_t start,
+                                                       Expression object, bool optional) {
   StaticMemberExpression* node = make<StaticMemberExpression>(p);
   node->object = object;
   node->optional = optional;
@@ -122,7 +123,8 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
 }
 
 // The argument list of a call or `new`, with `(` current.
-ArenaVector<Argument> parse_call_arguments(ParserState& p, ContextFlags clear) {
+[[gnu::always_inline]] inline ArenaVector<Argument> parse_call_arguments(ParserState& p,
+                                                                         ContextFlags clear) {
   Span opening = p.token_span();
   p.expect(TokenKind::LParen);
   ContextFlags saved = p.context;
