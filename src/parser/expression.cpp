@@ -143,19 +143,29 @@ constexpr std::array<bool, kTokenKindCount> make_operand_prefixes() {
 }
 inline constexpr std::array<bool, kTokenKindCount> kOperandPrefixes = make_operand_prefixes();
 
-// A postfix `++` or `--` (the current token) after `expression`, which began at `start`.
-[[gnu::noinline]] Expression parse_postfix_update(ParserState& p, std::uint32_t start,
-                                                  Expression expression) {
-  UpdateOperator op =
-      p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
-  p.bump();
-  SimpleAssignmentTarget target = to_simple_assignment_target(p, expression);
+// The operator of the current `++` or `--` token.
+UpdateOperator update_operator(const ParserState& p) {
+  return p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+}
+
+// An update expression from `start` to the end of the previous token.
+Expression make_update_expression(ParserState& p, std::uint32_t start, UpdateOperator op,
+                                  Expression operand, bool prefix) {
+  SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
   UpdateExpression* node = p.arena().make<UpdateExpression>();
   node->span = Span(start, p.previous_token_end);
   node->argument = target;
   node->op = op;
-  node->prefix = false;
+  node->prefix = prefix;
   return Expression(node);
+}
+
+// A postfix `++` or `--` (the current token) after `expression`, which began at `start`.
+[[gnu::noinline]] Expression parse_postfix_update(ParserState& p, std::uint32_t start,
+                                                  Expression expression) {
+  const UpdateOperator op = update_operator(p);
+  p.bump();
+  return make_update_expression(p, start, op, expression, false);
 }
 
 bool at_postfix_update(const ParserState& p) {
@@ -426,19 +436,12 @@ Expression parse_update_expression(ParserState& p) {
     return placeholder_expression(p.arena());
   }
   if (p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) {
-    UpdateOperator op =
-        p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    const UpdateOperator op = update_operator(p);
     NestingGuard guard(p);
     if (guard.too_deep()) return placeholder_expression(p.arena());
     p.bump();
     Expression operand = parse_operand(p);
-    SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
-    UpdateExpression* node = p.arena().make<UpdateExpression>();
-    node->span = Span(start, p.previous_token_end);
-    node->argument = target;
-    node->op = op;
-    node->prefix = true;
-    return Expression(node);
+    return make_update_expression(p, start, op, operand, true);
   }
   Expression expression = parse_lhs_expression(p);
   if (at_postfix_update(p)) return parse_postfix_update(p, start, expression);
