@@ -1,6 +1,7 @@
 // The assignment level: `yield`, arrow functions (with their look-ahead and speculative parse),
 // assignments through the cover grammar, conditionals and the annotation comments.
 
+#include <array>
 #include <cstdint>
 
 #include "parser/parser.h"
@@ -302,7 +303,7 @@ bool is_async_single_param_arrow(ParserState& p) {
   return Expression(node);
 }
 
-AssignmentOperator assignment_operator(TokenKind kind, bool* found) {
+constexpr AssignmentOperator assignment_operator(TokenKind kind, bool* found) {
   *found = true;
   switch (kind) {
     case TokenKind::Eq:
@@ -342,6 +343,40 @@ AssignmentOperator assignment_operator(TokenKind kind, bool* found) {
       return AssignmentOperator::Assign;
   }
 }
+
+// What the token after the conditional-level operand of an assignment expression asks for. Most
+// expressions end there; the others are told apart by one load.
+enum class AfterOperand : std::uint8_t { End, Assignment, Arrow, Conditional };
+
+struct AfterOperandEntry {
+  AfterOperand action = AfterOperand::End;
+  AssignmentOperator op = AssignmentOperator::Assign;
+};
+
+constexpr std::array<AfterOperandEntry, kTokenKindCount> make_after_operand_table() {
+  std::array<AfterOperandEntry, kTokenKindCount> table{};
+  for (std::uint32_t k = 0; k < kTokenKindCount; ++k) {
+    bool found = false;
+    const AssignmentOperator op = assignment_operator(static_cast<TokenKind>(k), &found);
+    if (found) table[k] = {AfterOperand::Assignment, op};
+  }
+  table[kind_number(TokenKind::Arrow)].action = AfterOperand::Arrow;
+  table[kind_number(TokenKind::Question)].action = AfterOperand::Conditional;
+  return table;
+}
+inline constexpr std::array<AfterOperandEntry, kTokenKindCount> kAfterOperand =
+    make_after_operand_table();
+
+// The first tokens of an assignment expression that may lead to a `yield` or an arrow function.
+constexpr std::array<bool, kTokenKindCount> make_special_starts() {
+  std::array<bool, kTokenKindCount> table{};
+  for (TokenKind kind :
+       {TokenKind::Yield, TokenKind::Async, TokenKind::LParen, TokenKind::LAngle}) {
+    table[kind_number(kind)] = true;
+  }
+  return table;
+}
+inline constexpr std::array<bool, kTokenKindCount> kSpecialStarts = make_special_starts();
 
 Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) {
   if (no_side_effects) arrow->pure = true;
@@ -469,23 +504,22 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
   const bool pure = p.lexer.trivia.has_pure_comment;
   const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
 
-  if (first_kind == TokenKind::Yield && yield_starts_expression(p)) {
-    return parse_yield_expression(p, start);
-  }
-  if (first_kind == TokenKind::Async || first_kind == TokenKind::LParen ||
-      first_kind == TokenKind::LAngle) {
-    Expression arrow = try_parse_arrow(p, first_kind, allow_return_type, no_side_effects);
-    if (!arrow.is_absent()) return arrow;
+  if (kSpecialStarts[kind_number(first_kind)]) {
+    if (first_kind == TokenKind::Yield) {
+      if (yield_starts_expression(p)) return parse_yield_expression(p, start);
+    } else {
+      Expression arrow = try_parse_arrow(p, first_kind, allow_return_type, no_side_effects);
+      if (!arrow.is_absent()) return arrow;
+    }
   }
 
   Expression left = parse_binary_expression(p, Precedence::Comma);
   Expression result = left;
-  bool is_assignment_operator = false;
-  AssignmentOperator op = assignment_operator(p.kind(), &is_assignment_operator);
-  if (is_assignment_operator) {
-    return parse_assignment_rest(p, start, first_kind, left, op, allow_return_type);
+  const AfterOperandEntry after = kAfterOperand[kind_number(p.kind())];
+  if (after.action == AfterOperand::Assignment) {
+    return parse_assignment_rest(p, start, first_kind, left, after.op, allow_return_type);
   }
-  if (p.at(TokenKind::Arrow)) {
+  if (after.action == AfterOperand::Arrow) {
     // `(a) => 1` was read above; a name that reaches here inside parentheses, as in `((a)) => 1`,
     // is no arrow parameter.
     if (left.is_identifier() && left.span().start == start) {
@@ -493,7 +527,7 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
                                                      false, allow_return_type),
                             no_side_effects);
     }
-  } else if (p.at(TokenKind::Question)) {
+  } else if (after.action == AfterOperand::Conditional) {
     result = parse_conditional_rest(p, start, left, allow_return_type);
   }
   if (pure) mark_pure(result);

@@ -1,6 +1,7 @@
 // Operator expressions: sequences, binary and logical operators by precedence climbing, `as` and
 // `satisfies`, private-in, the prefix operators, `await` and `++`/`--`.
 
+#include <array>
 #include <cstdint>
 
 #include "parser/parser.h"
@@ -20,16 +21,16 @@ struct OperatorInfo {
   bool right_associative = false;
 };
 
-OperatorInfo binary(BinaryOperator op) {
+constexpr OperatorInfo binary(BinaryOperator op) {
   return {precedence_of(op), OperatorClass::Binary, static_cast<std::uint8_t>(op),
           is_right_associative(op)};
 }
-OperatorInfo logical(LogicalOperator op) {
+constexpr OperatorInfo logical(LogicalOperator op) {
   return {precedence_of(op), OperatorClass::Logical, static_cast<std::uint8_t>(op),
           is_right_associative(op)};
 }
 
-OperatorInfo operator_info(TokenKind kind) {
+constexpr OperatorInfo operator_of_kind(TokenKind kind) {
   switch (kind) {
     case TokenKind::Question2:
       return logical(LogicalOperator::Coalesce);
@@ -90,7 +91,20 @@ OperatorInfo operator_info(TokenKind kind) {
   }
 }
 
-bool is_prefix_operator_token(TokenKind kind) {
+// The operator of every token kind, looked up once per operand: most operands are followed by no
+// operator at all, and a load tells that sooner than the jump of a switch.
+constexpr std::array<OperatorInfo, kTokenKindCount> make_operator_table() {
+  std::array<OperatorInfo, kTokenKindCount> table{};
+  for (std::uint32_t k = 0; k < kTokenKindCount; ++k) {
+    table[k] = operator_of_kind(static_cast<TokenKind>(k));
+  }
+  return table;
+}
+inline constexpr std::array<OperatorInfo, kTokenKindCount> kOperators = make_operator_table();
+
+const OperatorInfo& operator_info(TokenKind kind) { return kOperators[kind_number(kind)]; }
+
+constexpr bool is_prefix_operator_token(TokenKind kind) {
   switch (kind) {
     case TokenKind::Await:
     case TokenKind::Delete:
@@ -115,13 +129,65 @@ bool is_bare_or_and(Expression e, std::uint32_t operand_start) {
   return logical_expression->span.start == operand_start;
 }
 
-// Step 2 of the binary level without the private-name case: the operand of a binary operator or
-// of a prefix `++`/`--`.
-Expression parse_operand(ParserState& p) {
-  if (is_prefix_operator_token(p.kind()) || (p.at(TokenKind::LAngle) && !p.source_type.is_jsx())) {
-    return parse_unary_expression(p);
+// The tokens at which an operand is more than a left-hand-side expression with an optional
+// postfix `++`/`--`: the prefix operators, `<` (a type assertion or a JSX element) and prefix
+// `++`/`--`.
+constexpr std::array<bool, kTokenKindCount> make_operand_prefixes() {
+  std::array<bool, kTokenKindCount> table{};
+  for (std::uint32_t k = 0; k < kTokenKindCount; ++k) {
+    const TokenKind kind = static_cast<TokenKind>(k);
+    table[k] = is_prefix_operator_token(kind) || kind == TokenKind::LAngle ||
+               kind == TokenKind::Plus2 || kind == TokenKind::Minus2;
   }
-  return parse_update_expression(p);
+  return table;
+}
+inline constexpr std::array<bool, kTokenKindCount> kOperandPrefixes = make_operand_prefixes();
+
+// The operator of the current `++` or `--` token.
+UpdateOperator update_operator(const ParserState& p) {
+  return p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+}
+
+// An update expression from `start` to the end of the previous token.
+Expression make_update_expression(ParserState& p, std::uint32_t start, UpdateOperator op,
+                                  Expression operand, bool prefix) {
+  SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
+  UpdateExpression* node = p.arena().make<UpdateExpression>();
+  node->span = Span(start, p.previous_token_end);
+  node->argument = target;
+  node->op = op;
+  node->prefix = prefix;
+  return Expression(node);
+}
+
+// A postfix `++` or `--` (the current token) after `expression`, which began at `start`.
+[[gnu::noinline]] Expression parse_postfix_update(ParserState& p, std::uint32_t start,
+                                                  Expression expression) {
+  const UpdateOperator op = update_operator(p);
+  p.bump();
+  return make_update_expression(p, start, op, expression, false);
+}
+
+bool at_postfix_update(const ParserState& p) {
+  return (p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) && !p.token.is_on_new_line;
+}
+
+// Step 2 of the binary level without the private-name case: the operand of a binary operator or
+// of a prefix `++`/`--`. The common operand, a left-hand-side expression, is read here directly
+// rather than through the unary and update levels, which would only pass it on.
+[[gnu::always_inline]] inline Expression parse_operand(ParserState& p) {
+  const TokenKind kind = p.kind();
+  if (kOperandPrefixes[kind_number(kind)]) [[unlikely]] {
+    if (is_prefix_operator_token(kind) || (kind == TokenKind::LAngle && !p.source_type.is_jsx())) {
+      return parse_unary_expression(p);
+    }
+    return parse_update_expression(p);
+  }
+  const std::uint32_t start = p.token_start();
+  Expression expression = parse_lhs_expression(p);
+  if (at_postfix_update(p)) [[unlikely]]
+    return parse_postfix_update(p, start, expression);
+  return expression;
 }
 
 // `#name in expression`, the left operand of a binary chain.
@@ -164,39 +230,11 @@ Expression parse_operand(ParserState& p) {
   return Expression(node);
 }
 
-}  // namespace
-
-Expression parse_expression(ParserState& p) {
-  ContextFlags saved = p.context;
-  p.context &= ~context::DECORATOR;
-  std::uint32_t start = p.token_start();
-  Expression first = parse_assignment_expression(p, true);
-  if (p.at(TokenKind::Comma)) {
-    ArenaVector<Expression> expressions(p.arena());
-    expressions.push(first);
-    while (p.at(TokenKind::Comma) && !p.has_fatal_error()) {
-      p.bump();
-      expressions.push(parse_assignment_expression(p, true));
-    }
-    SequenceExpression* sequence = p.arena().make<SequenceExpression>();
-    sequence->span = Span(start, p.previous_token_end);
-    sequence->expressions = expressions;
-    first = Expression(sequence);
-  }
-  if (saved & context::DECORATOR) p.context |= context::DECORATOR;
-  return first;
-}
-
-Expression parse_binary_expression(ParserState& p, Precedence min_precedence) {
-  const std::uint32_t start = p.token_start();
-  const TokenKind first_kind = p.kind();
-  const bool pure = p.lexer.trivia.has_pure_comment;
-
-  Expression left = p.at(TokenKind::PrivateIdentifier) && p.has_context(context::IN)
-                        ? parse_private_in(p)
-                        : parse_operand(p);
-  if (pure) mark_pure(left);
-
+// The operators after `left`, the first operand of a chain that began at `start` with a token of
+// `first_kind`, while their precedence exceeds `min_precedence`.
+[[gnu::noinline]] Expression parse_binary_rest(ParserState& p, std::uint32_t start,
+                                               TokenKind first_kind, Expression left,
+                                               Precedence min_precedence) {
   while (!p.has_fatal_error()) {
     if (p.at(TokenKind::RAngle)) p.lexer.widen_right_angle(p.token);
     const TokenKind kind = p.kind();
@@ -257,6 +295,43 @@ Expression parse_binary_expression(ParserState& p, Precedence min_precedence) {
     }
   }
   return left;
+}
+
+}  // namespace
+
+Expression parse_expression(ParserState& p) {
+  ContextFlags saved = p.context;
+  p.context &= ~context::DECORATOR;
+  std::uint32_t start = p.token_start();
+  Expression first = parse_assignment_expression(p, true);
+  if (p.at(TokenKind::Comma)) {
+    ArenaVector<Expression> expressions(p.arena());
+    expressions.push(first);
+    while (p.at(TokenKind::Comma) && !p.has_fatal_error()) {
+      p.bump();
+      expressions.push(parse_assignment_expression(p, true));
+    }
+    SequenceExpression* sequence = p.arena().make<SequenceExpression>();
+    sequence->span = Span(start, p.previous_token_end);
+    sequence->expressions = expressions;
+    first = Expression(sequence);
+  }
+  if (saved & context::DECORATOR) p.context |= context::DECORATOR;
+  return first;
+}
+
+Expression parse_binary_expression(ParserState& p, Precedence min_precedence) {
+  const std::uint32_t start = p.token_start();
+  const TokenKind first_kind = p.kind();
+  const bool pure = p.lexer.trivia.has_pure_comment;
+
+  Expression left = first_kind == TokenKind::PrivateIdentifier && p.has_context(context::IN)
+                        ? parse_private_in(p)
+                        : parse_operand(p);
+  if (pure) mark_pure(left);
+  // Most operands end their chain: only an operator leads into the loop.
+  if (operator_info(p.kind()).klass == OperatorClass::None) return left;
+  return parse_binary_rest(p, start, first_kind, left, min_precedence);
 }
 
 Expression parse_unary_expression(ParserState& p) {
@@ -361,33 +436,15 @@ Expression parse_update_expression(ParserState& p) {
     return placeholder_expression(p.arena());
   }
   if (p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) {
-    UpdateOperator op =
-        p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
+    const UpdateOperator op = update_operator(p);
     NestingGuard guard(p);
     if (guard.too_deep()) return placeholder_expression(p.arena());
     p.bump();
     Expression operand = parse_operand(p);
-    SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
-    UpdateExpression* node = p.arena().make<UpdateExpression>();
-    node->span = Span(start, p.previous_token_end);
-    node->argument = target;
-    node->op = op;
-    node->prefix = true;
-    return Expression(node);
+    return make_update_expression(p, start, op, operand, true);
   }
   Expression expression = parse_lhs_expression(p);
-  if ((p.at(TokenKind::Plus2) || p.at(TokenKind::Minus2)) && !p.token.is_on_new_line) {
-    UpdateOperator op =
-        p.at(TokenKind::Plus2) ? UpdateOperator::Increment : UpdateOperator::Decrement;
-    p.bump();
-    SimpleAssignmentTarget target = to_simple_assignment_target(p, expression);
-    UpdateExpression* node = p.arena().make<UpdateExpression>();
-    node->span = Span(start, p.previous_token_end);
-    node->argument = target;
-    node->op = op;
-    node->prefix = false;
-    return Expression(node);
-  }
+  if (at_postfix_update(p)) return parse_postfix_update(p, start, expression);
   return expression;
 }
 

@@ -38,12 +38,12 @@
 
 #include "allocator/allocator.h"
 #include "allocator/heap.h"
-#include "span/limits.h"
 #include "diagnostics/diagnostic.h"
 #include "parser/lexer/lexer.h"
 #include "parser/lexer/token.h"
 #include "parser/lexer/token_kind.h"
 #include "parser/module_record.h"
+#include "span/limits.h"
 #include "span/source_type.h"
 #include "span/span.h"
 
@@ -101,6 +101,40 @@ struct ParserCheckpoint {
   std::uint32_t trailing_log_length = 0;
 };
 
+// A stack of words on the heap that grows by doubling. Unlike a vector, it takes a whole record's
+// words with one room check and one copy, and it never zeroes words it is about to overwrite.
+class ScratchStack {
+ public:
+  ScratchStack() = default;
+  ~ScratchStack() { heap_free(words_); }
+  ScratchStack(const ScratchStack&) = delete;
+  ScratchStack& operator=(const ScratchStack&) = delete;
+
+  std::size_t size() const { return size_; }
+  const std::uint64_t* data() const { return words_; }
+  // Room for `count` more words at the top; `push_words` of at most that many needs no check.
+  std::uint64_t* push_words(std::size_t count) {
+    if (capacity_ - size_ < count) [[unlikely]]
+      grow(count);
+    std::uint64_t* top = words_ + size_;
+    size_ += count;
+    return top;
+  }
+  void truncate(std::size_t size) { size_ = size; }
+
+ private:
+  void grow(std::size_t count) {
+    std::size_t capacity = capacity_ == 0 ? 256 : 2 * capacity_;
+    while (capacity - size_ < count) capacity *= 2;
+    words_ = static_cast<std::uint64_t*>(heap_realloc(words_, capacity * sizeof(std::uint64_t)));
+    capacity_ = capacity;
+  }
+
+  std::uint64_t* words_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
 class ParserState {
  public:
   // `lexer_text` is the text the lexer reads.
@@ -137,7 +171,7 @@ class ParserState {
   FlatHashMap<std::uint32_t, Span> trailing_commas;
   ModuleRecordBuilder module_record_builder;
   // The elements of the lists being read, innermost last (see `ScratchList`).
-  Vec<std::uint64_t> list_scratch;
+  ScratchStack list_scratch;
   // The open brackets of the scan behind `arrow_parameters_may_start`.
   Vec<OpenBracket> bracket_scratch;
 
@@ -328,27 +362,22 @@ class ScratchList {
   ScratchList(const ScratchList&) = delete;
   ScratchList& operator=(const ScratchList&) = delete;
 
-  // Word by word: `push_back` stays inline while the capacity lasts, where growing with
-  // `resize` would zero the words out of line first.
-  void push(const T& element) {
-    std::uint64_t words[kWords];
-    std::memcpy(words, &element, sizeof(T));
-    for (std::size_t i = 0; i < kWords; ++i) stack_.push_back(words[i]);
-  }
+  void push(const T& element) { std::memcpy(stack_.push_words(kWords), &element, sizeof(T)); }
   ArenaVector<T> finish(Allocator& arena) {
     const std::size_t count = (stack_.size() - base_) / kWords;
     if (count == 0) return ArenaVector<T>(arena);
-    ArenaVector<T> list = ArenaVector<T>::with_capacity(count, arena);
-    list.splice(0, 0, reinterpret_cast<const T*>(stack_.data() + base_),
-                static_cast<std::uint32_t>(count));
+    // Element by element: most lists are short, where a call of `memcpy` would cost more than
+    // the copy.
+    const T* first = reinterpret_cast<const T*>(stack_.data() + base_);
+    ArenaVector<T> list = ArenaVector<T>::collect_in(first, first + count, count, arena);
     drop();
     return list;
   }
 
  private:
-  void drop() { stack_.erase(stack_.begin() + static_cast<std::ptrdiff_t>(base_), stack_.end()); }
+  void drop() { stack_.truncate(base_); }
 
-  Vec<std::uint64_t>& stack_;
+  ScratchStack& stack_;
   std::size_t base_;
 };
 

@@ -1,6 +1,7 @@
 // Primary expressions, member accesses, calls, `new`, `import`, decorators, V8 runtime calls and
 // the identifier readers.
 
+#include <array>
 #include <cstdint>
 
 #include "parser/parser.h"
@@ -62,7 +63,8 @@ Expression make_chain_expression(ParserState& p, Expression e) {
   return Expression(chain);
 }
 
-Expression static_member(ParserState& p, std::uint32_t start, Expression object, bool optional) {
+[[gnu::always_inline]] inline Expression static_member(ParserState& p, std::uint32_t start,
+                                                       Expression object, bool optional) {
   StaticMemberExpression* node = make<StaticMemberExpression>(p);
   node->object = object;
   node->optional = optional;
@@ -121,7 +123,8 @@ Expression private_field(ParserState& p, std::uint32_t start, Expression object,
 }
 
 // The argument list of a call or `new`, with `(` current.
-ArenaVector<Argument> parse_call_arguments(ParserState& p, ContextFlags clear) {
+[[gnu::always_inline]] inline ArenaVector<Argument> parse_call_arguments(ParserState& p,
+                                                                         ContextFlags clear) {
   Span opening = p.token_span();
   p.expect(TokenKind::LParen);
   ContextFlags saved = p.context;
@@ -238,6 +241,34 @@ IdentifierName identifier_name_from_token(ParserState& p) {
 
 // ---- Primary expressions ---------------------------------------------------------------------
 
+namespace {
+
+// The name at the current token as an expression. `parse_identifier_reference` written into the
+// node: copying its returned record would load it back in wider words than it was stored in.
+[[gnu::always_inline]] inline Expression identifier_reference_expression(ParserState& p) {
+  IdentifierReference* node = p.arena().make<IdentifierReference>();
+  node->span = p.token_span();
+  node->name = p.token_value();
+  p.advance();
+  return Expression(node);
+}
+
+// The tokens that continue a left-hand-side expression: member accesses, calls, tagged templates
+// and the TypeScript postfix forms. Any other token ends it where its primary expression ends.
+constexpr std::array<bool, kTokenKindCount> make_lhs_continuations() {
+  std::array<bool, kTokenKindCount> table{};
+  for (TokenKind kind :
+       {TokenKind::QuestionDot, TokenKind::Dot, TokenKind::LBrack,
+        TokenKind::NoSubstitutionTemplate, TokenKind::TemplateHead, TokenKind::Bang,
+        TokenKind::LAngle, TokenKind::ShiftLeft, TokenKind::LParen}) {
+    table[kind_number(kind)] = true;
+  }
+  return table;
+}
+inline constexpr std::array<bool, kTokenKindCount> kLhsContinuations = make_lhs_continuations();
+
+}  // namespace
+
 Expression parse_primary_expression(ParserState& p) {
   const std::uint32_t start = p.token_start();
   switch (p.kind()) {
@@ -315,14 +346,8 @@ Expression parse_primary_expression(ParserState& p) {
     p.report_unexpected();
     return placeholder_expression(p.arena());
   }
-  // `parse_identifier_reference` written into the node: copying its returned record would load
-  // it back in wider words than it was stored in.
   if (p.at(TokenKind::Await) || p.at(TokenKind::Yield)) check_await_yield_identifier(p);
-  IdentifierReference* node = p.arena().make<IdentifierReference>();
-  node->span = p.token_span();
-  node->name = p.token_value();
-  p.advance();
-  return Expression(node);
+  return identifier_reference_expression(p);
 }
 
 namespace {
@@ -631,7 +656,10 @@ Expression parse_member_rest(ParserState& p, std::uint32_t start, Expression e,
 Expression parse_lhs_expression(ParserState& p) {
   const std::uint32_t start = p.token_start();
   bool in_chain = false;
-  Expression e = parse_primary_expression(p);
+  // A plain name is the most frequent primary expression by far.
+  Expression e =
+      p.at(TokenKind::Ident) ? identifier_reference_expression(p) : parse_primary_expression(p);
+  if (!kLhsContinuations[kind_number(p.kind())]) return e;
   e = parse_member_rest(p, start, e, &in_chain, true);
   while (!p.has_fatal_error()) {
     if (p.at(TokenKind::QuestionDot)) {
