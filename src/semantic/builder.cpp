@@ -63,7 +63,7 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   // What the program's scope left unresolved, below its start, names globals.
   const PendingReference* globals = unresolved_.entries.data();
   for (std::uint32_t i = 0; i < unresolved_.level_starts.front(); ++i) {
-    scoping_.add_root_unresolved_reference(globals[i].name_view(), globals[i].id);
+    scoping_.add_root_unresolved_reference(globals[i].name(), globals[i].id());
   }
   unresolved_ = UnresolvedReferenceStack{};
   pin_annex_b_bindings();
@@ -251,9 +251,7 @@ void SemanticBuilder::create_reference(const IdentifierReference& identifier) {
   sites_.reference_parent_kinds.push(parent.kind);
   if (record_reference_parents) sites_.reference_parents.push(parent.node);
   if (with_depth_ != 0) with_references_.push_back(id);
-  const std::string_view name = identifier.name;
-  unresolved_.entries.push_back(PendingReference{
-      name.data(), static_cast<std::uint32_t>(name.size()), id, hash_name(name)});
+  unresolved_.entries.push_back(PendingReference{hash_name(identifier.name), &identifier});
 }
 
 // ---- Scopes ---------------------------------------------------------------------------------
@@ -350,8 +348,9 @@ void SemanticBuilder::resolve_scope_references() {
       const PendingReference pending = entries[i];
       auto found = bindings.find(pending.hashed_name());
       if (found != bindings.end()) {
-        if (std::optional<ReferenceFlags> flags = fitting_flags(pending.id, found->second)) {
-          unresolved_.resolved.push_back(Resolution{found->second, pending.id, *flags});
+        const ReferenceId id = pending.id();
+        if (std::optional<ReferenceFlags> flags = fitting_flags(id, found->second)) {
+          unresolved_.resolved.push_back(Resolution{found->second, id, *flags});
           continue;
         }
       }

@@ -69,13 +69,13 @@ class SemanticResult {
 // and compacts what stays in place, which is then the tail of the enclosing scope's range: nothing
 // is copied from level to level, and a scope without bindings does nothing at all.
 struct PendingReference {
-  const char* name;
-  std::uint32_t name_size;
-  ReferenceId id;
   std::size_t hash;
+  // The identifier carries the name and the reference id.
+  const IdentifierReference* identifier;
 
-  std::string_view name_view() const { return std::string_view(name, name_size); }
-  HashedName hashed_name() const { return HashedName{name_view(), hash}; }
+  ReferenceId id() const { return identifier->reference_id; }
+  std::string_view name() const { return identifier->name; }
+  HashedName hashed_name() const { return HashedName{name(), hash}; }
 };
 
 // A reference one scope close binds, with its final flags.
