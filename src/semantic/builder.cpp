@@ -20,6 +20,31 @@ std::uint32_t scaled_count(std::uint32_t count, double margin) {
   return static_cast<std::uint32_t>(scaled);
 }
 
+// A reference's final flags when the symbol's kind fits the use (a value use to a value, a type
+// use to a type); nothing leaves it looking further out.
+std::optional<ReferenceFlags> fitting_flags(ReferenceFlags flags, SymbolFlags symbol_flags) {
+  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
+  const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
+  const bool fits =
+      (is_value && value_use) || ((symbol_flags & SYMBOL_TYPE) != 0 && (flags & REF_TYPE) != 0) ||
+      ((symbol_flags & SYMBOL_VALUE_OR_TYPE_IMPORT) != 0 && (flags & REF_VALUE_AS_TYPE) != 0);
+  if (!fits) return std::nullopt;
+  return (value_use && is_value) ? static_cast<ReferenceFlags>(flags & ~REF_TYPE) : REF_TYPE;
+}
+
+// One bit per name hash: most references pass scopes that do not bind their name, and a clear
+// bit in the scope's filter rules a name out without probing the binding map.
+std::uint64_t filter_bit(std::size_t hash) { return std::uint64_t{1} << (hash >> 58); }
+
+// The filter of a scope's names; a scope with many names gets no filter (every bit set).
+std::uint64_t binding_filter(const BindingMap& bindings) {
+  constexpr std::size_t kMostFilteredNames = 24;
+  if (bindings.size() > kMostFilteredNames) return ~std::uint64_t{0};
+  std::uint64_t filter = 0;
+  for (const auto& [name, symbol] : bindings) filter |= filter_bit(hash_name(name));
+  return filter;
+}
+
 }  // namespace
 
 SemanticBuilder SemanticBuilder::create() {
@@ -318,20 +343,6 @@ void SemanticBuilder::leave_scope() {
   unresolved_.level_starts.pop_back();
 }
 
-std::optional<ReferenceFlags> SemanticBuilder::fitting_flags(ReferenceId reference,
-                                                             SymbolId symbol) const {
-  const SymbolFlags symbol_flags = scoping_.symbol_flags[symbol];
-  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
-  const ReferenceFlags flags = scoping_.references[reference].flags;
-  const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
-  const bool fits = (is_value && value_use) ||
-                    ((symbol_flags & SYMBOL_TYPE) != 0 && (flags & REF_TYPE) != 0) ||
-                    ((symbol_flags & SYMBOL_VALUE_OR_TYPE_IMPORT) != 0 &&
-                     (flags & REF_VALUE_AS_TYPE) != 0);
-  if (!fits) return std::nullopt;
-  return (value_use && is_value) ? static_cast<ReferenceFlags>(flags & ~REF_TYPE) : REF_TYPE;
-}
-
 // Resolves the references of the scope being visited, oldest first, so that each symbol lists
 // its references in the order they were made. What stays unresolved is compacted in place and
 // handed to the enclosing scope by moving this scope's start past it; a scope's references made
@@ -344,12 +355,18 @@ void SemanticBuilder::resolve_scope_references() {
   if (!bindings.empty() && start != entries.size()) {
     unresolved_.resolved.clear();
     std::size_t kept = start;
+    const std::uint64_t filter = binding_filter(bindings);
     for (std::size_t i = start; i < entries.size(); ++i) {
       const PendingReference pending = entries[i];
+      if ((filter & filter_bit(pending.hash)) == 0) {
+        entries[kept++] = pending;
+        continue;
+      }
       auto found = bindings.find(pending.hashed_name());
       if (found != bindings.end()) {
         const ReferenceId id = pending.id();
-        if (std::optional<ReferenceFlags> flags = fitting_flags(id, found->second)) {
+        if (std::optional<ReferenceFlags> flags = fitting_flags(
+                scoping_.references[id].flags, scoping_.symbol_flags[found->second])) {
           unresolved_.resolved.push_back(Resolution{found->second, id, *flags});
           continue;
         }

@@ -215,9 +215,6 @@ class SemanticBuilder {
   void enter_scope(ScopeFlags flags);
   void leave_scope();
   void resolve_scope_references();
-  // The reference's final flags when the symbol's kind fits the use (a value use to a value, a
-  // type use to a type); nothing leaves it looking further out.
-  std::optional<ReferenceFlags> fitting_flags(ReferenceId reference, SymbolId symbol) const;
   void file_resolutions();
   ScopeFlags inherited_strict() const;
   void create_reference(const IdentifierReference& identifier);
