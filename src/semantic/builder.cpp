@@ -20,12 +20,37 @@ std::uint32_t scaled_count(std::uint32_t count, double margin) {
   return static_cast<std::uint32_t>(scaled);
 }
 
+// A reference's final flags when the symbol's kind fits the use (a value use to a value, a type
+// use to a type); nothing leaves it looking further out.
+std::optional<ReferenceFlags> fitting_flags(ReferenceFlags flags, SymbolFlags symbol_flags) {
+  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
+  const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
+  const bool fits =
+      (is_value && value_use) || ((symbol_flags & SYMBOL_TYPE) != 0 && (flags & REF_TYPE) != 0) ||
+      ((symbol_flags & SYMBOL_VALUE_OR_TYPE_IMPORT) != 0 && (flags & REF_VALUE_AS_TYPE) != 0);
+  if (!fits) return std::nullopt;
+  return (value_use && is_value) ? static_cast<ReferenceFlags>(flags & ~REF_TYPE) : REF_TYPE;
+}
+
+// One bit per name hash: most references pass scopes that do not bind their name, and a clear
+// bit in the scope's filter rules a name out without probing the binding map.
+std::uint64_t filter_bit(std::size_t hash) { return std::uint64_t{1} << (hash >> 58); }
+
+// The filter of a scope's names; a scope with many names gets no filter (every bit set).
+std::uint64_t binding_filter(const BindingMap& bindings) {
+  constexpr std::size_t kMostFilteredNames = 24;
+  if (bindings.size() > kMostFilteredNames) return ~std::uint64_t{0};
+  std::uint64_t filter = 0;
+  for (const auto& [name, symbol] : bindings) filter |= filter_bit(hash_name(name));
+  return filter;
+}
+
 }  // namespace
 
 SemanticBuilder SemanticBuilder::create() {
   SemanticBuilder builder;
-  builder.unresolved_.levels.resize(kInitialUnresolvedLevels);
-  builder.unresolved_.current_scope_depth = 1;
+  builder.unresolved_.level_starts.reserve(kInitialUnresolvedLevels);
+  builder.unresolved_.level_starts.push_back(0);
   return builder;
 }
 
@@ -55,14 +80,17 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   }
   if (!without_node_table) nodes_.reserve(sizes.nodes);
   scoping_.reserve(sizes.symbols, sizes.references, sizes.scopes);
+  unresolved_.symbol_counts.resize(sizes.symbols);
   sites_.reserve(sizes.symbols, sizes.references, record_reference_parents);
 
   visit_program(program);
 
-  // What the root scope left at level 0 names globals.
-  for (auto& [name, ids] : unresolved_.levels[0]) {
-    for (ReferenceId id : ids) scoping_.add_root_unresolved_reference(name.name, id);
+  // What the program's scope left unresolved, below its start, names globals.
+  const PendingReference* globals = unresolved_.entries.data();
+  for (std::uint32_t i = 0; i < unresolved_.level_starts.front(); ++i) {
+    scoping_.add_root_unresolved_reference(globals[i].name(), globals[i].id());
   }
+  unresolved_ = UnresolvedReferenceStack{};
   pin_annex_b_bindings();
   pin_with_references();
 
@@ -248,8 +276,7 @@ void SemanticBuilder::create_reference(const IdentifierReference& identifier) {
   sites_.reference_parent_kinds.push(parent.kind);
   if (record_reference_parents) sites_.reference_parents.push(parent.node);
   if (with_depth_ != 0) with_references_.push_back(id);
-  UnresolvedLevel& level = unresolved_.levels[unresolved_.current_scope_depth];
-  level[HashedName::of(identifier.name)].push_back(id);
+  unresolved_.entries.push_back(PendingReference{hash_name(identifier.name), &identifier});
 }
 
 // ---- Scopes ---------------------------------------------------------------------------------
@@ -299,8 +326,7 @@ void SemanticBuilder::enter_scope(ScopeFlags flags) {
       fatal_error("a scope opened by a node without a scope cell");
   }
   current_scope_id_ = id;
-  std::uint64_t depth = ++unresolved_.current_scope_depth;
-  if (depth >= unresolved_.levels.size()) unresolved_.levels.emplace_back();
+  unresolved_.level_starts.push_back(static_cast<std::uint32_t>(unresolved_.entries.size()));
 }
 
 void SemanticBuilder::leave_scope() {
@@ -313,54 +339,60 @@ void SemanticBuilder::leave_scope() {
     scoping_.scope_flags[parent] |= passed;
     current_scope_id_ = parent;
   }
-  VELK_ASSERT(unresolved_.current_scope_depth > 1,
-              "assertion failed: self.current_scope_depth > 0");
-  --unresolved_.current_scope_depth;
+  VELK_ASSERT(unresolved_.level_starts.size() > 1, "leaving a scope that was never entered");
+  unresolved_.level_starts.pop_back();
 }
 
+// Resolves the references of the scope being visited, oldest first, so that each symbol lists
+// its references in the order they were made. What stays unresolved is compacted in place and
+// handed to the enclosing scope by moving this scope's start past it; a scope's references made
+// after a resolution in its middle (a function's body after its parameters) start a new range.
 void SemanticBuilder::resolve_scope_references() {
   if (counting_) return;
-  std::uint64_t depth = unresolved_.current_scope_depth;
-  VELK_ASSERT(depth < unresolved_.levels.size() && depth > 0, "index out of bounds");
-  UnresolvedLevel& level = unresolved_.levels[depth];
-  if (level.empty()) return;
-  UnresolvedLevel& below = unresolved_.levels[depth - 1];
+  Vec<PendingReference>& entries = unresolved_.entries;
+  std::uint32_t& start = unresolved_.level_starts.back();
   const BindingMap& bindings = scoping_.bindings(current_scope_id_);
-  for (auto& [name, ids] : level) {
-    if (!bindings.empty()) {
-      auto found = bindings.find(name);
-      if (found != bindings.end()) {
-        SymbolId symbol = found->second;
-        SymbolFlags symbol_flags = scoping_.symbol_flags[symbol];
-        const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
-        const bool is_type = (symbol_flags & SYMBOL_TYPE) != 0;
-        const bool is_value_or_type_import = (symbol_flags & SYMBOL_VALUE_OR_TYPE_IMPORT) != 0;
-        std::size_t kept = 0;
-        for (ReferenceId id : ids) {
-          ReferenceFlags flags = scoping_.references[id].flags;
-          const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
-          const bool matches = (is_value && value_use) || (is_type && (flags & REF_TYPE) != 0) ||
-                               (is_value_or_type_import && (flags & REF_VALUE_AS_TYPE) != 0);
-          if (!matches) {
-            ids[kept++] = id;
-            continue;
-          }
-          ReferenceFlags resolved =
-              (value_use && is_value) ? static_cast<ReferenceFlags>(flags & ~REF_TYPE) : REF_TYPE;
-          scoping_.resolve_reference(id, symbol, resolved);
-        }
-        ids.resize(kept);
+  if (!bindings.empty() && start != entries.size()) {
+    unresolved_.resolved.clear();
+    std::size_t kept = start;
+    const std::uint64_t filter = binding_filter(bindings);
+    for (std::size_t i = start; i < entries.size(); ++i) {
+      const PendingReference pending = entries[i];
+      if ((filter & filter_bit(pending.hash)) == 0) {
+        entries[kept++] = pending;
+        continue;
       }
+      auto found = bindings.find(pending.hashed_name());
+      if (found != bindings.end()) {
+        const ReferenceId id = pending.id();
+        if (std::optional<ReferenceFlags> flags = fitting_flags(
+                scoping_.references[id].flags, scoping_.symbol_flags[found->second])) {
+          unresolved_.resolved.push_back(Resolution{found->second, id, *flags});
+          continue;
+        }
+      }
+      entries[kept++] = pending;
     }
-    if (ids.empty()) continue;
-    auto [it, inserted] = below.try_emplace(name);
-    if (inserted) {
-      it->second = std::move(ids);
-    } else {
-      it->second.insert(it->second.end(), ids.begin(), ids.end());
+    entries.resize(kept);
+    file_resolutions();
+  }
+  start = static_cast<std::uint32_t>(entries.size());
+}
+
+void SemanticBuilder::file_resolutions() {
+  const Vec<Resolution>& resolved = unresolved_.resolved;
+  if (resolved.size() > 1) {
+    Vec<std::uint32_t>& counts = unresolved_.symbol_counts;
+    if (counts.size() < scoping_.symbols_len()) counts.resize(scoping_.symbols_len());
+    for (const Resolution& r : resolved) ++counts[r.symbol.index()];
+    for (const Resolution& r : resolved) {
+      std::uint32_t& count = counts[r.symbol.index()];
+      if (count == 0) continue;
+      scoping_.reserve_resolved_references(r.symbol, count);
+      count = 0;
     }
   }
-  level.clear();
+  for (const Resolution& r : resolved) scoping_.resolve_reference(r.reference, r.symbol, r.flags);
 }
 
 }  // namespace velk

@@ -207,6 +207,10 @@ class Scoping {
   void reserve(std::uint64_t symbols, std::uint64_t references, std::uint64_t scopes);
   // Binds a reference to a symbol with its final flags and files it in the symbol's list.
   void resolve_reference(ReferenceId reference, SymbolId symbol, ReferenceFlags flags);
+  // Makes room in the symbol's list for that many more references at once.
+  void reserve_resolved_references(SymbolId symbol, std::uint32_t additional) {
+    data_->resolved_references[symbol].reserve(additional);
+  }
 
   // ---- Queries and updates after the build ----
   std::uint32_t symbols_len() const { return static_cast<std::uint32_t>(symbol_flags.size()); }

@@ -63,17 +63,37 @@ class SemanticResult {
   static Scoping take_scoping(SemanticResult&& result) { return std::move(result.scoping); }
 };
 
-// The references of one scope level that are still looking for their binding, by name.
-using ReferenceIdList = absl::InlinedVector<ReferenceId, 4, HeapAllocator<ReferenceId>>;
-struct HashedNameHash {
-  std::size_t operator()(const HashedName& name) const { return name.hash; }
+// The references still looking for their binding, oldest first, each with its name hashed once:
+// one stack for all open scopes. An open scope owns the entries from its start offset to the next
+// scope's start (or the top). A scope resolves its own range against its bindings when it closes
+// and compacts what stays in place, which is then the tail of the enclosing scope's range: nothing
+// is copied from level to level, and a scope without bindings does nothing at all.
+struct PendingReference {
+  std::size_t hash;
+  // The identifier carries the name and the reference id.
+  const IdentifierReference* identifier;
+
+  ReferenceId id() const { return identifier->reference_id; }
+  std::string_view name() const { return identifier->name; }
+  HashedName hashed_name() const { return HashedName{name(), hash}; }
 };
-using UnresolvedLevel =
-    FlatHashMap<HashedName, ReferenceIdList, HashedNameHash, std::equal_to<HashedName>>;
+
+// A reference one scope close binds, with its final flags.
+struct Resolution {
+  SymbolId symbol;
+  ReferenceId reference;
+  ReferenceFlags flags;
+};
 
 struct UnresolvedReferenceStack {
-  Vec<UnresolvedLevel> levels;
-  std::uint64_t current_scope_depth = 1;
+  Vec<PendingReference> entries;
+  // One start offset per open scope, the program's first.
+  Vec<std::uint32_t> level_starts;
+  // What one scope close binds, and per symbol how many of those are its own: each symbol's list
+  // grows once per close instead of once per doubling (the lists are arena blocks, and growing
+  // lists in turn would leave a dead copy behind at every step).
+  Vec<Resolution> resolved;
+  Vec<std::uint32_t> symbol_counts;
 };
 
 // The path from the program to the node being visited; node ids grow along it. A push is a
@@ -195,6 +215,7 @@ class SemanticBuilder {
   void enter_scope(ScopeFlags flags);
   void leave_scope();
   void resolve_scope_references();
+  void file_resolutions();
   ScopeFlags inherited_strict() const;
   void create_reference(const IdentifierReference& identifier);
 

@@ -65,13 +65,45 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"export { a } from 'm'; export * as b from 'm';", "", "",
                        SourceType::js_module()},
         ResolutionCase{"let v; export default v;", "v:2@0", "v=0", SourceType::js_module()},
-        ResolutionCase{"`${x}${y}`; f(...a, b);", "", "x=g y=g f=g a=g b=g"}));
+        ResolutionCase{"`${x}${y}`; f(...a, b);", "", "x=g y=g f=g a=g b=g"},
+        // Blocks without bindings hand their references on untouched, to the first scope out
+        // that binds the name, however many of them lie between.
+        ResolutionCase{"let x; function f() { { { { x; y; } } } { let y; { { y; x; } } } }",
+                       "x:2@0 f:20@0 y:2@5", "x=0 y=g y=2 x=0"},
+        // A `var` hoisted past several blocks captures the references in its sibling blocks,
+        // and parameters capture theirs before the body declares anything.
+        ResolutionCase{"function f(a = v, b = a) { { { var v; } } { { v; a; } } } v;",
+                       "f:20@0 a:1@1 b:1@1 v:1@1", "v=g a=1 v=3 a=1 v=g"}));
 
 }  // namespace
 }  // namespace velk::testing
 
 namespace velk::testing {
 namespace {
+
+// Each symbol lists its references in the order they were made, and so does each global name,
+// whichever scopes they were made in and whenever those scopes resolved them.
+TEST(ResolutionTest, ReferencesAreListedInTheOrderTheyWereMade) {
+  SemanticRun run(
+      "let x; g; function f(a = x, b = g) { x; { g; { x; } } } x; { g; x; } "
+      "function h() { { x; } g; }");
+  ASSERT_EQ(std::string_view(run.parse_errors()), "");
+  auto made_order = [&](std::string_view name) {
+    Vec<ReferenceId> ids;
+    for (std::uint32_t i = 0; i < run.scoping().references_len(); ++i) {
+      ReferenceId id = ReferenceId::from_index(i);
+      if (run.reference_name(id) == name) ids.push_back(id);
+    }
+    return ids;
+  };
+  auto listed = [](const ArenaVector<ReferenceId>& list) {
+    return Vec<ReferenceId>(list.begin(), list.end());
+  };
+  EXPECT_EQ(listed(run.scoping().resolved_references(run.symbol("x"))), made_order("x"));
+  EXPECT_EQ(made_order("x").size(), 6u);
+  EXPECT_EQ(listed(run.scoping().root_unresolved_references().at("g")), made_order("g"));
+  EXPECT_EQ(made_order("g").size(), 5u);
+}
 
 // A string local without `from` is an error the parser reports; its export flags must not
 // reach the next identifier.

@@ -33,6 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
         TypeScriptCase{"let x; type T = typeof x;", "x:2@0 T:100@0", "x:4=0"},
         // An interface is no value.
         TypeScriptCase{"interface I {} I; let v: I;", "I:200@0 v:2@0", "I=g I:4=0"},
+        // A value binding in between does not capture a type use of its name, even through
+        // blocks: the type use goes on out to the type.
+        TypeScriptCase{"type T = 1; function f(T) { { { let v: T = T; } } }",
+                       "T:100@0 f:20@0 T:1@2 v:2@4", "T:4=0 T=2"},
         TypeScriptCase{"class C {} interface C {} let a: C = new C();", "C:208@0 a:2@0",
                        "C:4=0 C=0"},
         TypeScriptCase{"interface I {} export { I };", "I:200@0", "I:4=0"},
