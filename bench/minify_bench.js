@@ -9,8 +9,8 @@
 //   VELK_CORPUS=/some/dir node bench/...   # a folder whose node_modules holds the packages
 //   VELK_MODULE=build/h-x/velk.node node bench/minify_bench.js
 //
-// Each file is minified until at least `MIN_TIME_MS` have passed (and at least 5 times); the
-// figure is the median time of one call.
+// Each file is minified by both tools by turns until at least twice `MIN_TIME_MS` have passed (and
+// at least 5 times each); the figure is the median time of one call.
 const zlib = require('zlib');
 const { bundles, requireFrom, loadVelk } = require('./minify_corpus');
 
@@ -21,16 +21,23 @@ function median(values) {
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-function time(run) {
-  run();
-  const samples = [];
+// Times two tools on the same input by turns (a call of one, then a call of the other), so that
+// the machine's speed, which drifts by up to half within a minute on a shared host, weighs on both
+// alike; the figures are the median time of one call of each.
+function timePair(first, second) {
+  first();
+  second();
+  const a = [];
+  const b = [];
   const start = process.hrtime.bigint();
-  while (samples.length < 5 || Number(process.hrtime.bigint() - start) / 1e6 < MIN_TIME_MS) {
-    const t0 = process.hrtime.bigint();
-    run();
-    samples.push(Number(process.hrtime.bigint() - t0) / 1e6);
+  while (a.length < 5 || Number(process.hrtime.bigint() - start) / 1e6 < 2 * MIN_TIME_MS) {
+    for (const [run, samples] of [[first, a], [second, b]]) {
+      const t0 = process.hrtime.bigint();
+      run();
+      samples.push(Number(process.hrtime.bigint() - t0) / 1e6);
+    }
   }
-  return median(samples);
+  return [median(a), median(b)];
 }
 
 const velk = loadVelk();
@@ -47,13 +54,12 @@ const fullRows = [];
 for (const { name, text } of bundles()) {
   let velkOut = '';
   let velkErrors = 0;
-  const velkMs = time(() => {
+  let esbuildOut = '';
+  const [velkMs, esbuildMs] = timePair(() => {
     const result = velk.minify(name, text, { compress: false, mangle: false });
     velkOut = result.code;
     velkErrors = result.errors.length;
-  });
-  let esbuildOut = '';
-  const esbuildMs = time(() => {
+  }, () => {
     esbuildOut = esbuild.transformSync(text, { minifyWhitespace: true, loader: 'js' }).code;
   });
   rows.push({ name, bytes: text.length, velkMs, velkBytes: Buffer.byteLength(velkOut), velkErrors, esbuildMs,
@@ -61,13 +67,12 @@ for (const { name, text } of bundles()) {
 
   let velkFull = '';
   let velkFullErrors = 0;
-  const velkFullMs = time(() => {
+  let esbuildFull = '';
+  const [velkFullMs, esbuildFullMs] = timePair(() => {
     const result = velk.minify(name, text, {});
     velkFull = result.code;
     velkFullErrors = result.errors.length;
-  });
-  let esbuildFull = '';
-  const esbuildFullMs = time(() => {
+  }, () => {
     esbuildFull = esbuild.transformSync(text, { minify: true, loader: 'js' }).code;
   });
   fullRows.push({ name, velkMs: velkFullMs, velkErrors: velkFullErrors, velkBytes: Buffer.byteLength(velkFull),
