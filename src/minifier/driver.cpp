@@ -80,24 +80,24 @@ class PassReferenceCollector : public Visitor<PassReferenceCollector> {
     state_.reference_homes[index] = function_;
   }
   void visit_function(const Function& function) {
-    if (!entered(function.scope_id)) return;
-    const ScopeId outer = function_;
-    function_ = function.scope_id;
-    visit_walk_function(function);
-    function_ = outer;
+    enter(function.scope_id, [&] { visit_walk_function(function); });
   }
   void visit_arrow_function_expression(const ArrowFunctionExpression& arrow) {
-    if (!entered(arrow.scope_id)) return;
-    const ScopeId outer = function_;
-    function_ = arrow.scope_id;
-    visit_walk_arrow_function_expression(arrow);
-    function_ = outer;
+    enter(arrow.scope_id, [&] { visit_walk_arrow_function_expression(arrow); });
   }
 
  private:
   // The first pass walks everything; so does its clean-up.
   bool entered(ScopeId scope) const {
     return pass_ == 0 || state_.rewritten_functions.walked(scope, pass_);
+  }
+  template <class Walk>
+  void enter(ScopeId scope, Walk&& walk) {
+    if (!entered(scope)) return;
+    const ScopeId outer = function_;
+    function_ = scope;
+    walk();
+    function_ = outer;
   }
 
   Vec<std::uint64_t>& present_;
