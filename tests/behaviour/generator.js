@@ -321,9 +321,11 @@ class ProgramGenerator {
     const stop = `if (${i} > 4) break;`;
     const label = this.fresh('L');
     const f = this.fresh('f');
-    switch (this.int(7)) {
+    switch (this.int(8)) {
       case 0:
         return `for (${head}) { ${stop} ${step} if (${e()}) break; ${rest()} log(${i}); }`;
+      case 7:
+        return this.jumpLadder(i, f);
       case 1:
         return `for (${head}) { ${stop} ${step} if (${e()}) continue; ${rest()} log(${i}); }`;
       case 2:
@@ -337,6 +339,28 @@ class ProgramGenerator {
       default:
         return `function ${f}(${i}) { if (${e()}) return ${e()}; if (${e()}) return ${e()}; ${this.statements(scope.concat(i), depth - 1, 1)} if (${e()}) throw ${e()}; return ${e()}; } log(${f}(0));`;
     }
+  }
+
+  // A function of a long ladder of `if (n === k) return ...;` (some `throw`), longer than the
+  // folds may nest, called with values that take the first, a middle, the last and no rung.
+  jumpLadder(i, f) {
+    const n = 130 + this.int(120);
+    let body = '';
+    for (let k = 0; k < n; k++) {
+      const value = k % 9 === 0 ? this.expression([i], 2) : this.pick([String(k), `"s${k}"`, `[${k}]`, `${i} * ${k}`]);
+      body += `if (${i} === ${k}) ${k % 11 === 5 ? 'throw' : 'return'} ${value};`;
+    }
+    const calls = [0, 1, n >> 1, n - 1, n].map((k) => `try { log(${f}(${k})); } catch (error) { log("threw", error && error.name); }`);
+    return `function ${f}(${i}) { ${body} return ${this.expression([i], 2)}; } ${calls.join(' ')}`;
+  }
+
+  // Declarations each read once by the next, a chain longer than the folds may nest.
+  singleUseChain(kind, a, first) {
+    const wraps = [(x) => `[${x}]`, (x) => `!${x}`, (x) => `{ p: ${x} }`, (x) => `-${x}`, (x) => `typeof ${x}`, (x) => `${x} + 1`];
+    const length = 130 + this.int(120);
+    let text = `${kind()} ${a}_0 = ${first};`;
+    for (let k = 1; k <= length; k++) text += `${kind()} ${a}_${k} = ${this.pick(wraps)(`${a}_${k - 1}`)};`;
+    return `${text} return ${a}_${length};`;
   }
 
   // A function whose locals are read once: next to other reads and calls, in branches, loops and
@@ -367,6 +391,7 @@ class ProgramGenerator {
       `var ${b} = ${e()}, ${a} = ${b}; var o = { get x() { ${b} = ${e()}; return 1; }, set x(v) { log(v); } }; o.x += ${a};`,
       `switch (${this.pick(['0', '1'])}) { case 0: let ${a} = ${e()}; case 1: var ${b} = ${e()}; log(typeof ${b}, ${a}); }`,
       `${kind()} ${a} = ${e()}; return ${a};`,
+      this.singleUseChain(kind, a, e()),
     ];
     const body = this.pick(shapes);
     if (this.chance(0.3)) {
