@@ -116,7 +116,8 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   // A sloppy block function is reached through another binding before its block runs.
   if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return;
   if (scoping.redeclarations(symbol) != nullptr || scoping.symbol_is_mutated(symbol)) return;
-  state.empty_functions.insert(symbol);
+  // Calls walked before this one was recorded fold in the next pass.
+  if (state.empty_functions.insert(symbol)) state.note_fact_changed(symbol);
 }
 
 namespace {

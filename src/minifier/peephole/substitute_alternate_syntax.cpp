@@ -10,6 +10,7 @@
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
+#include "minifier/reference_upkeep.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -92,7 +93,7 @@ bool compound_target_matches(AssignmentTarget target, Expression value,
 
 void add_read_flag(const IdentifierReference& identifier, PeepholeState& state) {
   if (identifier.reference_id.is_none()) fatal_error("an assignment target has no reference id");
-  state.scoping.scoping.get_reference_mut(identifier.reference_id).flags |= REF_READ;
+  add_read_to_reference(identifier.reference_id, state);
 }
 
 // `x = x || y` may not assign at all, which only matters where the assignment itself would
