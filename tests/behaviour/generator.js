@@ -33,9 +33,11 @@ const UNARY = ['!', '~', '-', '+', 'typeof ', 'void '];
 const ASSIGN = ['=', '+=', '-=', '*=', '|=', '&=', '^=', '<<=', '>>>=', '&&=', '||=', '??='];
 
 class ProgramGenerator {
-  constructor(seed) {
+  // `kind` is 'script' or 'module': a module also exports some of its bindings.
+  constructor(seed, kind = 'script') {
     this.next = random(seed);
     this.counter = 0;
+    this.kind = kind;
   }
 
   int(n) {
@@ -299,6 +301,7 @@ class ProgramGenerator {
         return this.jumpShape(scope, depth);
       case 11:
         if (this.chance(0.5)) return this.singleUse(scope);
+        if (this.chance(0.3)) return this.guardedShape(scope);
         return `(${e()});`;
       default:
         return `(${e()});`;
@@ -361,6 +364,50 @@ class ProgramGenerator {
     let text = `${kind()} ${a}_0 = ${first};`;
     for (let k = 1; k <= length; k++) text += `${kind()} ${a}_${k} = ${this.pick(wraps)(`${a}_${k - 1}`)};`;
     return `${text} return ${a}_${length};`;
+  }
+
+  // Code whose meaning rests on what a fold could overlook: a direct `eval` in an arrow called
+  // at once (its `var` stays in the arrow), a derived class whose constructor returns one object
+  // twice (its private members are added again, which throws), `concat` of objects (which
+  // `Symbol.isConcatSpreadable` may spread), and constructions whose arguments may throw.
+  guardedShape(scope) {
+    const e = () => this.expression(scope, 2);
+    const u = this.fresh('u');
+    switch (this.int(4)) {
+      case 0:
+        return this.pick([
+          `log((function () { (() => eval("var ${u} = 1"))(); return typeof ${u}; })());`,
+          `log((function () { (() => { eval("var ${u} = 2"); })(); return typeof ${u}; })());`,
+          `log((function () { var ${u}r = (() => eval("var ${u} = 3; ${u} + 1"))(); return [${u}r, typeof ${u}]; })());`,
+          `log((function () { "use strict"; (() => eval("var ${u} = 4"))(); return typeof ${u}; })());`,
+        ]);
+      case 1: {
+        const member = this.pick([
+          `#${u}() {}`, `#${u} = log("field")`, `#${u}`, `get #${u}() { return 1; }`, `static #${u} = 1`,
+          `#${u} = 1; #${u}m() {}`, `static #${u}() {}`,
+        ]);
+        const heritage = this.pick([` extends ${u}b`, ` extends ${u}b`, '']);
+        return `class ${u}b { constructor(o) { return o; } } class ${u}${heritage} { ${member} } var ${u}o = {}; new ${u}(${u}o); log("once"); new ${u}(${u}o); log("twice");`;
+      }
+      case 2: {
+        const object = this.pick([
+          '/a/g', '{}', '{ length: 1, 0: "o", [Symbol.isConcatSpreadable]: true }', '(function () {})',
+          'new String("ab")', '[1, [2]]', 'Object(1)',
+        ]);
+        const spreadable = this.chance(0.5) ? `RegExp.prototype[Symbol.isConcatSpreadable] = ${this.pick(['true', 'false'])}; ` : '';
+        return `${spreadable}log([${e()}].concat(${object}, ${e()}).length, [].concat(${object}));`;
+      }
+      default: {
+        const construction = this.pick([
+          () => `${this.pick(['new RegExp', 'RegExp'])}(${this.pick(['"a+"', '"("', '"["', '"a{2,1}"', '"(?<n>a)\\k<n>"', '"\\k<n>"', '"[z-a]"', '"\\p{L}"', '")"', '"a|b"', 'undefined', '1', 'null'])}${this.pick(['', ', "g"', ', "u"', ', "gg"', ', "uv"', ', "v"', ', "x"', ', undefined'])})`,
+          () => `new ArrayBuffer(${this.pick(['-1', '0', '8', '"-1"', '1.5', '(-0.5)', '1e20', 'NaN', '"8"', 'true', '1n'])})`,
+          () => `new ${this.pick(['Map', 'Set', 'WeakSet', 'WeakMap'])}(${this.pick(['"ab"', '""', '[]', '[[1, 2]]', 'new Set([1])', 'new Date()', 'null'])})`,
+          () => `new ${this.pick(['Date', 'Error', 'String', 'Number', 'TypeError'])}(${this.pick(['1n', '{ valueOf() { log("valueOf"); return 0; } }', '{ toString() { log("toString"); return "e"; } }', '"x"', 'Symbol()', 'new Date(0)'])})`,
+          () => `new DataView(new ArrayBuffer(${this.pick(['-1', '4'])}))`,
+        ])();
+        return `log("before"); ${construction}; log("after");`;
+      }
+    }
   }
 
   // A function whose locals are read once: next to other reads and calls, in branches, loops and
@@ -556,6 +603,34 @@ class ProgramGenerator {
         items.push(guarded(this.statement(scope.slice(), 3)));
       }
     }
+    if (this.kind === 'module') items.push(...this.exportItems(scope));
+    return items;
+  }
+
+  // Exported declarations that bind through patterns as well as plain names, and a function that
+  // reads them: every one is a name of the module, whatever the mangler does to the others.
+  exportItems(scope) {
+    // Unguarded, a throw would end the module with a message that may quote a renamed local.
+    const e = () => `(() => { try { return ${this.expression(scope, 2)}; } catch (error) { return error && error.name; } })()`;
+    const names = [];
+    const name = () => {
+      const n = this.fresh('w');
+      names.push(n);
+      return n;
+    };
+    const items = [];
+    for (let i = 1 + this.int(3); i > 0; i--) {
+      const kind = this.pick(['const', 'let', 'var']);
+      items.push(this.pick([
+        () => `export ${kind} { ${name()} } = { ${names[names.length - 1]}: ${e()} };`,
+        () => { const a = name(); return `export ${kind} { k: ${a}, m: [${name()} = ${e()}] } = { k: ${e()}, m: [] };`; },
+        () => { const a = name(); return `export ${kind} [${a}, , ...${name()}] = [${e()}, ${e()}, ${e()}];`; },
+        () => { const a = name(); return `export ${kind} ${a} = ${e()}, { ${name()} = ${e()}, ...${name()} } = {};`; },
+        () => `export ${kind} [{ ${name()} } = { }] = [];`,
+      ])());
+    }
+    const reader = this.fresh('f');
+    items.push(`export function ${reader}() { return [${names.join(', ')}]; }`, `log(${reader}());`);
     return items;
   }
 }
