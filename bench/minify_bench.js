@@ -75,20 +75,32 @@ for (const { name, text } of bundles()) {
   }, () => {
     esbuildFull = esbuild.transformSync(text, { minify: true, loader: 'js' }).code;
   });
-  fullRows.push({ name, velkMs: velkFullMs, velkErrors: velkFullErrors, velkBytes: Buffer.byteLength(velkFull),
+  fullRows.push({ name, bytes: text.length, velkMs: velkFullMs, velkErrors: velkFullErrors, velkBytes: Buffer.byteLength(velkFull),
     velkGzip: gzipBytes(velkFull), esbuildMs: esbuildFullMs, esbuildBytes: Buffer.byteLength(esbuildFull),
     esbuildGzip: gzipBytes(esbuildFull) });
 }
 
 const pad = (s, n) => String(s).padStart(n);
-console.log(`| file | input bytes | velk ms | velk bytes | esbuild ms | esbuild bytes | speed-up |`);
-console.log(`|---|---:|---:|---:|---:|---:|---:|`);
+// velk's time per megabyte of input, and that figure over the median of the other bundles', so
+// that a bundle that costs more than its size says stands out.
+function perMegabyte(list) {
+  const costs = list.map((r) => r.velkMs / (r.bytes / 1e6));
+  return costs.map((cost, i) => {
+    const others = costs.filter((_, j) => j !== i);
+    return { cost, relative: others.length ? cost / median(others) : 1 };
+  });
+}
+const cells = (m) => `${m.cost.toFixed(1)} | ${m.relative.toFixed(2)}`;
+
+console.log(`| file | input bytes | velk ms | velk ms/MB | vs median | velk bytes | esbuild ms | esbuild bytes | speed-up |`);
+console.log(`|---|---:|---:|---:|---:|---:|---:|---:|---:|`);
 let logSum = 0;
-for (const r of rows) {
+const rowCosts = perMegabyte(rows);
+for (const [i, r] of rows.entries()) {
   const speedUp = r.esbuildMs / r.velkMs;
   logSum += Math.log(speedUp);
   const errors = r.velkErrors ? ` (${r.velkErrors} errors)` : '';
-  console.log(`| ${r.name}${errors} | ${pad(r.bytes, 9)} | ${r.velkMs.toFixed(2)} | ${r.velkBytes} | ` +
+  console.log(`| ${r.name}${errors} | ${pad(r.bytes, 9)} | ${r.velkMs.toFixed(2)} | ${cells(rowCosts[i])} | ${r.velkBytes} | ` +
     `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${speedUp.toFixed(2)}x |`);
 }
 if (rows.length) {
@@ -96,17 +108,18 @@ if (rows.length) {
 }
 
 if (fullRows.length) {
-  console.log(`\n| file | velk ms | velk bytes | velk gzip | esbuild ms | esbuild bytes | esbuild gzip | speed-up | gzip ratio |`);
-  console.log(`|---|---:|---:|---:|---:|---:|---:|---:|---:|`);
+  console.log(`\n| file | velk ms | velk ms/MB | vs median | velk bytes | velk gzip | esbuild ms | esbuild bytes | esbuild gzip | speed-up | gzip ratio |`);
+  console.log(`|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|`);
+  const fullCosts = perMegabyte(fullRows);
   let speedSum = 0;
   let gzipSum = 0;
-  for (const r of fullRows) {
+  for (const [i, r] of fullRows.entries()) {
     const speedUp = r.esbuildMs / r.velkMs;
     const gzipRatio = r.velkGzip / r.esbuildGzip;
     speedSum += Math.log(speedUp);
     gzipSum += Math.log(gzipRatio);
     const errors = r.velkErrors ? ` (${r.velkErrors} errors)` : '';
-    console.log(`| ${r.name}${errors} | ${r.velkMs.toFixed(2)} | ${r.velkBytes} | ${r.velkGzip} | ` +
+    console.log(`| ${r.name}${errors} | ${r.velkMs.toFixed(2)} | ${cells(fullCosts[i])} | ${r.velkBytes} | ${r.velkGzip} | ` +
       `${r.esbuildMs.toFixed(2)} | ${r.esbuildBytes} | ${r.esbuildGzip} | ${speedUp.toFixed(2)}x | ${gzipRatio.toFixed(3)} |`);
   }
   const n = fullRows.length;
