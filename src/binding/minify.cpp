@@ -22,8 +22,8 @@ MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& resu
   String file_name;
   if (MaybeFailure failed = string_from_js(env, argv[0], file_name)) return failed;
   String source_text;
-  std::optional<LoneSurrogate> lone_surrogate;
-  if (MaybeFailure failed = source_text_from_js(env, argv[1], source_text, lone_surrogate)) {
+  Vec<LoneSurrogate> lone_surrogates;
+  if (MaybeFailure failed = source_text_from_js(env, argv[1], source_text, lone_surrogates)) {
     return failed;
   }
 
@@ -35,8 +35,8 @@ MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& resu
     if (MaybeFailure failed = minify_options_from_js(env, argv[2], *options)) return failed;
   }
 
-  MinifyResult minified =
-      run_minify(std::move(file_name), std::move(source_text), std::move(options), lone_surrogate);
+  MinifyResult minified = run_minify(std::move(file_name), std::move(source_text),
+                                     std::move(options), std::move(lone_surrogates));
   return minify_result_to_js(env, std::move(minified), result);
 }
 

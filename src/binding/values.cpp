@@ -94,8 +94,8 @@ MaybeFailure string_list_from_js(napi_env env, napi_value value, Vec<String>& ou
 }
 
 MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
-                                 std::optional<LoneSurrogate>& lone_surrogate) {
-  lone_surrogate.reset();
+                                 Vec<LoneSurrogate>& lone_surrogates) {
+  lone_surrogates.clear();
   if (MaybeFailure failed = string_from_js(env, value, out)) return failed;
   // Every lone surrogate shows up as U+FFFD in the UTF-8 text, so a text without U+FFFD (nearly
   // all of them) needs no second look.
@@ -106,7 +106,8 @@ MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
   auto* units = static_cast<char16_t*>(heap_alloc((length + 1) * sizeof(char16_t)));
   std::size_t written = 0;
   status = napi::get_value_string_utf16(env, value, units, length + 1, &written);
-  if (status == napi_ok) lone_surrogate = find_lone_surrogate(std::u16string_view(units, written));
+  if (status == napi_ok)
+    lone_surrogates = find_lone_surrogates(std::u16string_view(units, written));
   heap_free(units);
   if (status != napi_ok) return failure(status, "Failed to convert a JavaScript value to a string");
   return std::nullopt;

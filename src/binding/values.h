@@ -25,9 +25,9 @@ MaybeFailure type_of(napi_env env, napi_value value, napi_valuetype& out);
 MaybeFailure string_list_from_js(napi_env env, napi_value value, Vec<String>& out);
 
 // Reads a source text. The UTF-8 conversion replaces lone surrogates by U+FFFD, which would
-// silently change string values; when the text holds one, its first position is reported too.
+// silently change string values; where the text holds them is reported too.
 MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
-                                 std::optional<LoneSurrogate>& lone_surrogate);
+                                 Vec<LoneSurrogate>& lone_surrogates);
 
 MaybeFailure string_to_js(napi_env env, std::string_view text, napi_value& out);
 MaybeFailure optional_string_to_js(napi_env env, const std::optional<String>& text,

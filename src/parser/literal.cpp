@@ -176,6 +176,29 @@ ArenaStringView normalize_line_ends(ParserState& p, std::string_view text) {
   return builder.into_text();
 }
 
+// The raw text of a template part from `start` with every lone surrogate of the caller's text
+// written as its escape, which cooks to the same code unit.
+std::string_view with_lone_surrogate_escapes(ParserState& p, std::uint32_t start,
+                                             std::string_view text) {
+  constexpr char kDigits[] = "0123456789abcdef";
+  StringBuilder builder = StringBuilder::with_capacity(text.size() + 8, p.arena());
+  for (std::size_t i = 0; i < text.size();) {
+    const SourceLoneSurrogate* lone =
+        p.lexer.lone_surrogate_at(start + static_cast<std::uint32_t>(i));
+    if (lone == nullptr) {
+      builder.push_byte(static_cast<std::uint8_t>(text[i]));
+      ++i;
+      continue;
+    }
+    builder.write_string("\\u");
+    for (int shift = 12; shift >= 0; shift -= 4) {
+      builder.push_byte(static_cast<std::uint8_t>(kDigits[(lone->code_unit >> shift) & 0xF]));
+    }
+    i += 3;
+  }
+  return builder.into_text();
+}
+
 }  // namespace
 
 Expression parse_literal_expression(ParserState& p) {
@@ -265,7 +288,14 @@ TemplateElement parse_template_element(ParserState& p, bool tagged) {
   element.span = span;
   std::string_view text = p.source_of(span);
   element.cooked = token.escaped ? p.lexer.template_cooked_value(token) : ArenaStringView(text);
-  element.raw = normalize_line_ends(p, text);
+  std::string_view raw = text;
+  if (p.lexer.first_lone_surrogate_in(span.start, span.end) != nullptr) {
+    // Untagged, only the cooked value is seen, and an escape in the raw text keeps it; a tag
+    // reads the raw text itself, which cannot hold the code unit.
+    p.lexer.mark_lone_surrogates(span.start, span.end, !tagged);
+    if (!tagged) raw = with_lone_surrogate_escapes(p, span.start, text);
+  }
+  element.raw = normalize_line_ends(p, raw);
   element.tail = is_tail;
   element.lone_surrogates = token.lone_surrogates;
   p.bump();

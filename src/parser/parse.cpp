@@ -45,6 +45,7 @@ ParseOutput parse(Allocator& arena, std::string_view source_text, ParseOptions o
   for (const Comment& comment : lexer_comments) program.comments.push(comment);
 
   ParseOutput output;
+  output.lone_surrogate_represented = std::move(p.lexer.lone_surrogate_represented);
   if (p.fatal_error) {
     VelkDiagnostic fatal = std::move(*p.fatal_error);
     p.fatal_error.reset();

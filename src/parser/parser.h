@@ -191,6 +191,9 @@ struct ParseOutput {
   Program program;
   ModuleRecord module_record;
   Vec<Span> irregular_whitespace_spans;
+  // One entry per lone surrogate of the options: whether the literal that holds it keeps its
+  // value in a form the printer writes as an escape.
+  Vec<bool> lone_surrogate_represented;
   bool aborted = false;
   bool is_flow_source = false;
 };

@@ -19,6 +19,8 @@ ParserState::ParserState(Allocator& arena, std::string_view lexer_text, ParseOpt
       is_typescript(type.is_typescript()) {
   context = context::IN;
   if (type.is_module()) context |= context::AWAIT;
+  lexer.lone_surrogates = options.lone_surrogates;
+  lexer.lone_surrogate_represented.assign(options.lone_surrogates.size(), false);
   if (options.allow_top_level_return) context |= context::RETURN;
   if (type.is_typescript_definition()) context |= context::AMBIENT;
 }

@@ -68,6 +68,8 @@ struct ParseOptions {
   bool keep_parentheses = false;
   // Read `%Name(args)` as a V8 runtime call.
   bool allow_v8_runtime_calls = false;
+  // Where the caller's text held lone surrogates, sorted by offset; the text holds U+FFFD there.
+  std::span<const SourceLoneSurrogate> lone_surrogates;
 };
 
 // The grammar context byte. A production that changes bits for a sub-parse saves the whole byte

@@ -423,6 +423,8 @@ DirectivesAndStatements parse_directives_and_statements(ParserState& p, bool top
     if (in_prologue) {
       Directive directive;
       if (as_directive(p, statement, &directive)) {
+        // A directive prints as written.
+        p.lexer.mark_lone_surrogates(directive.span.start, directive.span.end, false);
         result.directives.push(directive);
         continue;
       }

@@ -197,6 +197,11 @@ class ProgramGenerator {
       `\`a\${${e()}}b\${${e()}}\${${this.pick(LITERALS)}}\``,
       `${this.pick(['"abc"', '[1, 2]', '""', '[]', e()])}["length"]`,
       `Number(${this.pick(LITERALS)})`,
+      // Lone surrogates written raw in the source: strings and templates keep their values,
+      // comments are dropped.
+      this.pick(['"\uD800"', '"a\uDC00b"', '"\uD83D".concat("\uDE00")', `("\uDBFF" + ${e()})`]),
+      `\`\uDBFF\${${e()}}\uDFFF\``,
+      this.pick([`(/* \uD800 */ ${e()})`, `(// \uDC00\n${e()})`]),
     ]);
   }
 

@@ -597,20 +597,28 @@ String check_pipeline(const std::uint8_t* data, std::size_t size) {
   std::optional<MinifyOptions> options;
   if ((name_choice & 0x80) == 0) options = minify_options(reader);
 
-  // Node's conversion has already put U+FFFD where a lone surrogate stood.
-  std::optional<LoneSurrogate> lone_surrogate;
+  // Node's conversion has already put U+FFFD where a lone surrogate stood: here every U+FFFD
+  // of the text stands for one.
+  Vec<LoneSurrogate> lone_surrogates;
   if ((name_choice & 0x40) != 0) {
-    std::size_t at = std::string_view(text).find(kReplacementCharacter);
-    if (at != std::string_view::npos) {
-      lone_surrogate = LoneSurrogate{static_cast<std::uint32_t>(at),
-                                     static_cast<std::uint16_t>(0xD800 + (name_choice & 0x3F))};
+    std::string_view view(text);
+    for (std::size_t at = view.find(kReplacementCharacter); at != std::string_view::npos;
+         at = view.find(kReplacementCharacter, at + 3)) {
+      lone_surrogates.push_back(
+          LoneSurrogate{static_cast<std::uint32_t>(at),
+                        static_cast<std::uint16_t>(0xD800 + (name_choice & 0x3F) * 32)});
     }
   }
+  // Where no escape, entity or character-code call can write U+FFFD itself, none may come out.
+  const bool text_holds_only_lone_surrogates =
+      !lone_surrogates.empty() &&
+      std::string_view(text).find_first_of("\\&") == std::string_view::npos &&
+      std::string_view(text).find("fromC") == std::string_view::npos;
 
   bool wants_map = options && options->sourcemap.value_or(false);
   std::optional<bool> module = options ? options->module : std::nullopt;
   MinifyResult result =
-      run_minify(to_heap_string(file_name), text, std::move(options), lone_surrogate);
+      run_minify(to_heap_string(file_name), text, std::move(options), std::move(lone_surrogates));
 
   for (const BindingError& error : result.errors) {
     for (const BindingErrorLabel& label : error.labels) {
@@ -626,6 +634,10 @@ String check_pipeline(const std::uint8_t* data, std::size_t size) {
   }
   if (failed) return String();
   if (wants_map && !result.map) return String("a call that asked for a source map returned none");
+  if (text_holds_only_lone_surrogates &&
+      std::string_view(result.code).find(kReplacementCharacter) != std::string_view::npos) {
+    return format_text("a lone surrogate reached the output as U+FFFD: {}", result.code);
+  }
 
   SourceType type = source_type_for(module, file_name);
   Allocator arena;

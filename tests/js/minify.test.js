@@ -5,6 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const vm = require('node:vm');
 const { Worker } = require('node:worker_threads');
 
 const root = path.join(__dirname, '..', '..');
@@ -326,11 +327,12 @@ test('worker threads minify at the same time and agree with the main thread', as
   await Promise.all(workers.map((worker) => worker.terminate()));
 });
 
-test('a lone surrogate in the source is reported, never replaced silently', () => {
+test('a lone surrogate that would print as written is reported, never replaced silently', () => {
+  // A pattern, the raw text a tag reads, and a hashbang print as written, and UTF-8 cannot.
   for (const [source, unit, offset] of [
-    ["let s = '\uD800';", 'D800', 9],
-    ['// \uDC00 in a comment', 'DC00', 3],
-    ['`\u00e9${x}\uDBFF`', 'DBFF', 7],
+    ["let s = /\uD800/;", 'D800', 9],
+    ['// \uDC00 in a comment\nt`\u00e9${x}\uDBFF`', 'DBFF', 28],
+    ['#!/bin/\uDC00\nx();', 'DC00', 7],
   ]) {
     const result = minify('x.js', source, { sourcemap: true });
     assert.strictEqual(result.code, '');
@@ -353,6 +355,34 @@ test('a lone surrogate in the source is reported, never replaced silently', () =
     assert.deepStrictEqual(result.errors, []);
     assert.strictEqual(result.code, source);
   }
+});
+
+test('a lone surrogate in a comment, a string or a template prints as an escape, or not at all', () => {
+  const cases = [
+    // file, source, code
+    ['x.js', '// \uD800\nlet a = 1;', 'let a=1;'],
+    ['x.js', '/* \uDC00 */ f(); <!-- \uD800\n', 'f();'],
+    ['x.js', 'let s = "\uD800"; f(s, \'\uDBFF\\n\uDFFFx\');', 'let s=`\\ud800`;f(s,`\\udbff\n\\udfffx`);'],
+    // A real U+FFFD beside one that stands for a lone surrogate.
+    ['x.js', 'f("\uFFFD\uD800");', 'f(`\uFFFD\\ud800`);'],
+    ['x.js', 'f(`a\uD800${b}c\uDC00`);', 'f(`a\\ud800${b}c\\udc00`);'],
+    ['x.js', 'f({ "\uD800": 1 });', 'f({"\\ud800":1});'],
+    // Dropped code never reaches the output.
+    ['x.js', 'if (0) f("\uD800");', ''],
+    ['x.mjs', 'const unused = `\uD800`;', ''],
+    ['x.ts', 'let a: string = "\uD800"; f(a);', 'f(`\\ud800`);'],
+  ];
+  for (const [fileName, source, code] of cases) {
+    assert.deepStrictEqual(minify(fileName, source, { mangle: false }), { code, errors: [] }, source);
+  }
+  // Printed escapes hold the same values: the two programs agree.
+  const source = 'globalThis.out = ["\uD800", `x\uDC00${1}`, "\uD83D" + "\uDE00", "\uDBFF".length];';
+  const run = (code) => {
+    const context = {};
+    vm.runInNewContext(code, context);
+    return JSON.stringify(context.out);
+  };
+  assert.deepStrictEqual(run(minify('x.js', source).code), run(source));
 });
 
 test('letters and marks of Unicode 15.1 to 17 are identifiers, and print as ones', () => {

@@ -41,6 +41,24 @@ VelkDiagnostic lone_surrogate_error(const LoneSurrogate& found) {
           "Write it as the escape sequence \\u{} so that its value survives minification", hex));
 }
 
+// The first lone surrogate that would reach the output as U+FFFD: one outside every comment
+// (which the call never prints) that the parser could not keep as an escape.
+const LoneSurrogate* first_unprintable(const Vec<LoneSurrogate>& lone_surrogates,
+                                       const ParseOutput& parsed) {
+  const ArenaVector<Comment>& comments = parsed.program.comments;
+  std::size_t comment = 0;
+  for (std::size_t i = 0; i < lone_surrogates.size(); ++i) {
+    if (i < parsed.lone_surrogate_represented.size() && parsed.lone_surrogate_represented[i]) {
+      continue;
+    }
+    std::uint32_t offset = lone_surrogates[i].offset;
+    while (comment < comments.size() && comments[comment].end <= offset) ++comment;
+    if (comment < comments.size() && comments[comment].start <= offset) continue;
+    return &lone_surrogates[i];
+  }
+  return nullptr;
+}
+
 CodegenSettings codegen_settings_for(const MinifyOptions& options, const MinifierSettings& minifier,
                                      std::string_view file_name) {
   CodegenSettings settings;
@@ -71,14 +89,11 @@ CodegenSettings codegen_settings_for(const MinifyOptions& options, const Minifie
 }  // namespace
 
 MinifyResult run_minify(String file_name, String source_text, std::optional<MinifyOptions> options,
-                        std::optional<LoneSurrogate> lone_surrogate) {
+                        Vec<LoneSurrogate> lone_surrogates) {
   if (!options) options.emplace();
   MinifierSettings settings;
   if (std::optional<String> error = minifier_options_from(*options, settings)) {
     return single_error_result(file_name, source_text, VelkDiagnostic::error(DiagText(*error)));
-  }
-  if (lone_surrogate) {
-    return single_error_result(file_name, source_text, lone_surrogate_error(*lone_surrogate));
   }
 
   MinifyResult result;
@@ -87,7 +102,18 @@ MinifyResult run_minify(String file_name, String source_text, std::optional<Mini
     SourceType source_type = source_type_for(options->module, file_name);
     ParseOptions parse_options;
     parse_options.keep_parentheses = true;
+    Vec<SourceLoneSurrogate> lone_places;
+    lone_places.reserve(lone_surrogates.size());
+    for (const LoneSurrogate& lone : lone_surrogates) {
+      lone_places.push_back(SourceLoneSurrogate{lone.offset, lone.code_unit});
+    }
+    parse_options.lone_surrogates = lone_places;
     ParseOutput parsed = parse(arena, source_text, parse_options, source_type);
+    if (const LoneSurrogate* unprintable = first_unprintable(lone_surrogates, parsed)) {
+      LoneSurrogate found = *unprintable;
+      arena.release();
+      return single_error_result(file_name, source_text, lone_surrogate_error(found));
+    }
 
     MinifierOutput minified = run_minifier(settings, arena, parsed.program);
 

@@ -12,10 +12,11 @@
 
 namespace velk {
 
-// Never fails and throws nothing. `lone_surrogate` is where the caller's text held a UTF-16 code
-// unit that UTF-8 cannot carry; such a text is not minified, since every conversion of it would
-// change the program.
+// Never fails and throws nothing. `lone_surrogates` are where the caller's text held UTF-16 code
+// units that UTF-8 cannot carry (U+FFFD stands in each place), in order. One in a comment is
+// never printed, and one in a string or an untagged template prints as its escape; anywhere else
+// the text is not minified, since printing it would change the program.
 MinifyResult run_minify(String file_name, String source_text, std::optional<MinifyOptions> options,
-                        std::optional<LoneSurrogate> lone_surrogate = std::nullopt);
+                        Vec<LoneSurrogate> lone_surrogates = {});
 
 }  // namespace velk

@@ -72,6 +72,8 @@ RegExpToken Lexer::read_regex(TokenKind current_kind) {
     }
     ++source.position;
   }
+  // A pattern keeps its source text, which is what `source` reads back: no escape may stand in.
+  mark_lone_surrogates(token.start, source.offset(), false);
   result.token = finish_token(TokenKind::RegExp);
   return result;
 }
@@ -91,7 +93,11 @@ LexToken Lexer::read_jsx_child() {
   const std::uint8_t* p = lexer_detail::scan_until(source, source.position, kJsxTextStop);
   source.position = p;
   if (p >= source.end) return finish_token(TokenKind::Eof);
-  if (*p == '<' || *p == '{') return finish_token(TokenKind::JSXText);
+  if (*p == '<' || *p == '{') {
+    // JSX text has no escapes.
+    mark_lone_surrogates(token.start, source.offset(), false);
+    return finish_token(TokenKind::JSXText);
+  }
   // A raw `>` or `}` must be written as an expression or an entity in JSX text.
   std::uint32_t at = source.offset();
   if (*p == '}') {

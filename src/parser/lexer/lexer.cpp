@@ -2,6 +2,8 @@
 
 #include "parser/lexer/lexer.h"
 
+#include <algorithm>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,8 +55,8 @@ const std::uint8_t* CommentEndFinder::find(const std::uint8_t* from,
   while (end - from >= 17) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 1));
-    const int pairs = _mm_movemask_epi8(
-        _mm_and_si128(_mm_cmpeq_epi8(here, star), _mm_cmpeq_epi8(next, slash)));
+    const int pairs =
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, star), _mm_cmpeq_epi8(next, slash)));
     if (pairs != 0) return from + __builtin_ctz(static_cast<unsigned>(pairs));
     from += 16;
   }
@@ -72,6 +74,26 @@ Lexer::Lexer(Allocator& arena, std::string_view source_text, SourceType type)
   source.position = bytes;
   source.scan_limit = source_text.size() >= 32 ? source.end - 32 : nullptr;
   token.is_on_new_line = true;
+}
+
+const SourceLoneSurrogate* Lexer::first_lone_surrogate_in(std::uint32_t from,
+                                                          std::uint32_t to) const {
+  if (lone_surrogates.empty()) return nullptr;
+  auto it = std::lower_bound(
+      lone_surrogates.begin(), lone_surrogates.end(), from,
+      [](const SourceLoneSurrogate& lone, std::uint32_t offset) { return lone.offset < offset; });
+  if (it == lone_surrogates.end() || it->offset >= to) return nullptr;
+  return &*it;
+}
+
+void Lexer::mark_lone_surrogates(std::uint32_t from, std::uint32_t to, bool represented) {
+  for (const SourceLoneSurrogate* lone = first_lone_surrogate_in(from, to);
+       lone != nullptr && lone != lone_surrogates.data() + lone_surrogates.size() &&
+       lone->offset < to;
+       ++lone) {
+    lone_surrogate_represented[static_cast<std::size_t>(lone - lone_surrogates.data())] =
+        represented;
+  }
 }
 
 void Lexer::attach_pending_comments(std::uint32_t token_start) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "allocator/allocator.h"
@@ -114,6 +115,13 @@ struct CommentEndFinder {
   const std::uint8_t* find(const std::uint8_t* from, const std::uint8_t* end) const;
 };
 
+// A UTF-16 code unit of the caller's text that UTF-8 cannot carry: the text holds U+FFFD at
+// `offset` in its place.
+struct SourceLoneSurrogate {
+  std::uint32_t offset = 0;
+  std::uint16_t code_unit = 0;
+};
+
 struct Lexer {
   Lexer(Allocator& arena, std::string_view source_text, SourceType type);
 
@@ -133,6 +141,19 @@ struct Lexer {
   SourceType source_type;
   // Set by the JSX parser while it reads the value of a JSX attribute.
   bool in_jsx_attribute_value = false;
+  // The caller's lone surrogates, by offset. One is `represented` once the literal that holds it
+  // keeps its value in a form the printer can write (an escape); any other reading leaves or
+  // sets it unrepresented, and the last reading of a place counts.
+  std::span<const SourceLoneSurrogate> lone_surrogates;
+  Vec<bool> lone_surrogate_represented;
+
+  // The first lone surrogate in [from, to), or null.
+  const SourceLoneSurrogate* first_lone_surrogate_in(std::uint32_t from, std::uint32_t to) const;
+  // The lone surrogate at `offset`, or null.
+  const SourceLoneSurrogate* lone_surrogate_at(std::uint32_t offset) const {
+    return first_lone_surrogate_in(offset, offset + 1);
+  }
+  void mark_lone_surrogates(std::uint32_t from, std::uint32_t to, bool represented);
 
   // The next token in normal mode. After the end of the text it is `Eof` every time.
   LexToken next_token();

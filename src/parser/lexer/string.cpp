@@ -255,20 +255,31 @@ TokenKind read_string_slow(Lexer& lexer, std::uint8_t quote, const std::uint8_t*
   StringBuilder builder =
       builder_with_prefix(*lexer.allocator, bytes_between(body, source.position));
   for (;;) {
-    // On a backslash.
+    // On a backslash, or on the U+FFFD that stands for one of the caller's lone surrogates.
     std::uint32_t escape_start = source.offset();
-    ++source.position;
-    if (source.at_end()) return unterminated_string_to_end(lexer);
-    bool valid = true;
-    read_escape(lexer, builder, /*in_template=*/false, valid);
-    if (!valid) {
-      lexer.error(diagnostics::invalid_escape_sequence(Span(escape_start, source.offset())));
+    if (*source.position == 0xEF) {
+      write_lone_surrogate(lexer, builder, lexer.lone_surrogate_at(escape_start)->code_unit);
+      lexer.mark_lone_surrogates(escape_start, escape_start + 1, true);
+      source.position += 3;
+    } else {
+      ++source.position;
+      if (source.at_end()) return unterminated_string_to_end(lexer);
+      bool valid = true;
+      read_escape(lexer, builder, /*in_template=*/false, valid);
+      if (!valid) {
+        lexer.error(diagnostics::invalid_escape_sequence(Span(escape_start, source.offset())));
+      }
     }
     const std::uint8_t* run = source.position;
     for (;;) {
       const std::uint8_t* p = scan_until(source, source.position, stop);
       if (p >= source.end) return unterminated_string_to_end(lexer);
       std::uint8_t byte = *p;
+      if (byte == 0xEF && lexer.lone_surrogate_at(source.offset_of(p)) != nullptr) {
+        builder.write_string(bytes_between(run, p));
+        source.position = p;
+        break;
+      }
       if (byte == 0xEF) {
         const std::uint8_t* after = source.end - p >= 3 ? p + 3 : source.end;
         if (lexer.token.lone_surrogates && is_replacement_character_at(source, p)) {
@@ -302,6 +313,8 @@ TokenKind read_jsx_attribute_string(Lexer& lexer, std::uint8_t quote) {
     return TokenKind::Eof;
   }
   source.position = static_cast<const std::uint8_t*>(close) + 1;
+  // Plain text has no escape to write a lone surrogate with.
+  lexer.mark_lone_surrogates(source.offset_of(body), source.offset(), false);
   return TokenKind::Str;
 }
 
@@ -356,6 +369,14 @@ TokenKind read_template_slow(Lexer& lexer, TokenKind substitution_kind, TokenKin
         continue;
       default: {  // 0xEF
         const std::uint8_t* after = source.end - p >= 3 ? p + 3 : source.end;
+        if (const SourceLoneSurrogate* lone = lexer.lone_surrogate_at(source.offset_of(p))) {
+          // Cooked to the code unit itself; the parser decides what the raw text holds.
+          builder.write_string(bytes_between(run, p));
+          write_lone_surrogate(lexer, builder, lone->code_unit);
+          run = after;
+          source.position = after;
+          continue;
+        }
         if (lexer.token.lone_surrogates && is_replacement_character_at(source, p)) {
           builder.write_string(bytes_between(run, after));
           builder.write_string("fffd");
@@ -378,6 +399,11 @@ TokenKind handle_string(Lexer& lexer) {
   const std::uint8_t* p =
       scan_until(source, body, quote == '"' ? kDoubleQuoteStop : kSingleQuoteStop);
   if (p >= source.end) return unterminated_string_to_end(lexer);
+  if (const SourceLoneSurrogate* lone =
+          lexer.first_lone_surrogate_in(source.offset_of(body), source.offset_of(p))) {
+    source.position = source.start + lone->offset;
+    return read_string_slow(lexer, quote, body);
+  }
   std::uint8_t byte = *p;
   if (byte == quote) {
     source.position = p + 1;
@@ -400,8 +426,14 @@ TokenKind read_template_part(Lexer& lexer, TokenKind substitution_kind, TokenKin
   const std::uint8_t* body = source.position;
   const std::uint8_t* p = body;
   for (;;) {
+    const std::uint8_t* scanned_from = p;
     p = scan_until(source, p, kTemplateStop);
     if (p >= source.end) return unterminated_string_to_end(lexer);
+    if (const SourceLoneSurrogate* lone =
+            lexer.first_lone_surrogate_in(source.offset_of(scanned_from), source.offset_of(p))) {
+      source.position = source.start + lone->offset;
+      return read_template_slow(lexer, substitution_kind, end_kind, body);
+    }
     std::uint8_t byte = *p;
     if (byte == '$') {
       ++p;

@@ -94,10 +94,10 @@ TEST(RunMinify, AnInvalidOptionStopsBeforeParsing) {
 }
 
 TEST(RunMinify, ALoneSurrogateIsReportedWithItsPlace) {
-  // Node's UTF-8 conversion has put U+FFFD where the surrogate stood.
-  LoneSurrogate found{9, 0xD800};
+  // Node's UTF-8 conversion has put U+FFFD where the surrogate stood; a pattern keeps its text.
+  Vec<LoneSurrogate> found{{9, 0xD800}};
   MinifyResult result = run_minify(to_heap_string("x.js"),
-                                   to_heap_string("let s = '\xEF\xBF\xBD';"), std::nullopt, found);
+                                   to_heap_string("let s = /\xEF\xBF\xBD/;"), std::nullopt, found);
   EXPECT_EQ(result.code, "");
   ASSERT_EQ(result.errors.size(), 1u);
   EXPECT_EQ(result.errors[0].message,
