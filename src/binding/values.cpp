@@ -13,8 +13,6 @@ namespace velk {
 
 namespace {
 
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
 // Throws a new Error with the given `code` and `message`. When even that cannot be made, nothing
 // more can be done from here: the call still returns without a value.
 void throw_error(napi_env env, std::string_view code_name, std::string_view text) {
@@ -96,18 +94,17 @@ MaybeFailure string_list_from_js(napi_env env, napi_value value, Vec<String>& ou
 MaybeFailure source_text_from_js(napi_env env, napi_value value, String& out,
                                  Vec<LoneSurrogate>& lone_surrogates) {
   lone_surrogates.clear();
-  if (MaybeFailure failed = string_from_js(env, value, out)) return failed;
-  // Every lone surrogate shows up as U+FFFD in the UTF-8 text, so a text without U+FFFD (nearly
-  // all of them) needs no second look.
-  if (out.find(kReplacementCharacter) == String::npos) return std::nullopt;
+  // The text is read as UTF-16 and converted here: the host hands over UTF-16 by copying (or
+  // widening) its own units, where its UTF-8 reads cost about ten instructions a character each
+  // for a string that holds anything outside Latin-1 (one "µ" in a bundle is enough).
   std::size_t length = 0;
   napi_status status = napi::get_value_string_utf16(env, value, nullptr, 0, &length);
   if (status != napi_ok) return failure(status, "Failed to convert a JavaScript value to a string");
+  // Not zero-filled first: the host writes every unit.
   auto* units = static_cast<char16_t*>(heap_alloc((length + 1) * sizeof(char16_t)));
   std::size_t written = 0;
   status = napi::get_value_string_utf16(env, value, units, length + 1, &written);
-  if (status == napi_ok)
-    lone_surrogates = find_lone_surrogates(std::u16string_view(units, written));
+  if (status == napi_ok) utf16_to_utf8(std::u16string_view(units, written), out, lone_surrogates);
   heap_free(units);
   if (status != napi_ok) return failure(status, "Failed to convert a JavaScript value to a string");
   return std::nullopt;

@@ -370,14 +370,81 @@ TEST(LoneSurrogates, FoundWithTheirUtf8Offset) {
       {std::u16string(u"\u00e9\u4e2d") + char16_t(0xDC00), 5, 0xDC00},
       {std::u16string(u"x") + char16_t(0xD83D) + u"y", 1, 0xD83D},  // high surrogate, no low
       {std::u16string(u"\U0001F600") + char16_t(0xDBFF), 4, 0xDBFF},
+      // Past a run of sixteen ASCII units, which is converted as one block.
+      {std::u16string(u"0123456789abcdefg") + char16_t(0xDC01), 17, 0xDC01},
   };
   for (const Case& c : cases) {
-    std::optional<LoneSurrogate> found = find_lone_surrogate(c.text);
-    ASSERT_EQ(found.has_value(), c.offset.has_value());
-    if (found) {
-      EXPECT_EQ(found->offset, *c.offset);
-      EXPECT_EQ(found->code_unit, c.unit);
+    String utf8;
+    Vec<LoneSurrogate> found;
+    utf16_to_utf8(c.text, utf8, found);
+    ASSERT_EQ(found.empty(), !c.offset.has_value());
+    if (c.offset) {
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].offset, *c.offset);
+      EXPECT_EQ(found[0].code_unit, c.unit);
+      EXPECT_EQ(std::string_view(utf8).substr(*c.offset, 3), "\xEF\xBF\xBD");
     }
+  }
+}
+
+// The conversion gives what the standard library's does, on every shape of text: ASCII runs longer
+// and shorter than a block, characters of every UTF-8 length at every position in a block, pairs
+// split across a block's end, and several lone surrogates.
+TEST(LoneSurrogates, ConversionMatchesAPlainEncoder) {
+  const char16_t pieces[][3] = {{u'a', 0, 0},    {0x7F, 0, 0},  {0xE9, 0, 0},       {0x7FF, 0, 0},
+                                {0x800, 0, 0},   {0xFFFF, 0, 0}, {0xD83D, 0xDE00, 0}, {0xD800, 0, 0},
+                                {0xDFFF, 0, 0},  {0xDBFF, u'z', 0}};
+  std::uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 400; ++round) {
+    std::u16string text;
+    std::string expected;
+    std::vector<std::uint32_t> lone_offsets;
+    const int parts = static_cast<int>(next() % 40);
+    for (int p = 0; p < parts; ++p) {
+      if (next() % 3 != 0) {
+        for (unsigned k = next() % 20; k > 0; --k) {
+          text += char16_t(u'A' + k % 26);
+          expected += static_cast<char>('A' + k % 26);
+        }
+        continue;
+      }
+      const char16_t* piece = pieces[next() % std::size(pieces)];
+      for (int k = 0; k < 3 && piece[k]; ++k) text += piece[k];
+    }
+    // The expected UTF-8, written unit by unit.
+    expected.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      std::uint32_t cp = text[i];
+      if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+          text[i + 1] <= 0xDFFF) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00u);
+      } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+        lone_offsets.push_back(static_cast<std::uint32_t>(expected.size()));
+        cp = 0xFFFD;
+      }
+      if (cp < 0x80) {
+        expected += static_cast<char>(cp);
+      } else if (cp < 0x800) {
+        expected += static_cast<char>(0xC0 | (cp >> 6));
+        expected += static_cast<char>(0x80 | (cp & 0x3F));
+      } else if (cp < 0x10000) {
+        expected += static_cast<char>(0xE0 | (cp >> 12));
+        expected += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        expected += static_cast<char>(0x80 | (cp & 0x3F));
+      } else {
+        expected += static_cast<char>(0xF0 | (cp >> 18));
+        expected += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        expected += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        expected += static_cast<char>(0x80 | (cp & 0x3F));
+      }
+    }
+    String utf8;
+    Vec<LoneSurrogate> found;
+    utf16_to_utf8(text, utf8, found);
+    ASSERT_EQ(std::string_view(utf8), std::string_view(expected)) << "round " << round;
+    ASSERT_EQ(found.size(), lone_offsets.size()) << "round " << round;
+    for (std::size_t k = 0; k < found.size(); ++k) EXPECT_EQ(found[k].offset, lone_offsets[k]);
   }
 }
 
