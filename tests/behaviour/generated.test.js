@@ -7,7 +7,7 @@ const assert = require('node:assert');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { checkGenerated } = require('./generated');
-const { NamesProgramGenerator } = require('./generator');
+const { NamesProgramGenerator, ProgramGenerator } = require('./generator');
 const harness = require('./harness');
 
 const seed = Number(process.env.VELK_BEHAVIOUR_SEED || 1);
@@ -55,4 +55,26 @@ test('generated modules behave the same after minify with the default options', 
 
 test('generated modules export the same names and values after minify with mangle.toplevel', () => {
   checkModules({ mangle: { toplevel: true } });
+});
+
+// Later passes leave out the functions in which nothing can change; the variable makes every pass
+// walk every function. The two must print the same program, as a script and as a module.
+test('generated programs minify the same when every pass walks every function', () => {
+  const variable = 'VELK_WALK_EVERY_FUNCTION';
+  const differences = [];
+  for (let i = 0; i < count && differences.length < 3; i++) {
+    const source = new ProgramGenerator(seed + i).program().join('\n');
+    for (const name of ['input.js', 'input.mjs']) {
+      const partial = harness.minifyOrThrow(name, source, { mangle: false });
+      process.env[variable] = '1';
+      let whole;
+      try {
+        whole = harness.minifyOrThrow(name, source, { mangle: false });
+      } finally {
+        delete process.env[variable];
+      }
+      if (partial !== whole) differences.push(`seed ${seed + i} (${name}):\n${partial}\n--- walking everything\n${whole}`);
+    }
+  }
+  assert.deepStrictEqual(differences, []);
 });

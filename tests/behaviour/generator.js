@@ -470,6 +470,23 @@ class ProgramGenerator {
     return text;
   }
 
+  // A closure in which a rewrite depends on a fact that another function changes: an empty
+  // function declared after its caller, a dead write or read in a nested function that leaves a
+  // binding constant or unused, a function whose only call is dead taking its callee with it.
+  laterFacts(scope) {
+    const e = () => this.expression(scope, 2);
+    const literal = () => this.pick(['0', '1', '"s"', 'true', 'null', 'undefined', '2n']);
+    const [a, b, x] = [this.fresh('f'), this.fresh('f'), this.fresh('v')];
+    const shapes = [
+      `function ${a}() { log(${e()}); ${b}(${e()}); } function ${b}() {} ${a}(); return 1;`,
+      `let ${x} = ${literal()}; const ${a} = () => { if (false) ${x} = ${e()}; }; ${a}(); return [() => ${x}, () => typeof ${x}].map((f) => f());`,
+      `var ${x} = ${literal()}; function ${a}() { ${x} = ${e()}; } ${a}(); if (false) log(${x}); return 2;`,
+      `function ${b}() { log(${e()}); } function ${a}() { ${b}(); } if (${this.pick(['false', '0', '""', 'null'])}) ${a}(); return 3;`,
+      `const ${x} = ${literal()}; function ${a}() { return function () { return [${x}, typeof ${x}]; }; } return ${a}()();`,
+    ];
+    return `log((function () { ${this.pick(shapes)} })());`;
+  }
+
   // Locals, assignments and classes that nothing reads (named `u`, so no other generated code
   // reads them), their effects, and the names that are read without being named: `arguments`
   // aliasing a sloppy parameter, a closure, a sloppy block function.
@@ -596,7 +613,7 @@ class ProgramGenerator {
     for (let i = 0; i < count; i++) {
       const choice = this.int(10);
       if (choice < 2) {
-        items.push(this.functionItem(scope));
+        items.push(choice === 1 && this.chance(0.5) ? guarded(this.laterFacts(scope)) : this.functionItem(scope));
       } else if (choice < 3) {
         const [declaration, uses] = this.classItem(scope);
         items.push(declaration, guarded(uses));

@@ -261,6 +261,8 @@ for (const library of libraries) {
     // Minified code is input like any other: a second round must neither fail nor change what the
     // code does.
     const twice = harness.minifyOrThrow(name, minified, options);
+    // The compress loop stops at its fixed point: what it leaves, it leaves as it is.
+    assert.ok(twice === minified, 'a second round changed the minified bundle');
     const expected = canonical(library.workload(await loadBundle(library, 'original', source)));
     const actual = canonical(library.workload(await loadBundle(library, 'minified', minified)));
     assert.ok(expected.length > 50, `the workload gave too little to compare: ${expected}`);

@@ -233,6 +233,10 @@ TEST(CompressLoop, AFactChangedElsewhereIsFollowedUpWhereTheSymbolIsUsed) {
       // `f` goes in the second pass without its body being walked: its call of `g` goes with it,
       // and `g` in the third.
       {"function g(){ h() } function f(){ g() } if (false) f();", ""},
+      // The dead read after the jump goes in the first pass, which says so: `x` is unused in the
+      // second.
+      {"export function k(){ var x = g(); function h(){ x = 1 } h(); return; x; }",
+       "export function k(){g()}"},
       // Still read: nothing to follow up.
       {"export function a(){ g(); } function g(){ h() }",
        "export function a(){g()}function g(){h()}", "`g` does something"},

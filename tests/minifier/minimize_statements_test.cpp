@@ -27,8 +27,8 @@ TEST(MinimizeStatements, ListsShrink) {
       {"a();b();", "a(),b();"},
       {";;a();;", "a();"},
       {"{a();var x=1}b(x);", "a();var x=1;b(x);"},
-      {"function f(){return g(a);foo();var a=2;function g(){}}",
-       "function f(){return g(a);function g(){}var a}"},
+      // Dropping `foo()` asks for another pass, in which the call of the empty `g` folds.
+      {"function f(){return g(a);foo();var a=2;function g(){}}", "function f(){a;return;var a}"},
       {"function f(){return 1;var a=2}", "function f(){return 1}"},
       {"function f(){var a;a=1;return a+a}", "function f(){var a=1;return a+a}"},
       {"function f(){var a=0,b;b=1;return a+b+a+b}", "function f(){var a=0,b=1;return a+b+a+b}"},

@@ -168,6 +168,20 @@ class StatementList {
       return;
     }
     kept_vars_.vars.insert(kept_vars_.vars.end(), found.vars.begin(), found.vars.end());
+    // Dropped code may have held the last read of a binding: the next pass must see it gone. A
+    // `var` without initializers comes back as it was, and asks for no other pass.
+    if (!is_bare_var_declaration(statement)) mark_changed();
+  }
+
+  static bool is_bare_var_declaration(Statement statement) {
+    if (statement.is_empty_statement()) return true;
+    if (!statement.is_variable_declaration()) return false;
+    const VariableDeclaration& declaration = *statement.as_variable_declaration();
+    if (declaration.kind != VariableDeclarationKind::Var) return false;
+    for (const VariableDeclarator& declarator : declaration.declarations) {
+      if (!declarator.init.is_absent() || !declarator.id.kind.is_binding_identifier()) return false;
+    }
+    return true;
   }
 
   void add(Statement statement) {

@@ -22,8 +22,8 @@ struct PeepholePass {
   // Index of the running pass, from 0.
   std::uint8_t iteration = 0;
 
-  // Later passes walk only the functions that held a rewrite in the pass before, and what
-  // encloses them.
+  // Later passes walk only the functions that held a rewrite in the pass before or whose facts
+  // it changed, and what encloses them (`RewrittenFunctions`).
   bool skip_function(const Function& node, PeepholeState& state) const;
   bool skip_arrow_function_expression(const ArrowFunctionExpression& node,
                                       PeepholeState& state) const;
