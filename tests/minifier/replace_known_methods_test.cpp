@@ -81,7 +81,9 @@ TEST(KnownMethods, LiteralIndexing) {
        "function g(a,b){f(1,b,1,2,1)}"},
       {"f('abc'[1],'abc'[2n],'\\ufffdx'[0])", "f(`b`,`c`,`\xEF\xBF\xBD`);"},
       {"f([a,g()][0])", "f([a,g()][0]);", "the call must stay"},
-      {"f([1,,2][1])", "f([1,,2][1]);", "a hole reads the prototype chain"},
+      // Built-in prototypes are taken to hold no indexed properties: a hole reads undefined.
+      {"f([1,,2][1])", "f(void 0);"},
+      {"f([1,,g()][1])", "f([1,,g()][1]);", "the call must stay"},
       {"f([...x][0],[1,...x][1],[1,2][5])", "f([...x][0],[1,...x][1],[1,2][5]);",
        "the position is unknown or past the end"},
       {"f('abc'[1.5],'abc'[-1],'abc'[3])", "f(`abc`[1.5],`abc`[-1],`abc`[3]);",

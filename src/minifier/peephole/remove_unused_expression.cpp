@@ -221,6 +221,17 @@ class UnusedValue {
  public:
   explicit UnusedValue(PeepholeState& state) : state_(state), arena_(*state.allocator) {}
 
+  ArenaVector<Expression> kept_arguments(ArenaVector<Argument>& list, std::uint32_t depth) {
+    ArenaVector<Expression> pieces(arena_);
+    for (Argument& argument : list) {
+      Expression piece = argument.is_spread_element()
+                             ? spread_as_array(argument.as_spread_element())
+                             : argument.as_expression();
+      if (!remove(&piece, depth + 1)) pieces.push(piece);
+    }
+    return pieces;
+  }
+
   bool remove(Expression* slot, std::uint32_t depth) {
     if (depth >= kMaxDepth) return expression_is_droppable(*slot, state_);
     switch (slot->tag) {
@@ -240,7 +251,8 @@ class UnusedValue {
         return remove(slot, depth + 1);
       case ExpressionKind::CallExpression: {
         CallExpression& call = *slot->as_call_expression();
-        if (call.pure && state_.side_effect_settings.annotations) {
+        if ((call.pure && state_.side_effect_settings.annotations) ||
+            calls_pure_function(call, state_)) {
           return arguments(slot, call.arguments, call.span, depth);
         }
         if (call.arguments.empty() && !call.optional) return immediate_call(slot, depth);
@@ -291,7 +303,8 @@ class UnusedValue {
   }
 
   // `(() => e)()` does what `e` does, and a function without parameters or statements called
-  // at once does nothing. Parameters are not looked into: their defaults and patterns run.
+  // at once does nothing (an async one only makes a promise). Parameters are not looked into: their
+  // defaults and patterns run.
   bool immediate_call(Expression* slot, std::uint32_t depth) {
     const Expression callee = slot->as_call_expression()->callee;
     if (callee.is_function_expression()) {
@@ -307,8 +320,9 @@ class UnusedValue {
     if (!callee.is_arrow_function_expression()) return expression_is_droppable(*slot, state_);
     const ArrowFunctionExpression& arrow = *callee.as_arrow_function_expression();
     ArenaVector<Statement>& statements = arrow.body->statements;
-    if (arrow.async || !arrow.params->items.empty() || arrow.params->rest != nullptr ||
-        !arrow.body->directives.empty() || statements.size() > 1) {
+    if (!arrow.params->items.empty() || arrow.params->rest != nullptr ||
+        !arrow.body->directives.empty() || statements.size() > 1 ||
+        (arrow.async && !statements.empty())) {
       return expression_is_droppable(*slot, state_);
     }
     Expression* inner = nullptr;
@@ -330,14 +344,7 @@ class UnusedValue {
 
   // A call marked pure may go with its callee; its arguments are still evaluated.
   bool arguments(Expression* slot, ArenaVector<Argument>& list, Span span, std::uint32_t depth) {
-    ArenaVector<Expression> pieces(arena_);
-    for (Argument& argument : list) {
-      Expression piece = argument.is_spread_element()
-                             ? spread_as_array(argument.as_spread_element())
-                             : argument.as_expression();
-      if (!remove(&piece, depth + 1)) pieces.push(piece);
-    }
-    return finish(slot, pieces, span);
+    return finish(slot, kept_arguments(list, depth), span);
   }
 
   // The elements do what they do; an array that keeps a spread stays an array, since spreading
@@ -664,6 +671,11 @@ class UnusedValue {
 
 bool remove_unused_expression(Expression* slot, PeepholeState& state) {
   return UnusedValue(state).remove(slot, 0);
+}
+
+ArenaVector<Expression> remove_unused_arguments(ArenaVector<Argument>& arguments,
+                                                PeepholeState& state) {
+  return UnusedValue(state).kept_arguments(arguments, 0);
 }
 
 bool unused_binding_may_go(SymbolId symbol, const PeepholeState& state) {
