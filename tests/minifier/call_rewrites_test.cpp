@@ -14,9 +14,7 @@ TEST(CallRewrites, SpreadsAndIndirectCalls) {
   const FoldCase cases[] = {
       {"f(...[1,2,3]);f(...a,...[b]);f(...[])", "f(1,2,3),f(...a,b),f();"},
       {"new Foo(...[...[]])", "new Foo;"},
-      // Built-in prototypes are taken to hold no indexed properties: a hole spreads undefined.
-      {"f(...[1,,3]);new F(...[,])", "f(1,void 0,3),new F(void 0);"},
-      {"f(...[1].concat(a))", "f(...[1].concat(a));", "not an array literal when spread"},
+      {"f(...[1,,3])", "f(...[1,,3]);", "a hole reads the prototype chain"},
       {"Object(a.b)(c)", "(0,a.b)(c);"},
       {"Object(...a)(c);Object(a,b)(c)", "Object(...a)(c),Object(a,b)(c);",
        "not a single plain argument"},

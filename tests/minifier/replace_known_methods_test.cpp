@@ -8,6 +8,7 @@
 namespace velk {
 namespace {
 
+using testing::compress;
 using testing::expect_folds;
 
 TEST(KnownMethods, MathPow) {
@@ -81,9 +82,7 @@ TEST(KnownMethods, LiteralIndexing) {
        "function g(a,b){f(1,b,1,2,1)}"},
       {"f('abc'[1],'abc'[2n],'\\ufffdx'[0])", "f(`b`,`c`,`\xEF\xBF\xBD`);"},
       {"f([a,g()][0])", "f([a,g()][0]);", "the call must stay"},
-      // Built-in prototypes are taken to hold no indexed properties: a hole reads undefined.
-      {"f([1,,2][1])", "f(void 0);"},
-      {"f([1,,g()][1])", "f([1,,g()][1]);", "the call must stay"},
+      {"f([1,,2][1])", "f([1,,2][1]);", "a hole reads the prototype chain"},
       {"f([...x][0],[1,...x][1],[1,2][5])", "f([...x][0],[1,...x][1],[1,2][5]);",
        "the position is unknown or past the end"},
       {"f('abc'[1.5],'abc'[-1],'abc'[3])", "f(`abc`[1.5],`abc`[-1],`abc`[3]);",
@@ -99,6 +98,19 @@ TEST(KnownMethods, LiteralIndexing) {
       {"f(delete 'abc'[1])", "f(delete`abc`[1]);", "deleting an index answers false"},
       {"[o.m][0]();[o.m][0]`x`", "[o.m][0](),[o.m][0]`x`;", "a method keeps its object"},
   });
+}
+
+// The receiver is recognised through the TypeScript wrappers, as constant evaluation does.
+TEST(KnownMethods, GlobalsThroughTypeScriptWrappers) {
+  const SourceType ts = *SourceType::from_file_name("a.ts");
+  const CompressSettings settings = CompressSettings::defaults();
+  EXPECT_EQ(compress("export function f(x){return[(Math as any).pow(x,3),Math!.pow(x,2),(Array as "
+                     "any).of(x)]}",
+                     settings, ts),
+            "export function f(x){return[x**3,x**2,[x]]}");
+  EXPECT_EQ(compress("export function f(Math,x){return(Math as any).pow(x,3)}", settings, ts),
+            "export function f(Math,x){return(Math as any).pow(x,3)}")
+      << "a local Math";
 }
 
 }  // namespace

@@ -26,13 +26,16 @@ bool is_global_named(Expression e, std::string_view name, const PeepholeState& s
   return is_global_identifier_named(e, name, state);
 }
 
-// A spread of an array literal. A hole spreads as `undefined` (built-in prototypes are taken to
-// hold no indexed properties).
+// A spread of an array literal without holes: a hole would read the prototype chain.
 const ArrayExpression* inlinable_spread(Argument argument) {
   if (argument.tag != ArgumentKind::SpreadElement) return nullptr;
   const Expression spread = argument.as_spread_element()->argument;
   if (spread.tag != ExpressionKind::ArrayExpression) return nullptr;
-  return spread.as_array_expression();
+  const ArrayExpression* array = spread.as_array_expression();
+  for (const ArrayExpressionElement& element : array->elements) {
+    if (element.is_elision()) return nullptr;
+  }
+  return array;
 }
 
 // `f(...[a, b])` is `f(a, b)`. Out of line: the test in `inline_array_spreads` runs at every
@@ -56,11 +59,6 @@ const ArrayExpression* inlinable_spread(Argument argument) {
       continue;
     }
     for (const ArrayExpressionElement& element : array->elements) {
-      if (element.is_elision()) {
-        const Expression undefined_value = make_void_zero(arena, element.as_elision());
-        result.push(Argument(static_cast<ArgumentKind>(undefined_value.tag), undefined_value.ptr));
-        continue;
-      }
       result.push(Argument(static_cast<ArgumentKind>(element.tag), element.ptr));
     }
   }

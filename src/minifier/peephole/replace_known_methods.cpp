@@ -298,8 +298,8 @@ std::optional<Expression> fold_index_access(Expression& object, std::uint32_t in
       // Past a spread the positions are unknown.
       if (i == elements.size() || elements[i].is_spread_element()) return std::nullopt;
     }
-    // A hole reads `undefined` (built-in prototypes are taken to hold no indexed properties).
-    if (elements[index].is_elision()) return make_void_zero(arena, span);
+    // A hole reads the prototype chain.
+    if (elements[index].is_elision()) return std::nullopt;
     const Expression value = elements[index].as_expression();
     // `typeof [x][0]` throws for an undeclared `x`, `typeof x` does not.
     if (needs_indirect_reference(value, state) || is_anonymous_function_definition(value)) {
