@@ -52,6 +52,7 @@ const reasons = {
   ENOENT: 'no such file',
   EISDIR: 'it is a directory',
   ENOTDIR: 'a part of the path is not a directory',
+  EEXIST: 'a part of the path is not a directory',
   EACCES: 'permission denied',
   EPERM: 'permission denied',
 };
@@ -95,8 +96,12 @@ function main(args) {
   let code = result.code;
   try {
     // The map goes first, so the code never names a map file that was not written.
+    fs.mkdirSync(path.dirname(out), { recursive: true });
     if (result.map) {
       const mapFile = out + '.map';
+      // A browser resolves `sources` against the map's own address, not the folder velk ran in.
+      const fromMap = path.relative(path.dirname(path.resolve(mapFile)), path.resolve(file));
+      result.map.sources = [fromMap.split(path.sep).join('/')];
       fs.writeFileSync(mapFile, JSON.stringify(result.map));
       code += `\n//# sourceMappingURL=${path.basename(mapFile)}`;
     }

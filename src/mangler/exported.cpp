@@ -1,5 +1,7 @@
 #include "mangler/exported.h"
 
+#include "ast/ast_impl.h"
+
 namespace velk {
 
 namespace {
@@ -10,15 +12,14 @@ void add_exported(ExportedBindings& exported, const BindingIdentifier& identifie
   exported.symbols.insert(identifier.symbol_id);
 }
 
+// `export const {a, b: [c]} = o` exports a and c: every name a declarator binds, patterns
+// included, is a name of the module.
 void add_exported_variables(ExportedBindings& exported, const VariableDeclaration& declaration) {
+  Vec<const BindingIdentifier*> identifiers;
   for (const VariableDeclarator& declarator : declaration.declarations) {
-    const BindingPattern* pattern = &declarator.id;
-    while (pattern->kind.tag == BindingPatternKindTag::AssignmentPattern) {
-      pattern = &pattern->kind.as_assignment_pattern()->left;
-    }
-    if (pattern->kind.tag == BindingPatternKindTag::BindingIdentifier) {
-      add_exported(exported, *pattern->kind.as_binding_identifier());
-    }
+    identifiers.clear();
+    collect_binding_identifiers(declarator.id, identifiers);
+    for (const BindingIdentifier* identifier : identifiers) add_exported(exported, *identifier);
   }
 }
 

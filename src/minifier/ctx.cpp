@@ -1,6 +1,9 @@
 #include "minifier/ctx.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "allocator/fatal.h"
@@ -194,6 +197,58 @@ bool is_export_field(AncestorTag tag) {
   }
 }
 
+std::uint64_t mix_digest(std::uint64_t digest, std::uint64_t word) {
+  return (digest ^ word) * 0x100000001b3ULL;
+}
+
+std::uint64_t mix_text(std::uint64_t digest, std::string_view text) {
+  for (const char c : text) digest = mix_digest(digest, static_cast<unsigned char>(c));
+  return mix_digest(digest, text.size());
+}
+
+// What a recorded binding tells the reads of its symbol, in one word (never 0): they are walked
+// again when it changes.
+std::uint64_t constant_digest(const ConstantBinding& binding) {
+  std::uint64_t digest = mix_digest(0xcbf29ce484222325ULL, binding.scope_id.index());
+  digest = mix_digest(digest, binding.exported ? 1 : 2);
+  if (!binding.value) return mix_digest(digest, 3) | 1;
+  const EvaluatedValue& value = *binding.value;
+  digest = mix_digest(digest, 16 + static_cast<std::uint64_t>(value.kind()));
+  switch (value.kind()) {
+    case ValueKind::Number:
+      digest = mix_digest(digest, std::bit_cast<std::uint64_t>(value.number_value()));
+      break;
+    case ValueKind::BigInt:
+      digest = mix_text(digest, value.big_int_value().to_decimal());
+      break;
+    case ValueKind::String:
+      digest = mix_text(digest, value.string_value().view());
+      break;
+    case ValueKind::Boolean:
+      digest = mix_digest(digest, value.boolean_value() ? 1 : 2);
+      break;
+    case ValueKind::Undefined:
+    case ValueKind::Null:
+      break;
+  }
+  return digest | 1;
+}
+
+// The reads walked after the declarator in the first pass saw its binding, and those walked
+// before it see none in any pass; a binding that differs from the one a later pass recorded
+// before has its reads walked again.
+void note_constant_digest(SymbolId symbol, const ConstantBinding& binding, PeepholeState& state) {
+  const std::uint64_t digest = constant_digest(binding);
+  const std::uint32_t index = symbol.index();
+  if (index >= state.constant_digests.size()) {
+    state.constant_digests.resize(std::size_t(index) + 1, 0);
+  }
+  std::uint64_t& recorded = state.constant_digests[index];
+  if (recorded == digest) return;
+  if (state.iteration != 0) state.note_fact_changed(symbol);
+  recorded = digest;
+}
+
 }  // namespace
 
 void collect_symbol_constant_value(const VariableDeclarator& declarator, PeepholeState& state) {
@@ -230,6 +285,7 @@ void collect_symbol_constant_value(const VariableDeclarator& declarator, Peephol
     if (reference.is_write()) ++binding.write_references;
   }
   binding.scope_id = scope;
+  note_constant_digest(symbol, binding, state);
   state.symbol_constants.insert_or_assign(symbol, std::move(binding));
 }
 

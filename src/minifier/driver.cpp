@@ -1,5 +1,6 @@
 #include "minifier/driver.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "allocator/fatal.h"
@@ -26,8 +27,9 @@ void audit_after_pass([[maybe_unused]] const Program& program) {
 }
 
 // One peephole pass over the program level, with the steps of the program walk: the loop does
-// it itself so that the body gets the statement-list hook like every nested list.
-void run_peephole_pass(PeepholePass& pass, Program& program, PeepholeState& state) {
+// it itself so that the body gets the statement-list hook like every nested list. Returns whether
+// the pass changed the tree in a way that asks for another pass.
+bool run_peephole_pass(PeepholePass& pass, Program& program, PeepholeState& state) {
   if (program.scope_id.is_none()) fatal_error("the program has no scope id");
   const ScopeId saved_scope = state.scoping.current_scope_id;
   state.scoping.current_scope_id = program.scope_id;
@@ -45,7 +47,7 @@ void run_peephole_pass(PeepholePass& pass, Program& program, PeepholeState& stat
   pass.exit_statements(program.body, state);
   state.ancestry.pop();
   state.scoping.current_scope_id = saved_scope;
-  remove_stale_references(pass, program, state);
+  return state.changed;
 }
 
 }  // namespace
@@ -60,15 +62,19 @@ FlatHashSet<ReferenceId> collect_resolved_reference_ids(const Scoping& scoping) 
 
 namespace {
 
-// Finds the references held by what the last pass walked, and records for each the function it
-// is in. The functions the pass left out are not entered: the pass did not rewrite them, and the
-// rewrites around them only take code out of a function, never put any in, so what such a function
-// held it still holds (or, with the whole function dropped, nobody reads it: counting those reads
-// is only cautious).
+// Finds the references and declarations held by what the last pass walked, and records for each
+// the function it is in, and for each function it reaches the function around it. The functions
+// the pass left out are not entered: the pass did not rewrite them, so what such a function held
+// it still holds while it is in the tree.
 class PassReferenceCollector : public Visitor<PassReferenceCollector> {
  public:
-  PassReferenceCollector(Vec<std::uint64_t>& present, PeepholeState& state, std::uint8_t pass)
-      : present_(present), state_(state), pass_(pass), function_(state.scoping.current_scope_id) {}
+  PassReferenceCollector(Vec<std::uint64_t>& present, PeepholeState& state, std::uint8_t pass,
+                         Vec<std::uint16_t>& reached)
+      : present_(present),
+        state_(state),
+        reached_(reached),
+        pass_(pass),
+        function_(state.scoping.current_scope_id) {}
 
   void visit_identifier_reference(const IdentifierReference& identifier) {
     if (identifier.reference_id.is_none()) {
@@ -79,8 +85,16 @@ class PassReferenceCollector : public Visitor<PassReferenceCollector> {
     present_[index / 64] |= std::uint64_t{1} << (index % 64);
     state_.reference_homes[index] = function_;
   }
+  void visit_binding_identifier(const BindingIdentifier& identifier) {
+    if (identifier.symbol_id.is_some()) note_declaration(identifier.symbol_id);
+  }
   void visit_function(const Function& function) {
     enter(function.scope_id, [&] { visit_walk_function(function); });
+    // The name belongs to the scope around the function (and an expression's name is read only
+    // inside it): noted here, whether or not the function was entered.
+    if (!function.id.is_absent() && function.id.symbol_id.is_some()) {
+      note_declaration(function.id.symbol_id);
+    }
   }
   void visit_arrow_function_expression(const ArrowFunctionExpression& arrow) {
     enter(arrow.scope_id, [&] { visit_walk_arrow_function_expression(arrow); });
@@ -91,8 +105,21 @@ class PassReferenceCollector : public Visitor<PassReferenceCollector> {
   bool entered(ScopeId scope) const {
     return pass_ == 0 || state_.rewritten_functions.walked(scope, pass_);
   }
+  void note_declaration(SymbolId symbol) {
+    const std::uint32_t index = symbol.index();
+    if (index >= state_.declaration_homes.size()) {
+      state_.declaration_homes.resize(std::size_t(index) + 1, ScopeId::none());
+      state_.declaration_seen.resize(std::size_t(index) + 1, 0);
+    }
+    state_.declaration_homes[index] = function_;
+    state_.declaration_seen[index] = static_cast<std::uint16_t>(pass_ + 1);
+  }
   template <class Walk>
   void enter(ScopeId scope, Walk&& walk) {
+    state_.rewritten_functions.set_enclosing(scope, function_);
+    const std::uint32_t index = scope.index();
+    if (index >= reached_.size()) reached_.resize(std::size_t(index) + 1, 0);
+    reached_[index] = static_cast<std::uint16_t>(pass_ + 1);
     if (!entered(scope)) return;
     const ScopeId outer = function_;
     function_ = scope;
@@ -102,40 +129,129 @@ class PassReferenceCollector : public Visitor<PassReferenceCollector> {
 
   Vec<std::uint64_t>& present_;
   PeepholeState& state_;
+  Vec<std::uint16_t>& reached_;
   std::uint8_t pass_;
   ScopeId function_;
 };
 
+// Whether the functions the last pass left out are still in the tree: one the clean-up reached
+// is; one whose innermost enclosing function the pass walked would have been reached, so it went
+// with the code around it; one inside another left-out function is where that one is.
+class LeftOutFunctions {
+ public:
+  LeftOutFunctions(const PeepholeState& state, const Vec<std::uint16_t>& reached, ScopeId program,
+                   std::uint8_t pass)
+      : state_(state), reached_(reached), program_(program), pass_(pass) {}
+
+  bool present(ScopeId function) {
+    // Up to the first function whose answer is known, then the answer down the same path.
+    path_.clear();
+    bool answer = true;
+    for (ScopeId scope = function; scope.is_some() && scope != program_;) {
+      const std::uint32_t index = scope.index();
+      if (index < known_.size() && known_[index] != 0) {
+        answer = known_[index] == 1;
+        break;
+      }
+      if (index < reached_.size() && reached_[index] == pass_ + 1) break;
+      path_.push_back(index);
+      const ScopeId outer = state_.rewritten_functions.enclosing(scope);
+      // Never found by a clean-up: kept, which is only cautious.
+      if (outer.is_none()) break;
+      if (outer == program_ || state_.rewritten_functions.walked(outer, pass_)) {
+        answer = false;
+        break;
+      }
+      scope = outer;
+    }
+    for (std::uint32_t index : path_) {
+      if (index >= known_.size()) known_.resize(std::size_t(index) + 1, 0);
+      known_[index] = answer ? 1 : 2;
+    }
+    return answer;
+  }
+
+ private:
+  const PeepholeState& state_;
+  const Vec<std::uint16_t>& reached_;
+  ScopeId program_;
+  std::uint8_t pass_;
+  Vec<std::uint32_t> path_;
+  Vec<std::uint8_t> known_;
+};
+
+// The next pass walks the functions whose facts the last one changed: every function holding a
+// reference or a declaration of a symbol noted.
+void plan_next_pass(std::uint8_t pass, const Program& program, PeepholeState& state) {
+  const Scoping& scoping = state.scoping.scoping;
+  RewrittenFunctions& functions = state.rewritten_functions;
+  for (SymbolId symbol : functions.take_changed_facts()) {
+    for (ReferenceId id : scoping.resolved_references(symbol)) {
+      functions.walk_next(state.reference_homes[id.index()], pass, program.scope_id);
+    }
+    if (symbol.index() < state.declaration_homes.size()) {
+      functions.walk_next(state.declaration_homes[symbol.index()], pass, program.scope_id);
+    }
+  }
+}
+
 }  // namespace
 
-void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state) {
-  pass.changed = state.changed;
-  if (!pass.changed) return;
+void remove_stale_references(const PeepholePass& pass, const Program& program,
+                             PeepholeState& state) {
   Scoping& scoping = state.scoping.scoping;
   // One bit per reference of the tables: this runs after every pass that changed something.
   Vec<std::uint64_t> present((std::uint64_t(scoping.references_len()) + 63) / 64, 0);
   state.reference_homes.resize(scoping.references_len(), ScopeId::none());
   const ScopeId saved_scope = state.scoping.current_scope_id;
   state.scoping.current_scope_id = program.scope_id;
-  PassReferenceCollector collector(present, state, pass.iteration);
+  Vec<std::uint16_t> reached;
+  PassReferenceCollector collector(present, state, pass.iteration, reached);
   // Directives hold no references.
   for (Statement statement : program.body) collector.visit_statement(statement);
   state.scoping.current_scope_id = saved_scope;
+  LeftOutFunctions left_out(state, reached, program.scope_id, pass.iteration);
+  const auto stamp = static_cast<std::uint16_t>(pass.iteration + 1);
   Vec<ReferenceId> stale;
   for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
-    for (ReferenceId id : scoping.resolved_references(SymbolId::from_index(i))) {
+    const SymbolId symbol = SymbolId::from_index(i);
+    const ArenaVector<ReferenceId>& references = scoping.resolved_references(symbol);
+    if (references.empty()) continue;
+    for (ReferenceId id : references) {
       if (((present[id.index() / 64] >> (id.index() % 64)) & 1) != 0) continue;
-      // Not found: stale if the walk went where it was last seen. The first clean-up walks the
-      // whole program, so a reference never seen there is gone; one made later and never seen
-      // stays listed.
+      // Not found: stale if the walk went where it was last seen, or if the function it was in
+      // went. The first clean-up walks the whole program, so a reference never seen there is
+      // gone; one made later and never seen stays listed.
       const ScopeId home = state.reference_homes[id.index()];
-      const bool looked = pass.iteration == 0 ||
-                          (home.is_some() && (home == program.scope_id ||
-                                              state.rewritten_functions.walked(home, pass.iteration)));
-      if (looked) stale.push_back(id);
+      const bool gone =
+          pass.iteration == 0 ||
+          (home.is_some() &&
+           (home == program.scope_id || state.rewritten_functions.walked(home, pass.iteration) ||
+            !left_out.present(home)));
+      if (gone) stale.push_back(id);
+    }
+    // A declaration the pass walked past and no longer holds went: what its reads saw changed.
+    if (i < state.declaration_homes.size() && state.declaration_seen[i] != 0 &&
+        state.declaration_seen[i] != stamp) {
+      const ScopeId home = state.declaration_homes[i];
+      if (home == program.scope_id || state.rewritten_functions.walked(home, pass.iteration)) {
+        state.note_fact_changed(symbol);
+        state.declaration_seen[i] = 0;
+      }
     }
   }
-  for (ReferenceId id : stale) scoping.delete_resolved_reference(id);
+  for (ReferenceId id : stale) {
+    state.note_fact_changed(scoping.reference_symbol(id));
+    scoping.delete_resolved_reference(id);
+  }
+}
+
+bool finish_pass(PeepholePass& pass, bool changed, const Program& program, PeepholeState& state) {
+  pass.changed = changed;
+  if (!changed) return false;
+  remove_stale_references(pass, program, state);
+  plan_next_pass(pass.iteration, program, state);
+  return true;
 }
 
 bool another_pass_follows(const PeepholePass& pass) {
@@ -152,12 +268,16 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
 
   PeepholePass pass;
   pass.max_iterations = state.options.max_iterations;
+  state.rewritten_functions.walk_every_function =
+      state.options.walk_every_function || std::getenv("VELK_WALK_EVERY_FUNCTION") != nullptr;
   for (;;) {
     pass.changed = false;
     state.changed = false;
+    state.iteration = pass.iteration;
     // Entries describe declarators walked in this pass only; the table's room is kept.
     state.symbol_constants.clear();
-    run_peephole_pass(pass, program, state);
+    const bool changed = run_peephole_pass(pass, program, state);
+    finish_pass(pass, changed, program, state);
     audit_after_pass(program);
     if (!another_pass_follows(pass)) break;
     ++pass.iteration;

@@ -44,9 +44,15 @@ inline constexpr std::uint8_t kDefaultLastPass = 11;
 // changed something, and not beyond `max_iterations` + 1 passes.
 bool another_pass_follows(const PeepholePass& pass);
 
-// The peephole pass's program exit: after a pass that changed the tree, removes from the
-// symbols' lists every resolved reference the program no longer holds.
-void remove_stale_references(PeepholePass& pass, const Program& program, PeepholeState& state);
+// The end of a pass: records whether it changed the tree, and after one that did, removes the
+// references it dropped from the tables and chooses the functions the next pass walks. Returns
+// whether the pass changed the tree.
+bool finish_pass(PeepholePass& pass, bool changed, const Program& program, PeepholeState& state);
+
+// Removes from the symbols' lists every resolved reference the program no longer holds, and notes
+// the symbols whose references or declarations went.
+void remove_stale_references(const PeepholePass& pass, const Program& program,
+                             PeepholeState& state);
 
 // Every id in every symbol's resolved-reference list.
 FlatHashSet<ReferenceId> collect_resolved_reference_ids(const Scoping& scoping);

@@ -3,6 +3,7 @@
 // The context of one compress run: every walker and hook of the normalize and peephole passes
 // receives it, and constant evaluation asks it about bindings and side effects.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -69,17 +70,22 @@ class SymbolConstants {
   Vec<std::pair<SymbolId, ConstantBinding>> entries_;
 };
 
-// Which functions held a rewrite in which pass, by their scope. A rewrite may enable another in
-// the code around it, so the next pass walks every function that held one, and what encloses them
-// (to reach them); a function that held none was walked whole without a rewrite, and is left out.
+// Which functions the next pass walks, by their scope. A function is walked again when it held a
+// rewrite in the pass before (a rewrite may enable another in the code around it), or when a fact
+// it may have read changed since its last walk: a reference of a symbol it refers to or declares
+// went, a read was added to one, the symbol's recorded constant changed, or the symbol became a
+// recorded empty function. What encloses such a function is walked too, to reach it. A function
+// left out was walked whole before without a rewrite, and nothing it reads has changed since, so
+// walking it again would change nothing: the partial walk leaves the same program as walking
+// everything.
 class RewrittenFunctions {
  public:
   // The scopes of the tables the passes start from: any other scope was made by a rewrite.
   explicit RewrittenFunctions(std::uint32_t scopes = 0)
-      : rewritten_in_(scopes, 0), walked_in_(scopes, 0) {}
+      : rewritten_in_(scopes, 0), walked_in_(scopes, 0), enclosing_(scopes, ScopeId::none()) {}
   // Whether the pass with this index walks the function whose scope this is.
   bool walks(ScopeId scope, std::uint16_t pass) const {
-    if (pass == 0) return true;
+    if (pass == 0 || walk_every_function) return true;
     const std::uint32_t index = scope.index();
     // A scope made by a rewrite has no entry yet.
     return index >= rewritten_in_.size() || rewritten_in_[index] == pass;
@@ -107,10 +113,60 @@ class RewrittenFunctions {
     return outer || changed_inside;
   }
 
+  // The innermost function (or the program) that held the function when the clean-up last found
+  // it. A function the clean-up does not enter keeps what it holds, and so its entries.
+  void set_enclosing(ScopeId function, ScopeId enclosing) {
+    const std::uint32_t index = function.index();
+    if (index >= enclosing_.size()) enclosing_.resize(std::size_t(index) + 1, ScopeId::none());
+    enclosing_[index] = enclosing;
+  }
+  ScopeId enclosing(ScopeId function) const {
+    const std::uint32_t index = function.index();
+    return index < enclosing_.size() ? enclosing_[index] : ScopeId::none();
+  }
+  // The pass after `pass` walks the function and what encloses it.
+  void walk_next(ScopeId function, std::uint16_t pass, ScopeId program) {
+    const auto next = static_cast<std::uint16_t>(pass + 1);
+    for (ScopeId scope = function; scope.is_some() && scope != program; scope = enclosing(scope)) {
+      const std::uint32_t index = scope.index();
+      if (index >= rewritten_in_.size()) rewritten_in_.resize(std::size_t(index) + 1, 0);
+      // Marked before: so is what encloses it.
+      if (rewritten_in_[index] == next) return;
+      rewritten_in_[index] = next;
+    }
+  }
+
+  // A fact about the symbol changed: the functions that refer to it or declare it are walked
+  // again. Each symbol is listed once until the list is taken.
+  void note_fact_changed(SymbolId symbol) {
+    const std::uint32_t index = symbol.index();
+    if (index >= noted_.size()) noted_.resize(std::size_t(index) + 1, 0);
+    if (noted_[index] == generation_) return;
+    noted_[index] = generation_;
+    changed_facts_.push_back(symbol);
+  }
+  // The symbols noted since the last call; the next notes start a new list.
+  Vec<SymbolId> take_changed_facts() {
+    Vec<SymbolId> taken = std::move(changed_facts_);
+    changed_facts_.clear();
+    if (++generation_ == 0) {
+      std::fill(noted_.begin(), noted_.end(), 0);
+      generation_ = 1;
+    }
+    return taken;
+  }
+
+  // For tests: every pass walks every function, to compare with the partial walk.
+  bool walk_every_function = false;
+
  private:
   Vec<std::uint16_t> rewritten_in_;
   Vec<std::uint16_t> walked_in_;
+  Vec<ScopeId> enclosing_;
   Vec<bool> outer_changed_;
+  Vec<std::uint32_t> noted_;
+  Vec<SymbolId> changed_facts_;
+  std::uint32_t generation_ = 1;
 };
 
 // A set of symbols as one bit per symbol, grown on demand: asked at every call or identifier,
@@ -121,11 +177,15 @@ class SymbolBits {
     const std::uint32_t index = symbol.index();
     return index / 64 < words_.size() && ((words_[index / 64] >> (index % 64)) & 1) != 0;
   }
-  void insert(SymbolId symbol) {
+  // Returns whether the symbol was not in the set before.
+  bool insert(SymbolId symbol) {
     const std::uint32_t index = symbol.index();
     if (index / 64 >= words_.size()) words_.resize(std::size_t(index / 64) + 1, 0);
-    words_[index / 64] |= std::uint64_t(1) << (index % 64);
+    const std::uint64_t bit = std::uint64_t(1) << (index % 64);
+    const bool added = (words_[index / 64] & bit) == 0;
+    words_[index / 64] |= bit;
     any_ = true;
+    return added;
   }
   bool empty() const { return !any_; }
 
@@ -194,6 +254,10 @@ struct PeepholeState final : EvaluationContext {
   // Whether the scope, or one it encloses, holds a direct `eval`.
   bool scope_has_direct_eval(ScopeId scope) const;
   bool in_with_body() const { return with_depth != 0; }
+  // A fact about the symbol that rules elsewhere read has changed (see `RewrittenFunctions`).
+  void note_fact_changed(SymbolId symbol) {
+    if (symbol.is_some()) rewritten_functions.note_fact_changed(symbol);
+  }
 
   // The run's own copy of the settings.
   CompressSettings options;
@@ -227,6 +291,14 @@ struct PeepholeState final : EvaluationContext {
   // in; none before it was found. A reference missing after a pass is stale only when the pass
   // walked where it was.
   Vec<ScopeId> reference_homes;
+  // Per symbol, the innermost function (or the program) the clean-up last found a declaration of
+  // it in, and the pass that found it there (plus one).
+  Vec<ScopeId> declaration_homes;
+  Vec<std::uint16_t> declaration_seen;
+  // Per symbol, a digest of the constant its declarator gave when last walked (0: none yet).
+  Vec<std::uint64_t> constant_digests;
+  // The running pass's index.
+  std::uint8_t iteration = 0;
   AncestryStack ancestry = AncestryStack::create();
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;

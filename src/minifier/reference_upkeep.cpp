@@ -29,11 +29,19 @@ void forget_discarded_reference(const IdentifierReference& identifier, PeepholeS
   const bool read = reference.is_read();
   const bool write = reference.is_write();
   tables.delete_resolved_reference(identifier.reference_id);
+  state.note_fact_changed(symbol);
   // The recorded counts of a declarator walked earlier in this pass included this reference.
   if (ConstantBinding* binding = state.symbol_constants.find_mut(symbol)) {
     if (read && binding->read_references != 0) --binding->read_references;
     if (write && binding->write_references != 0) --binding->write_references;
   }
+}
+
+void add_read_to_reference(ReferenceId id, PeepholeState& state) {
+  Reference& reference = state.scoping.scoping.get_reference_mut(id);
+  if (reference.is_read()) return;
+  reference.flags |= REF_READ;
+  state.note_fact_changed(reference.symbol_id);
 }
 
 }  // namespace velk

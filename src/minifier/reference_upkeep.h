@@ -16,4 +16,8 @@ namespace velk {
 // rest.
 void forget_discarded_reference(const IdentifierReference& identifier, PeepholeState& state);
 
+// A rewrite made the reference read as well as written (`x = x + 1` to `x += 1`): the functions
+// that refer to its binding are walked again, since what they saw of it has changed.
+void add_read_to_reference(ReferenceId id, PeepholeState& state);
+
 }  // namespace velk

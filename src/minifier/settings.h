@@ -37,6 +37,9 @@ struct CompressSettings {
   bool join_vars = true;
   bool sequences = true;
   UnusedMode unused = UnusedMode::Remove;
+  // For tests only (no option reaches it): every pass walks every function, to compare with the
+  // passes that leave out what cannot change. The variable VELK_WALK_EVERY_FUNCTION sets it too.
+  bool walk_every_function = false;
 
   static CompressSettings defaults() { return CompressSettings(); }
 

@@ -70,17 +70,22 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   source_type_ = program.source_type;
 
   NodeCounter sizes;
+  std::uint32_t counted_symbols = 0;
   if (preset_counts) {
     sizes = *preset_counts;
+    counted_symbols = sizes.symbols;
   } else {
     sizes = count(program);
+    counted_symbols = sizes.symbols;
     sizes.scopes = scaled_count(sizes.scopes, reserve_margin);
     sizes.symbols = scaled_count(sizes.symbols, reserve_margin);
     sizes.references = scaled_count(sizes.references, reserve_margin);
   }
   if (!without_node_table) nodes_.reserve(sizes.nodes);
   scoping_.reserve(sizes.symbols, sizes.references, sizes.scopes);
-  unresolved_.symbol_counts.resize(sizes.symbols);
+  // Filled with zeros, so sized by what the program holds, never by the margin: a large margin
+  // only reserves address space, and the table grows on demand for symbols the walk adds.
+  unresolved_.symbol_counts.resize(counted_symbols);
   sites_.reserve(sizes.symbols, sizes.references, record_reference_parents);
 
   visit_program(program);

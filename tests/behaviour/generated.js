@@ -46,7 +46,7 @@ async function checkGenerated({ seed, count, kind, options, generator = ProgramG
   const failures = [];
   for (let i = 0; i < count; i++) {
     const programSeed = seed + i;
-    const items = new generator(programSeed).program();
+    const items = new generator(programSeed, kind).program();
     const { diff } = await compare(items, kind, options);
     if (diff === null) continue;
     const reduced = await reduce(items, kind, options);

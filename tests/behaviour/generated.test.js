@@ -36,12 +36,23 @@ test('generated scripts that print function and class names print the same with 
   report(await checkGenerated({ seed, count, kind: 'script', options: keepNames, generator: NamesProgramGenerator }));
 });
 
-test('generated modules behave the same after minify with the default options', () => {
-  // Module runs need vm modules, which Node gives only behind a flag: a child process runs them.
+// Module runs need vm modules, which Node gives only behind a flag: a child process runs them.
+// A module's run also compares its export names and values.
+function checkModules(options) {
+  const args = [path.join(__dirname, 'generated.js'), String(seed), String(Math.ceil(count / 2)), 'module'];
+  if (options) args.push(JSON.stringify(options));
   const output = execFileSync(
     process.execPath,
-    ['--experimental-vm-modules', '--no-warnings', path.join(__dirname, 'generated.js'), String(seed), String(Math.ceil(count / 2)), 'module'],
+    ['--experimental-vm-modules', '--no-warnings', ...args],
     { env: { ...process.env, VELK_MODULE: process.env.VELK_MODULE || harness.root }, encoding: 'utf8', maxBuffer: 64 << 20 },
   );
   report(JSON.parse(output));
+}
+
+test('generated modules behave the same after minify with the default options', () => {
+  checkModules(undefined);
+});
+
+test('generated modules export the same names and values after minify with mangle.toplevel', () => {
+  checkModules({ mangle: { toplevel: true } });
 });

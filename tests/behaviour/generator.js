@@ -33,9 +33,11 @@ const UNARY = ['!', '~', '-', '+', 'typeof ', 'void '];
 const ASSIGN = ['=', '+=', '-=', '*=', '|=', '&=', '^=', '<<=', '>>>=', '&&=', '||=', '??='];
 
 class ProgramGenerator {
-  constructor(seed) {
+  // `kind` is 'script' or 'module': a module also exports some of its bindings.
+  constructor(seed, kind = 'script') {
     this.next = random(seed);
     this.counter = 0;
+    this.kind = kind;
   }
 
   int(n) {
@@ -301,6 +303,7 @@ class ProgramGenerator {
         return this.jumpShape(scope, depth);
       case 11:
         if (this.chance(0.5)) return this.singleUse(scope);
+        if (this.chance(0.3)) return this.guardedShape(scope);
         return `(${e()});`;
       default:
         return `(${e()});`;
@@ -361,9 +364,11 @@ class ProgramGenerator {
     const stop = `if (${i} > 4) break;`;
     const label = this.fresh('L');
     const f = this.fresh('f');
-    switch (this.int(7)) {
+    switch (this.int(8)) {
       case 0:
         return `for (${head}) { ${stop} ${step} if (${e()}) break; ${rest()} log(${i}); }`;
+      case 7:
+        return this.jumpLadder(i, f);
       case 1:
         return `for (${head}) { ${stop} ${step} if (${e()}) continue; ${rest()} log(${i}); }`;
       case 2:
@@ -376,6 +381,72 @@ class ProgramGenerator {
         return `function ${f}(${i}) { if (${e()}) return; log(${i}); if (${e()}) return; ${this.statements(scope.concat(i), depth - 1, 2)} } ${f}(1); ${f}(2);`;
       default:
         return `function ${f}(${i}) { if (${e()}) return ${e()}; if (${e()}) return ${e()}; ${this.statements(scope.concat(i), depth - 1, 1)} if (${e()}) throw ${e()}; return ${e()}; } log(${f}(0));`;
+    }
+  }
+
+  // A function of a long ladder of `if (n === k) return ...;` (some `throw`), longer than the
+  // folds may nest, called with values that take the first, a middle, the last and no rung.
+  jumpLadder(i, f) {
+    const n = 130 + this.int(120);
+    let body = '';
+    for (let k = 0; k < n; k++) {
+      const value = k % 9 === 0 ? this.expression([i], 2) : this.pick([String(k), `"s${k}"`, `[${k}]`, `${i} * ${k}`]);
+      body += `if (${i} === ${k}) ${k % 11 === 5 ? 'throw' : 'return'} ${value};`;
+    }
+    const calls = [0, 1, n >> 1, n - 1, n].map((k) => `try { log(${f}(${k})); } catch (error) { log("threw", error && error.name); }`);
+    return `function ${f}(${i}) { ${body} return ${this.expression([i], 2)}; } ${calls.join(' ')}`;
+  }
+
+  // Declarations each read once by the next, a chain longer than the folds may nest.
+  singleUseChain(kind, a, first) {
+    const wraps = [(x) => `[${x}]`, (x) => `!${x}`, (x) => `{ p: ${x} }`, (x) => `-${x}`, (x) => `typeof ${x}`, (x) => `${x} + 1`];
+    const length = 130 + this.int(120);
+    let text = `${kind()} ${a}_0 = ${first};`;
+    for (let k = 1; k <= length; k++) text += `${kind()} ${a}_${k} = ${this.pick(wraps)(`${a}_${k - 1}`)};`;
+    return `${text} return ${a}_${length};`;
+  }
+
+  // Code whose meaning rests on what a fold could overlook: a direct `eval` in an arrow called
+  // at once (its `var` stays in the arrow), a derived class whose constructor returns one object
+  // twice (its private members are added again, which throws), `concat` of objects (which
+  // `Symbol.isConcatSpreadable` may spread), and constructions whose arguments may throw.
+  guardedShape(scope) {
+    const e = () => this.expression(scope, 2);
+    const u = this.fresh('u');
+    switch (this.int(4)) {
+      case 0:
+        return this.pick([
+          `log((function () { (() => eval("var ${u} = 1"))(); return typeof ${u}; })());`,
+          `log((function () { (() => { eval("var ${u} = 2"); })(); return typeof ${u}; })());`,
+          `log((function () { var ${u}r = (() => eval("var ${u} = 3; ${u} + 1"))(); return [${u}r, typeof ${u}]; })());`,
+          `log((function () { "use strict"; (() => eval("var ${u} = 4"))(); return typeof ${u}; })());`,
+        ]);
+      case 1: {
+        const member = this.pick([
+          `#${u}() {}`, `#${u} = log("field")`, `#${u}`, `get #${u}() { return 1; }`, `static #${u} = 1`,
+          `#${u} = 1; #${u}m() {}`, `static #${u}() {}`,
+        ]);
+        const heritage = this.pick([` extends ${u}b`, ` extends ${u}b`, '']);
+        return `class ${u}b { constructor(o) { return o; } } class ${u}${heritage} { ${member} } var ${u}o = {}; new ${u}(${u}o); log("once"); new ${u}(${u}o); log("twice");`;
+      }
+      case 2: {
+        const object = this.pick([
+          '/a/g', '{}', '{ length: 1, 0: "o", [Symbol.isConcatSpreadable]: true }', '(function () {})',
+          'new String("ab")', '[1, [2]]', 'Object(1)',
+        ]);
+        const spreadable = this.chance(0.5) ? `RegExp.prototype[Symbol.isConcatSpreadable] = ${this.pick(['true', 'false'])}; ` : '';
+        return `${spreadable}log([${e()}].concat(${object}, ${e()}).length, [].concat(${object}));`;
+      }
+      default: {
+        const construction = this.pick([
+          () => `${this.pick(['new RegExp', 'RegExp'])}(${this.pick(['"a+"', '"("', '"["', '"a{2,1}"', '"(?<n>a)\\k<n>"', '"\\k<n>"', '"[z-a]"', '"\\p{L}"', '")"', '"a|b"', 'undefined', '1', 'null'])}${this.pick(['', ', "g"', ', "u"', ', "gg"', ', "uv"', ', "v"', ', "x"', ', undefined'])})`,
+          () => `new ArrayBuffer(${this.pick(['-1', '0', '8', '"-1"', '1.5', '(-0.5)', '1e20', 'NaN', '"8"', 'true', '1n'])})`,
+          () => `new ${this.pick(['Map', 'Set', 'WeakSet', 'WeakMap'])}(${this.pick(['"ab"', '""', '[]', '[[1, 2]]', 'new Set([1])', 'new Date()', 'null'])})`,
+          () => `new ${this.pick(['Date', 'Error', 'String', 'Number', 'TypeError'])}(${this.pick(['1n', '{ valueOf() { log("valueOf"); return 0; } }', '{ toString() { log("toString"); return "e"; } }', '"x"', 'Symbol()', 'new Date(0)'])})`,
+          () => `new DataView(new ArrayBuffer(${this.pick(['-1', '4'])}))`,
+        ])();
+        return `log("before"); ${construction}; log("after");`;
+      }
     }
   }
 
@@ -407,6 +478,7 @@ class ProgramGenerator {
       `var ${b} = ${e()}, ${a} = ${b}; var o = { get x() { ${b} = ${e()}; return 1; }, set x(v) { log(v); } }; o.x += ${a};`,
       `switch (${this.pick(['0', '1'])}) { case 0: let ${a} = ${e()}; case 1: var ${b} = ${e()}; log(typeof ${b}, ${a}); }`,
       `${kind()} ${a} = ${e()}; return ${a};`,
+      this.singleUseChain(kind, a, e()),
     ];
     const body = this.pick(shapes);
     if (this.chance(0.3)) {
@@ -571,6 +643,34 @@ class ProgramGenerator {
         items.push(guarded(this.statement(scope.slice(), 3)));
       }
     }
+    if (this.kind === 'module') items.push(...this.exportItems(scope));
+    return items;
+  }
+
+  // Exported declarations that bind through patterns as well as plain names, and a function that
+  // reads them: every one is a name of the module, whatever the mangler does to the others.
+  exportItems(scope) {
+    // Unguarded, a throw would end the module with a message that may quote a renamed local.
+    const e = () => `(() => { try { return ${this.expression(scope, 2)}; } catch (error) { return error && error.name; } })()`;
+    const names = [];
+    const name = () => {
+      const n = this.fresh('w');
+      names.push(n);
+      return n;
+    };
+    const items = [];
+    for (let i = 1 + this.int(3); i > 0; i--) {
+      const kind = this.pick(['const', 'let', 'var']);
+      items.push(this.pick([
+        () => `export ${kind} { ${name()} } = { ${names[names.length - 1]}: ${e()} };`,
+        () => { const a = name(); return `export ${kind} { k: ${a}, m: [${name()} = ${e()}] } = { k: ${e()}, m: [] };`; },
+        () => { const a = name(); return `export ${kind} [${a}, , ...${name()}] = [${e()}, ${e()}, ${e()}];`; },
+        () => { const a = name(); return `export ${kind} ${a} = ${e()}, { ${name()} = ${e()}, ...${name()} } = {};`; },
+        () => `export ${kind} [{ ${name()} } = { }] = [];`,
+      ])());
+    }
+    const reader = this.fresh('f');
+    items.push(`export function ${reader}() { return [${names.join(', ')}]; }`, `log(${reader}());`);
     return items;
   }
 }

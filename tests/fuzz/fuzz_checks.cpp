@@ -122,17 +122,104 @@ bool same_program(const Program& a, const Program& b) {
   return true;
 }
 
+bool is_space_byte(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The length of the white space character at `text[i]` in UTF-8, ASCII or not (U+00A0, U+FEFF,
+// the line and paragraph separators and the other space separators), or 0.
+std::size_t space_length_at(std::string_view text, std::size_t i) {
+  if (i >= text.size()) return 0;
+  if (is_space_byte(text[i])) return 1;
+  auto starts = [&](std::string_view bytes) { return text.substr(i, bytes.size()) == bytes; };
+  if (starts("\xC2\xA0")) return 2;
+  if (starts("\xE1\x9A\x80") || starts("\xE2\x81\x9F") || starts("\xE3\x80\x80") ||
+      starts("\xEF\xBB\xBF")) {
+    return 3;
+  }
+  if (starts("\xE2\x80") && i + 2 < text.size()) {
+    auto third = static_cast<std::uint8_t>(text[i + 2]);
+    if (third <= 0x8A || third == 0xA8 || third == 0xA9 || third == 0xAF) return 3;
+  }
+  return 0;
+}
+
+bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+
+// The length of the white space or comment at `text[i]`, or 0. The HTML-like comments count
+// wherever they stand, which only makes the callers more cautious.
+std::size_t gap_length_at(std::string_view text, std::size_t i) {
+  const std::size_t n = text.size();
+  if (std::size_t space = space_length_at(text, i)) return space;
+  std::string_view rest = text.substr(std::min(i, n));
+  if (rest.starts_with("/*")) {
+    std::size_t close = rest.find("*/", 2);
+    return close == std::string_view::npos ? rest.size() : close + 2;
+  }
+  if (rest.starts_with("//") || rest.starts_with("<!--") || rest.starts_with("-->")) {
+    std::size_t k = 0;
+    while (k < rest.size() && !is_line_end(rest[k])) ++k;
+    return k;
+  }
+  return 0;
+}
+
+std::size_t skip_gap(std::string_view text, std::size_t i) {
+  while (std::size_t length = gap_length_at(text, i)) i += length;
+  return i;
+}
+
+// The length of the white space character that ends just before `text[i]`, or 0.
+std::size_t space_length_before(std::string_view text, std::size_t i) {
+  for (std::size_t length = 1; length <= 3 && length <= i; ++length) {
+    if (space_length_at(text, i - length) == length) return length;
+  }
+  return 0;
+}
+
+// Back from `i` over white space and comments: a block comment that ends there, and a line that
+// holds "//" counts as a comment from there to its end.
+std::size_t skip_gap_backward(std::string_view text, std::size_t i) {
+  for (;;) {
+    if (std::size_t space = space_length_before(text, i)) {
+      bool line_end = is_line_end(text[i - 1]);
+      i -= space;
+      if (line_end) {
+        std::size_t line_start = text.substr(0, i).find_last_of("\n\r");
+        line_start = line_start == std::string_view::npos ? 0 : line_start + 1;
+        std::size_t comment = text.substr(line_start, i - line_start).find("//");
+        if (comment != std::string_view::npos) i = line_start + comment;
+      }
+      continue;
+    }
+    if (i >= 2 && text.substr(i - 2, 2) == "*/") {
+      std::size_t open = text.substr(0, i - 2).rfind("/*");
+      if (open == std::string_view::npos) return i;
+      i = open;
+      continue;
+    }
+    return i;
+  }
+}
+
 bool is_name_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
-bool is_space_byte(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Whether `text[i]` belongs to a name: a byte of a name, and no white space starts there.
+bool is_name_at(std::string_view text, std::size_t i) {
+  return i < text.size() && is_name_byte(text[i]) && space_length_at(text, i) == 0;
+}
+// Whether the byte before `text[i]` belongs to a name.
+bool is_name_before(std::string_view text, std::size_t i) {
+  return i > 0 && is_name_byte(text[i - 1]) && space_length_before(text, i) == 0;
+}
 
 // After the `if` keyword at `at`: whether the test is followed by an unbraced consequent that
 // may end in an `if` without `else` (an `if`, a loop, `with` or a label).
 bool consequent_may_get_braces(std::string_view source, std::size_t at) {
   const std::size_t n = source.size();
-  while (at < n && is_space_byte(source[at])) ++at;
+  at = skip_gap(source, at);
   if (at >= n || source[at] != '(') return false;
   std::size_t depth = 0;
   for (; at < n; ++at) {
@@ -140,13 +227,12 @@ bool consequent_may_get_braces(std::string_view source, std::size_t at) {
     if (source[at] == ')' && --depth == 0) break;
   }
   if (at >= n) return false;
-  ++at;
-  while (at < n && is_space_byte(source[at])) ++at;
+  at = skip_gap(source, at + 1);
   std::size_t word_end = at;
-  while (word_end < n && is_name_byte(source[word_end])) ++word_end;
+  while (is_name_at(source, word_end)) ++word_end;
   std::string_view word = source.substr(at, word_end - at);
   if (word == "if" || word == "for" || word == "while" || word == "with") return true;
-  while (word_end < n && is_space_byte(source[word_end])) ++word_end;
+  word_end = skip_gap(source, word_end);
   return !word.empty() && word_end < n && source[word_end] == ':';
 }
 
@@ -171,10 +257,7 @@ bool is_type_keyword(std::string_view word) {
 // comparison, the other round-trip checks still apply to them.
 bool may_print_reshaped(std::string_view source, bool typescript) {
   const std::size_t n = source.size();
-  auto skip_space = [&](std::size_t i) {
-    while (i < n && is_space_byte(source[i])) ++i;
-    return i;
-  };
+  auto skip_space = [&](std::size_t i) { return skip_gap(source, i); };
   std::size_t digits = 0;
   for (std::size_t i = 0; i < n; ++i) {
     char c = source[i];
@@ -199,8 +282,8 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
       k = skip_space(k);
       if (k < n && source[k] == '(') return true;
     }
-    if (c == 'i' && source.substr(i, 2) == "if" && (i == 0 || !is_name_byte(source[i - 1])) &&
-        (i + 2 >= n || !is_name_byte(source[i + 2])) && consequent_may_get_braces(source, i + 2)) {
+    if (c == 'i' && source.substr(i, 2) == "if" && !is_name_before(source, i) &&
+        !is_name_at(source, i + 2) && consequent_may_get_braces(source, i + 2)) {
       return true;
     }
     if (c == '(') {
@@ -209,36 +292,32 @@ bool may_print_reshaped(std::string_view source, bool typescript) {
       if (source.substr(k, 8) == "function") return true;
     }
     if (typescript && (c == '|' || c == '&')) {
-      std::size_t before = i;
-      while (before > 0 && is_space_byte(source[before - 1])) --before;
+      std::size_t before = skip_gap_backward(source, i);
       if (before == 0 ||
           std::string_view(":=<([,>|&?{}").find(source[before - 1]) != std::string_view::npos) {
         return true;
       }
       std::size_t word = before;
-      while (word > 0 && is_name_byte(source[word - 1])) --word;
+      while (is_name_before(source, word)) --word;
       if (is_type_keyword(source.substr(word, before - word))) return true;
     }
     if (typescript && c == '?' && (i == 0 || source[i - 1] != '?')) {
       std::size_t k = skip_space(i + 1);
       if (k < n && std::string_view(",=|})").find(source[k]) != std::string_view::npos) return true;
     }
-    if (typescript && c == 'g' && source.substr(i, 6) == "global" &&
-        (i == 0 || !is_name_byte(source[i - 1])) && (i + 6 >= n || !is_name_byte(source[i + 6]))) {
+    if (typescript && c == 'g' && source.substr(i, 6) == "global" && !is_name_before(source, i) &&
+        !is_name_at(source, i + 6)) {
       std::size_t k = skip_space(i + 6);
       if (k >= n || source[k] != '{') return true;
     }
     if (c == ':') {
-      std::size_t end = i;
-      while (end > 0 && (is_space_byte(source[end - 1]) || source[end - 1] == '"' ||
-                         source[end - 1] == '\'')) {
-        --end;
-      }
+      std::size_t end = skip_gap_backward(source, i);
+      if (end > 0 && (source[end - 1] == '"' || source[end - 1] == '\'')) --end;
       std::size_t begin = end;
-      while (begin > 0 && is_name_byte(source[begin - 1])) --begin;
+      while (is_name_before(source, begin)) --begin;
       std::size_t k = skip_space(i + 1);
       std::size_t value_end = k;
-      while (value_end < n && is_name_byte(source[value_end])) ++value_end;
+      while (is_name_at(source, value_end)) ++value_end;
       if (begin < end && source.substr(begin, end - begin) == source.substr(k, value_end - k)) {
         return true;
       }

@@ -7,6 +7,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
+const { pathToFileURL, fileURLToPath } = require('node:url');
+const { SourceMapConsumer } = require('source-map');
 
 const root = path.join(__dirname, '..', '..');
 const cli = path.join(root, 'bin', 'velk.js');
@@ -14,12 +16,16 @@ const hello = 'tests/fixtures/cli/hello.js';
 const helloCode = fs.readFileSync(path.join(root, 'tests', 'fixtures', 'cli', 'hello.min.js'), 'utf8');
 const usageLine = 'usage: velk <file> [options]';
 
-function velk(...args) {
+function velkIn(cwd, ...args) {
   const { status, stdout, stderr } = spawnSync(process.execPath, [cli, ...args], {
-    cwd: root,
+    cwd,
     encoding: 'utf8',
   });
   return { status, stdout, stderr };
+}
+
+function velk(...args) {
+  return velkIn(root, ...args);
 }
 
 function temporaryDirectory(t) {
@@ -73,7 +79,46 @@ test('--out with --sourcemap ends the code with the comment naming the map file'
     `${helloCode.trimEnd()}\n//# sourceMappingURL=out.js.map\n`);
   const map = JSON.parse(fs.readFileSync(out + '.map', 'utf8'));
   assert.strictEqual(map.version, 3);
-  assert.deepStrictEqual(map.sources, [hello]);
+  // Named from the map's folder, where a browser resolves it.
+  assert.deepStrictEqual(map.sources, [path.relative(dir, path.join(root, hello)).split(path.sep).join('/')]);
+});
+
+test('--out into folders that do not exist creates them, and the map names its source from there', async (t) => {
+  const dir = temporaryDirectory(t);
+  const input = path.join(dir, 'u', 'a.js');
+  const source = 'function greet(person) {\n  return "hi " + person;\n}\nconsole.log(greet("you"));\n';
+  fs.mkdirSync(path.dirname(input));
+  fs.writeFileSync(input, source);
+  const work = path.join(dir, 'work');
+  fs.mkdirSync(work);
+  const cases = [
+    // --out, the map's sources
+    [path.join('out', 'deep', 'o.js'), ['../../../u/a.js']],
+    ['o.js', ['../u/a.js']],
+    [path.join(dir, 'u', 'o.js'), ['a.js']],
+  ];
+  for (const [out, sources] of cases) {
+    assert.deepStrictEqual(velkIn(work, '../u/a.js', '--no-compress', '--out', out, '--sourcemap'),
+      { status: 0, stdout: '', stderr: '' }, out);
+    const mapFile = path.resolve(work, out) + '.map';
+    const map = JSON.parse(fs.readFileSync(mapFile, 'utf8'));
+    assert.deepStrictEqual(map.sources, sources, out);
+    // An independent consumer resolves the source against the map's own address, and every
+    // named mapping points at that name in the input file.
+    const consumer = await new SourceMapConsumer(map, pathToFileURL(mapFile).href);
+    assert.deepStrictEqual(consumer.sources.map((url) => fileURLToPath(url)), [input], out);
+    const lines = source.split('\n');
+    let named = 0;
+    consumer.eachMapping((m) => {
+      assert.strictEqual(fileURLToPath(m.source), input, out);
+      if (m.name == null) return;
+      named++;
+      assert.strictEqual(lines[m.originalLine - 1].slice(m.originalColumn, m.originalColumn + m.name.length),
+        m.name, `${out}: ${m.name} at ${m.originalLine}:${m.originalColumn}`);
+    });
+    assert.ok(named > 0, out);
+    consumer.destroy();
+  }
 });
 
 test('a command line that cannot be read prints why and the usage, and exits 2', (t) => {
@@ -110,9 +155,20 @@ test('a file that cannot be read is named on one line, and exits 2', () => {
 
 test('a file that cannot be written is named on one line, and exits 2', (t) => {
   const dir = temporaryDirectory(t);
-  const out = path.join(dir, 'missing', 'out.js');
-  assert.deepStrictEqual(velk(hello, '--out', out),
-    { status: 2, stdout: '', stderr: `velk: cannot write ${out}: no such file\n` });
+  const file = path.join(dir, 'file');
+  fs.writeFileSync(file, '');
+  const cases = [
+    // --out, the start of the path the message names
+    [path.join(file, 'out.js'), file],
+    [path.join(file, 'deeper', 'out.js'), file],
+    [dir, dir],
+  ];
+  for (const [out, named] of cases) {
+    const { status, stdout, stderr } = velk(hello, '--out', out);
+    assert.deepStrictEqual({ status, stdout }, { status: 2, stdout: '' }, out);
+    assert.ok(stderr.startsWith(`velk: cannot write ${named}`), stderr);
+    assert.strictEqual(stderr.split('\n').length, 2, stderr);
+  }
 });
 
 test('syntax errors print their code frames, exit 1 and leave the --out file as it was', (t) => {

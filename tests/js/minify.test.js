@@ -554,3 +554,26 @@ test('private class members keep their names whatever the mangle options', () =>
     }
   }
 });
+
+test('module false reads a script whatever the name, in the language the name gives', () => {
+  const source = 'var config={a:1};function init(){return config}';
+  for (const fileName of ['bundle', '', 'x.JS', 'x.es6', 'app.min', 'x.mjs', 'x.jsx', 'x.ts', 'x.tsx']) {
+    const { code, errors } = minify(fileName, source, { module: false });
+    assert.deepStrictEqual(errors, [], fileName);
+    // Top-level declarations of a script are globals that other scripts may use.
+    assert.ok(code.includes('var config=') && code.includes('function init()'), `${fileName}: ${code}`);
+  }
+  const cases = [
+    // name, source, code
+    // TypeScript prints as TypeScript; as globals, unused declarations stay.
+    ['x.ts', 'let total: number = 1;', 'let total:number=1;'],
+    ['x.tsx', 'let v: number = <div/>;', 'let v:number=<div/>;'],
+    ['x.d.ts', 'declare const a: number;', 'declare const a:number;'],
+  ];
+  for (const [fileName, source, code] of cases) {
+    assert.deepStrictEqual(minify(fileName, source, { module: false }), { code, errors: [] }, fileName);
+  }
+  for (const fileName of ['bundle', 'x.JS', 'x.ts']) {
+    assert.strictEqual(accepts(fileName, 'script', { ...NONE, module: false }), true, fileName);
+  }
+});

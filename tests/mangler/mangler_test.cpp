@@ -77,6 +77,10 @@ TEST(Mangler, TopLevelAndExports) {
        "export const a=1;const n=2;export function f(){return n}", top, kModule},
       {"export const t=1;function f(a){return a}", "export const t=1;function n(e){return e}", top,
        kModule},
+      // So do the names an exported pattern binds, however deep.
+      {"export const{d}={d:5};export let[g]=[1];export var{h:{i=2},...j}={},[k,[l]]=[]",
+       "export const{d}={d:5};export let[g]=[1];export var{h:{i=2},...j}={},[k,[l]]=[];", top,
+       kModule},
       // A binding exported through a list is renamed; the printer adds the `as` clause.
       {"const a=1;export{a}", "const e=1;export{e as a};", top, kModule},
       // An import is a root binding too.

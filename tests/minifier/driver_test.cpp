@@ -98,9 +98,8 @@ TEST(StaleReferences, RemovedOnlyAfterAPassThatChangedTheTree) {
     ASSERT_EQ(x_uses(state), 2u);
     // A rewrite drops the first use.
     take_expression(run.output.program.body[1].as_expression_statement()->expression, run.arena);
-    state.changed = changed;
     PeepholePass pass;
-    remove_stale_references(pass, run.output.program, state);
+    EXPECT_EQ(finish_pass(pass, changed, run.output.program, state), changed);
     EXPECT_EQ(pass.changed, changed);
     EXPECT_EQ(x_uses(state), changed ? 1u : 2u);
     if (!changed) continue;
@@ -184,6 +183,66 @@ TEST(RewrittenFunctions, ALaterPassWalksOnlyWhatHeldARewriteInThePassBefore) {
   EXPECT_FALSE(functions.leave(outer, 1, false));
   EXPECT_FALSE(functions.walks(outer, 2));
   EXPECT_FALSE(functions.walks(changed, 2));
+}
+
+TEST(RewrittenFunctions, AChangedFactIsFollowedUpWhereverTheSymbolIsAndWhatEnclosesIt) {
+  RewrittenFunctions functions(5);
+  const ScopeId program = ScopeId::from_index(0);
+  const ScopeId outer = ScopeId::from_index(1);
+  const ScopeId reader = ScopeId::from_index(2);
+  const ScopeId other = ScopeId::from_index(3);
+  functions.set_enclosing(outer, program);
+  functions.set_enclosing(reader, outer);
+  functions.set_enclosing(other, program);
+  const SymbolId symbol = SymbolId::from_index(7);
+  functions.note_fact_changed(symbol);
+  functions.note_fact_changed(symbol);
+  const Vec<SymbolId> noted = functions.take_changed_facts();
+  ASSERT_EQ(noted.size(), 1u) << "a symbol is listed once per pass";
+  EXPECT_EQ(noted[0], symbol);
+  EXPECT_TRUE(functions.take_changed_facts().empty());
+  // The reader of the symbol, and the function around it, are walked in pass 1; nothing else is.
+  functions.walk_next(reader, 0, program);
+  EXPECT_TRUE(functions.walks(reader, 1));
+  EXPECT_TRUE(functions.walks(outer, 1));
+  EXPECT_FALSE(functions.walks(other, 1));
+  // Listed again in the next pass.
+  functions.note_fact_changed(symbol);
+  EXPECT_EQ(functions.take_changed_facts().size(), 1u);
+  // The setting for tests walks everything in every pass.
+  functions.walk_every_function = true;
+  EXPECT_TRUE(functions.walks(other, 1));
+  EXPECT_TRUE(functions.walks(other, 2));
+}
+
+// A rewrite that a fact changed elsewhere makes possible is made: a reference, a write or a
+// declaration that went, a function found empty after its callers were walked, a constant that
+// became known. Each row gives the same with every function walked in every pass.
+TEST(CompressLoop, AFactChangedElsewhereIsFollowedUpWhereTheSymbolIsUsed) {
+  const testing::FoldCase cases[] = {
+      // `g` is found empty after `a` was walked.
+      {"export function a(){ g(); } function g(){} export const z = 1 + 2;",
+       "export function a(){}export const z=3;"},
+      // The dead write goes in the first pass; `x` is a constant in the second.
+      {"function outer(){ let x = 1; const A = () => { if (false) x = 2; }; return [A, () => x + "
+       "1] } use(outer)",
+       "function outer(){return[()=>{},()=>2]}use(outer);"},
+      // The dead read goes in the first pass; the write in `inner` is unused in the second.
+      {"export function o(){ var x = 0; function inner(){ x = g(); } inner(); if (false) h(x); }",
+       "export function o(){function inner(){g()}inner()}"},
+      // `f` goes in the second pass without its body being walked: its call of `g` goes with it,
+      // and `g` in the third.
+      {"function g(){ h() } function f(){ g() } if (false) f();", ""},
+      // Still read: nothing to follow up.
+      {"export function a(){ g(); } function g(){ h() }",
+       "export function a(){g()}function g(){h()}", "`g` does something"},
+  };
+  CompressSettings every = CompressSettings::defaults();
+  every.walk_every_function = true;
+  for (const testing::FoldCase& c : cases) {
+    EXPECT_EQ(testing::compress(c.source), c.expected) << c.source;
+    EXPECT_EQ(testing::compress(c.source, every), c.expected) << "walking everything: " << c.source;
+  }
 }
 
 // A rewrite inside a nested function may enable one in the functions around it: those are walked

@@ -34,8 +34,10 @@ TEST(Normalize, Shapes) {
       {"var Number={};f(Number.NaN,Number)", "var Number={};f(Number.NaN,Number);",
        "a local Number"},
       {"export function f(){var x;g(void x)}", "export function f(){var x;g(void 0)}"},
-      {"export function f(){const a=g(),b=g();h(a,b)}", "export function f(){let a=g(),b=g();h(a,b)}"},
-      {"export function f(){const a=1;a=2}", "export function f(){const a=1;a=2}", "the assignment must throw"},
+      {"export function f(){const a=g(),b=g();h(a,b)}",
+       "export function f(){let a=g(),b=g();h(a,b)}"},
+      {"export function f(){const a=1;a=2}", "export function f(){const a=1;a=2}",
+       "the assignment must throw"},
       {"const a=g();f(a)", "const a=g();f(a);", "top-level declarations stay"},
       {"function f(){const c=g();eval('c');return c}",
        "function f(){const c=g();return eval(`c`),c}", "a direct eval may assign"},
@@ -94,6 +96,14 @@ TEST(Normalize, PureConstructors) {
   EXPECT_EQ(pure_marks("new Set([1]);new Set(1);new DataView(b);new Error(a,b);new Set(...x);"
                        "new Set(x);throw new Error('x')"),
             std::vector<bool>(7, false));
+  // Arguments whose value makes the construction throw, or whose conversion may run user code.
+  EXPECT_EQ(pure_marks("new RegExp('(');new RegExp('[');new ArrayBuffer(-1);new ArrayBuffer('-1');"
+                       "new Map('ab');new WeakSet('a');new Date(1n);new Date({});new Error({});"
+                       "new String({});new Set(new Date());new DataView(new Set());"),
+            std::vector<bool>(12, false));
+  EXPECT_EQ(pure_marks("new RegExp('a+');new ArrayBuffer(8);new Set('ab');new Object({});"
+                       "new Error(new Date());new RegExp(1);"),
+            std::vector<bool>(6, true));
 }
 
 }  // namespace

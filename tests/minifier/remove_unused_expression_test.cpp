@@ -75,6 +75,11 @@ TEST(RemoveUnusedExpression, ValuesThatStay) {
       {"(async()=>{g()})()", "(async()=>{g()})();", "the body runs g at once"},
       {"(()=>{'use strict';f()})()", "(()=>{\"use strict\";f()})();",
        "the directive makes the body strict code"},
+      {"function g(){(()=>eval('var q=1'))();return q}",
+       "function g(){return(()=>eval(`var q=1`))(),q}",
+       "the direct eval declares q in the arrow; inlined, it would declare it in g"},
+      {"function g(){(()=>{eval('var q=1')})();return q}",
+       "function g(){return(()=>{eval(`var q=1`)})(),q}", "the same in a statement body"},
       {"typeof b;let b=1", "typeof b;let b=1;", "b is in its dead zone"},
   };
   check_all(cases, SourceType::js_script());

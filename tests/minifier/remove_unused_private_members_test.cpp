@@ -38,6 +38,12 @@ TEST(RemoveUnusedPrivateMembers, Table) {
       {"export class A{#a=1;[k]=2;b(){}}", "export class A{[k]=2;b(){}}"},
       {"export class A{#c=x;static #d=x}let x=1", "export class A{#c=x;static#d=x}let x=1;",
        "the initializers may read x before it is initialized"},
+      {"export class A extends B{#m(){}#f;get #g(){return 1}static #s=1;static #t(){}}",
+       "export class A extends B{#m(){}#f;get#g(){return 1}}",
+       "super() may return an object that already holds the instance members: adding them again "
+       "throws; static members are added once, to A"},
+      {"export const C=class extends B{#m(){}}", "export const C=class extends B{#m(){}};",
+       "the same for a class expression"},
   });
 }
 

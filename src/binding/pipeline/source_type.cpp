@@ -33,8 +33,9 @@ bool is_declaration_stem(std::string_view stem) {
   return false;
 }
 
-SourceType source_type_for(std::optional<bool> module, std::string_view file_name) {
-  if (module.value_or(false)) return SourceType::js_module();
+namespace {
+
+SourceType source_type_from_name(std::string_view file_name) {
   std::optional<std::string_view> name = path_file_name(file_name);
   std::optional<std::string_view> extension;
   if (name) extension = file_name_extension(*name);
@@ -73,6 +74,17 @@ SourceType source_type_for(std::optional<bool> module, std::string_view file_nam
       type.variant = LanguageVariant::Jsx;
       break;
   }
+  return type;
+}
+
+}  // namespace
+
+SourceType source_type_for(std::optional<bool> module, std::string_view file_name) {
+  if (module.value_or(false)) return SourceType::js_module();
+  SourceType type = source_type_from_name(file_name);
+  // An explicit script keeps the language the name gives: a `.ts` file then reads as a global
+  // TypeScript script, a `.d.ts` file as global declarations.
+  if (module.has_value()) type.module_kind = ModuleKind::Script;
   return type;
 }
 

@@ -21,8 +21,10 @@ std::optional<std::string_view> file_name_extension(std::string_view file_name);
 // exactly "d" (`a.d.ts`, `a.d.css.ts`, `d.ts`).
 bool is_declaration_stem(std::string_view stem);
 
-// `module` true reads JavaScript as a module whatever the name; otherwise the extension decides,
-// and a name this system has no language for is read as a JavaScript module. Never fails.
+// `module` true reads JavaScript as a module whatever the name. Otherwise the extension picks the
+// language, and a name this system has no language for gives JavaScript; `module` false reads
+// any of them as a script, and without the option the extension also decides between script and
+// module (a name without a known extension gives a module). Never fails.
 SourceType source_type_for(std::optional<bool> module, std::string_view file_name);
 
 }  // namespace velk

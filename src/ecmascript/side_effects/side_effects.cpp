@@ -1,6 +1,7 @@
 #include "ecmascript/side_effects/side_effects.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "ast/ast_impl.h"
@@ -8,6 +9,7 @@
 #include "ecmascript/tree_access.h"
 #include "ecmascript/url_encoding/url_encoding.h"
 #include "ecmascript/value_type.h"
+#include "regular_expression/parser.h"
 
 namespace velk {
 
@@ -150,6 +152,29 @@ ArgumentUse static_method_use(std::string_view object, std::string_view method) 
     return method == "of" ? ToNumber : Never;
   }
   return Never;
+}
+
+// Whether `new RegExp(pattern, flags)` accepts the texts. Only ASCII texts are judged: a string
+// value holding other characters may carry lone surrogates, which the pattern reader does not see
+// as the constructor does.
+bool regexp_arguments_are_valid(std::string_view pattern, std::optional<std::string_view> flags) {
+  auto is_ascii = [](std::string_view text) {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  };
+  if (!is_ascii(pattern) || (flags.has_value() && !is_ascii(*flags))) return false;
+  if (flags.has_value() && flags->find('u') != std::string_view::npos &&
+      flags->find('v') != std::string_view::npos) {
+    return false;
+  }
+  Allocator arena;
+  regex::RegexParseRequest request;
+  request.allocator = &arena;
+  request.pattern_text = pattern;
+  request.flags_text = flags;
+  return regex::parse_regex_literal(request).ok();
 }
 
 class Analysis {
@@ -530,38 +555,31 @@ bool Analysis::binary(const BinaryExpression& binary) {
 }
 
 bool Analysis::regexp_construction(const ArenaVector<Argument>& list) {
-  // A pattern of letters, digits and spaces is valid under any flags; the flags must be distinct
-  // known ones, and "u" and "v" exclude each other. Anything else may throw a SyntaxError.
+  // The pattern and the flags must be known texts that the constructor accepts: anything else
+  // may throw a SyntaxError.
   if (list.size() > 2) return true;
   for (const Argument& argument : list) {
     if (argument.is_spread_element()) return true;
   }
+  std::optional<JsString> pattern;
   if (!list.empty()) {
-    std::optional<JsString> pattern = evaluate_side_free_string(list[0].as_expression(), context_);
-    if (!pattern.has_value() || !conversion_safe(list[0].as_expression())) return true;
-    for (char c : pattern->view()) {
-      const bool plain =
-          (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ';
-      if (!plain) return true;
+    Expression pattern_expression = list[0].as_expression();
+    if (type_of(pattern_expression) != ValueType::Undefined) {
+      pattern = evaluate_side_free_string(pattern_expression, context_);
+      if (!pattern.has_value() || !conversion_safe(pattern_expression)) return true;
     }
   }
+  std::optional<JsString> flags;
   if (list.size() == 2) {
     Expression flags_expression = list[1].as_expression();
-    if (type_of(flags_expression) == ValueType::Undefined && !expression(flags_expression)) {
-      return false;
-    }
-    std::optional<JsString> flags = evaluate_side_free_string(flags_expression, context_);
-    if (!flags.has_value() || !conversion_safe(flags_expression)) return true;
-    std::string_view text = flags->view();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (std::string_view("dgimsuvy").find(text[i]) == std::string_view::npos) return true;
-      if (text.substr(0, i).find(text[i]) != std::string_view::npos) return true;
-    }
-    if (text.find('u') != std::string_view::npos && text.find('v') != std::string_view::npos) {
-      return true;
+    if (type_of(flags_expression) != ValueType::Undefined) {
+      flags = evaluate_side_free_string(flags_expression, context_);
+      if (!flags.has_value() || !conversion_safe(flags_expression)) return true;
     }
   }
-  return false;
+  return !regexp_arguments_are_valid(
+      pattern.has_value() ? pattern->view() : std::string_view(),
+      flags.has_value() ? std::optional(flags->view()) : std::nullopt);
 }
 
 bool Analysis::global_function_call(std::string_view name, const ArenaVector<Argument>& list) {

@@ -107,7 +107,7 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   // A body only loses statements: a recorded function stays free of effects for the whole run,
   // and may only become empty.
   if (state.pure_functions.contains(symbol)) {
-    if (empty) state.empty_functions.insert(symbol);
+    if (empty && state.empty_functions.insert(symbol)) state.note_fact_changed(symbol);
     return;
   }
   const Scoping& scoping = state.scoping.scoping;
@@ -121,9 +121,9 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   if (scoping.redeclarations(symbol) != nullptr || scoping.symbol_is_mutated(symbol)) return;
   if (!empty && !body_only_gives_a_value(*function.body, state)) return;
   // Calls of both kinds do only what their arguments do; those of an empty function also give
-  // `undefined`.
-  state.pure_functions.insert(symbol);
-  if (empty) state.empty_functions.insert(symbol);
+  // `undefined`. Calls walked before this one was recorded fold in the next pass.
+  const bool added = state.pure_functions.insert(symbol);
+  if ((empty && state.empty_functions.insert(symbol)) || added) state.note_fact_changed(symbol);
 }
 
 bool calls_pure_function(const CallExpression& call, const PeepholeState& state) {

@@ -4,6 +4,7 @@
 // receives the slot that holds its node: it rewrites the slot in place (moving children out
 // with the slot helpers first) and sets `state.changed` when the rewrite may enable another.
 
+#include <cstdint>
 #include <string_view>
 
 #include "ast/ast.h"
@@ -112,6 +113,20 @@ void minimize_for_statement(ForStatement& statement, PeepholeState& state);
 // and no read of a binding that may still be uninitialized (a `let`, `const` or class binding,
 // a name read before its declaration, any name inside a parameter list), which would throw.
 bool expression_is_droppable(Expression expression, PeepholeState& state);
+
+// nesting.cpp: a fold that puts one expression inside another (a trailing jump's `if` into `?:`,
+// a single-use initializer into its read) keeps what it builds within `kMaxFoldNesting` levels,
+// and where it would go deeper the code stays as it is. Repeated on its own result, each such fold
+// would otherwise turn a flat list of 60,000 statements into one expression 60,000 levels deep,
+// which no later stage and no engine reads: Node's main thread parses about 1,600 nested
+// parentheses, 2,000 nested arrays or 2,600 nested `?:` (a Worker about four times as many), and
+// the parser here takes 1,000 levels. 128 stays an order of magnitude below all of them, with room
+// for the nesting the input already has around what a fold builds.
+inline constexpr std::uint32_t kMaxFoldNesting = 128;
+// How many levels `expression` nests (one per expression or statement, a left-nested operator
+// chain counted once), or `limit` when it nests at least that deep. Costs at most the nodes that
+// lie within `limit` levels.
+std::uint32_t nesting_height(Expression expression, std::uint32_t limit);
 
 // inline_single_use.cpp: a variable read once, in the next thing evaluated, takes its
 // initializer there. `inline_into_expression` inlines trailing declarators of the declarations

@@ -159,6 +159,10 @@ class SingleUseSearch {
       // The same name may be another binding only through scopes this search never enters; a
       // mismatch means the tables do not describe this tree.
       if (symbol != symbol_) return Search::Stop;
+      // The replacement nests as deep below the read as it did in its declarator: a chain of
+      // declarators each read by the next (`let b = [a], c = [b], ...`) would otherwise become one
+      // expression as deep as the chain is long.
+      if (depth_ + replacement_height() >= kMaxFoldNesting) return Search::Stop;
       slot = take_expression(replacement_, *state_.allocator);
       return Search::Found;
     }
@@ -357,9 +361,17 @@ class SingleUseSearch {
     return right == Search::Continue ? barrier(node) : right;
   }
 
+  std::uint32_t replacement_height() {
+    if (replacement_height_ == kUnknownHeight) {
+      replacement_height_ = nesting_height(replacement_, kMaxFoldNesting);
+    }
+    return replacement_height_;
+  }
+
   Search search(Expression& slot) {
     EvaluationContext::Scope depth(state_);
     if (!depth.allowed()) return Search::Stop;
+    const LevelBelowSlot level(depth_);
     if (conditional_ && side_effects_) return literal_test(slot);
     const Expression node = slot;
     switch (node.tag) {
@@ -483,6 +495,18 @@ class SingleUseSearch {
   bool unresolved_name_ = false;
   // Inside code that a `?.`, `&&`, `||`, `??` or a conditional may skip.
   bool conditional_ = false;
+  // How many levels below the searched slot the current node lies.
+  std::uint32_t depth_ = 0;
+  static constexpr std::uint32_t kUnknownHeight = ~std::uint32_t(0);
+  std::uint32_t replacement_height_ = kUnknownHeight;
+
+  struct LevelBelowSlot {
+    explicit LevelBelowSlot(std::uint32_t& depth) : depth(depth) { ++depth; }
+    ~LevelBelowSlot() { --depth; }
+    LevelBelowSlot(const LevelBelowSlot&) = delete;
+    LevelBelowSlot& operator=(const LevelBelowSlot&) = delete;
+    std::uint32_t& depth;
+  };
 };
 
 // Inlines the last declarators of `declarators[0, n)` into `slot`, from the last one backwards;

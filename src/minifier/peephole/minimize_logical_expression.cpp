@@ -3,6 +3,7 @@
 #include "allocator/heap.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
+#include "minifier/reference_upkeep.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -231,8 +232,7 @@ void mark_target_read(AssignmentTarget target, PeepholeState& state) {
   if (!target.is_assignment_target_identifier()) return;
   const IdentifierReference* identifier = target.as_assignment_target_identifier();
   VELK_ASSERT(identifier->reference_id.is_some(), "an assignment target without a reference");
-  Reference& reference = state.scoping.scoping.get_reference_mut(identifier->reference_id);
-  reference.flags |= REF_READ;
+  add_read_to_reference(identifier->reference_id, state);
 }
 
 std::optional<Expression> fold_typeof_object_null_check(Expression& left, Expression& right,

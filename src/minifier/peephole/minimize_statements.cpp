@@ -742,6 +742,9 @@ class StatementList {
             in_async_generator(state_.ancestry)) {
           return;
         }
+        // Each fold nests the jumps after it one level deeper: a long ladder of `if`s stops
+        // folding at the bound and its earlier statements stay.
+        if (!conditional_stays_shallow(branch.test, taken, argument)) return;
         Expression when_true = take_or_void(taken, branch.consequent);
         Expression when_false = take_or_void(argument, last);
         argument = conditional(branch, when_true, when_false);
@@ -751,6 +754,13 @@ class StatementList {
       result_.erase(result_.size() - 2, result_.size() - 1);
       mark_changed();
     }
+  }
+
+  static bool conditional_stays_shallow(Expression test, Expression when_true,
+                                        Expression when_false) {
+    const std::uint32_t below = kMaxFoldNesting - 1;
+    return nesting_height(when_false, below) < below && nesting_height(when_true, below) < below &&
+           nesting_height(test, below) < below;
   }
 
   Expression take_or_void(Expression& argument, Statement jump) {

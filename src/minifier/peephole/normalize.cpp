@@ -50,53 +50,74 @@ bool is_deleted(const PeepholeState& state) {
   return false;
 }
 
+// A global constructor whose construction may be marked pure, and the arguments it takes
+// without throwing or running user code, whatever they do themselves.
+enum class NewArgument : std::uint8_t {
+  // No construction is taken as the argument.
+  None,
+  // A fresh built-in object: converting it runs only built-in code.
+  Any,
+  // A pure `new ArrayBuffer(...)`.
+  ArrayBuffer,
+};
+
 struct ConstructorRule {
   std::string_view name;
   bool pure_without_arguments;
   bool empty_array_pure;
-  // Value types that make a single argument disqualify; `all` for every type.
-  std::initializer_list<ValueType> excluded;
-  bool every_type_excluded = false;
+  // The value types of a single argument taken whatever its value. An Object argument may convert
+  // itself with user code; only the constructors that never convert accept one.
+  std::uint8_t accepted;
+  NewArgument new_argument = NewArgument::None;
 };
+
+constexpr std::uint8_t types(std::initializer_list<ValueType> list) {
+  std::uint8_t mask = 0;
+  for (ValueType type : list) mask |= static_cast<std::uint8_t>(1u << static_cast<unsigned>(type));
+  return mask;
+}
+
+constexpr std::uint8_t kPrimitives =
+    types({ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::BigInt,
+           ValueType::String, ValueType::Boolean});
 
 const ConstructorRule* find_constructor_rule(std::string_view name) {
   static const ConstructorRule rules[] = {
-      {"Set",
-       true,
-       true,
-       {ValueType::Number, ValueType::Boolean, ValueType::BigInt, ValueType::Object}},
-      {"Map",
-       true,
-       true,
-       {ValueType::Number, ValueType::Boolean, ValueType::BigInt, ValueType::Object}},
-      {"WeakSet",
-       true,
-       true,
-       {ValueType::Number, ValueType::Boolean, ValueType::BigInt, ValueType::Object}},
-      {"WeakMap",
-       true,
-       true,
-       {ValueType::Number, ValueType::Boolean, ValueType::BigInt, ValueType::Object}},
-      {"Date", true, true, {ValueType::BigInt}},
-      {"ArrayBuffer", true, true, {ValueType::BigInt}},
-      {"Error", true, true, {}},
-      {"EvalError", true, true, {}},
-      {"RangeError", true, true, {}},
-      {"ReferenceError", true, true, {}},
-      {"SyntaxError", true, true, {}},
-      {"TypeError", true, true, {}},
-      {"URIError", true, true, {}},
-      {"RegExp", true, true, {}},
-      {"Number", true, true, {}},
-      {"String", true, true, {}},
-      {"Boolean", true, true, {}},
-      {"Object", true, true, {}},
-      {"AggregateError",
-       false,
-       true,
-       {ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::BigInt,
-        ValueType::Boolean, ValueType::Object}},
-      {"DataView", false, false, {}, true},
+      // Iterating a string runs no user code; a Map or a weak collection needs objects.
+      {"Set", true, true, types({ValueType::Undefined, ValueType::Null, ValueType::String})},
+      {"Map", true, true, types({ValueType::Undefined, ValueType::Null})},
+      {"WeakSet", true, true, types({ValueType::Undefined, ValueType::Null})},
+      {"WeakMap", true, true, types({ValueType::Undefined, ValueType::Null})},
+      // A BigInt does not convert to a time value.
+      {"Date", true, true,
+       types({ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::String,
+              ValueType::Boolean})},
+      // A length must be a non-negative integer in range: numbers and strings need their value.
+      {"ArrayBuffer", true, true,
+       types({ValueType::Undefined, ValueType::Null, ValueType::Boolean})},
+      {"Error", true, true, kPrimitives, NewArgument::Any},
+      {"EvalError", true, true, kPrimitives, NewArgument::Any},
+      {"RangeError", true, true, kPrimitives, NewArgument::Any},
+      {"ReferenceError", true, true, kPrimitives, NewArgument::Any},
+      {"SyntaxError", true, true, kPrimitives, NewArgument::Any},
+      {"TypeError", true, true, kPrimitives, NewArgument::Any},
+      {"URIError", true, true, kPrimitives, NewArgument::Any},
+      // A pattern must parse: a string needs its value.
+      {"RegExp", true, true,
+       types({ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::BigInt,
+              ValueType::Boolean})},
+      {"Number", true, true, kPrimitives, NewArgument::Any},
+      {"String", true, true, kPrimitives, NewArgument::Any},
+      {"Boolean", true, true,
+       types({ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::BigInt,
+              ValueType::String, ValueType::Boolean, ValueType::Object}),
+       NewArgument::Any},
+      {"Object", true, true,
+       types({ValueType::Undefined, ValueType::Null, ValueType::Number, ValueType::BigInt,
+              ValueType::String, ValueType::Boolean, ValueType::Object}),
+       NewArgument::Any},
+      {"AggregateError", false, true, types({ValueType::String})},
+      {"DataView", false, false, 0, NewArgument::ArrayBuffer},
   };
   for (const ConstructorRule& rule : rules) {
     if (rule.name == name) return &rule;
@@ -108,17 +129,30 @@ bool single_argument_qualifies(const ConstructorRule& rule, Argument argument,
                                PeepholeState& state) {
   if (argument.tag == ArgumentKind::SpreadElement) return false;
   const Expression value(static_cast<ExpressionKind>(argument.tag), argument.ptr);
-  if (value.tag == ExpressionKind::NewExpression) return value.as_new_expression()->pure;
+  if (value.tag == ExpressionKind::NewExpression) {
+    const NewExpression& inner = *value.as_new_expression();
+    if (!inner.pure) return false;
+    if (rule.new_argument == NewArgument::Any) return true;
+    const IdentifierReference* callee = inner_identifier_reference(inner.callee);
+    return rule.new_argument == NewArgument::ArrayBuffer && callee != nullptr &&
+           callee->name == "ArrayBuffer" && state.is_global_reference(*callee);
+  }
   if (value.tag == ExpressionKind::ArrayExpression) {
     return value.as_array_expression()->elements.empty() && rule.empty_array_pure;
   }
-  if (rule.every_type_excluded) return false;
   const ValueType type = expression_value_type(value, state);
-  if (type == ValueType::Unknown) return false;
-  for (ValueType excluded : rule.excluded) {
-    if (type == excluded) return false;
-  }
-  return true;
+  return (rule.accepted & types({type})) != 0;
+}
+
+// A number or a string whose type does not settle it may still be a value known to be accepted
+// (`new RegExp("a+")`, `new ArrayBuffer(8)`), which the side-effect analysis checks.
+bool accepted_value(NewExpression& expression, PeepholeState& state) {
+  const Argument argument = expression.arguments[0];
+  if (argument.tag == ArgumentKind::SpreadElement) return false;
+  const Expression value(static_cast<ExpressionKind>(argument.tag), argument.ptr);
+  const ValueType type = expression_value_type(value, state);
+  if (type != ValueType::Number && type != ValueType::String) return false;
+  return !state.expression_has_side_effects(Expression(&expression));
 }
 
 }  // namespace
@@ -206,7 +240,8 @@ void NormalizePass::exit_new_expression(NewExpression& expression, PeepholeState
   if (arguments.empty()) {
     expression.pure = rule->pure_without_arguments;
   } else if (arguments.size() == 1) {
-    expression.pure = single_argument_qualifies(*rule, arguments[0], state);
+    expression.pure =
+        single_argument_qualifies(*rule, arguments[0], state) || accepted_value(expression, state);
   }
 }
 

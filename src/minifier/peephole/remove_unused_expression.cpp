@@ -320,8 +320,11 @@ class UnusedValue {
     if (!callee.is_arrow_function_expression()) return expression_is_droppable(*slot, state_);
     const ArrowFunctionExpression& arrow = *callee.as_arrow_function_expression();
     ArenaVector<Statement>& statements = arrow.body->statements;
-    if (!arrow.params->items.empty() || arrow.params->rest != nullptr ||
-        !arrow.body->directives.empty() || statements.size() > 1 ||
+    // An arrow shares `this`, `arguments`, `new.target` and `super` with the code around it, so
+    // its body means the same there; only a sloppy direct `eval` inside declares its `var`s in the
+    // arrow's own scope, and would declare them in the enclosing function once inlined.
+    if (state_.scope_has_direct_eval(arrow.scope_id) || !arrow.params->items.empty() ||
+        arrow.params->rest != nullptr || !arrow.body->directives.empty() || statements.size() > 1 ||
         (arrow.async && !statements.empty())) {
       return expression_is_droppable(*slot, state_);
     }

@@ -30,10 +30,27 @@ const PrivateIdentifier* declared_private_name(const ClassElement& element) {
   }
 }
 
+bool is_static_element(const ClassElement& element) {
+  switch (element.tag) {
+    case ClassElementKind::MethodDefinition:
+      return element.as_method_definition()->is_static;
+    case ClassElementKind::PropertyDefinition:
+      return element.as_property_definition()->is_static;
+    case ClassElementKind::AccessorProperty:
+      return element.as_accessor_property()->is_static;
+    default:
+      return false;
+  }
+}
+
+// `derived`: the class has a heritage, so `super()` may hand back an object that an earlier
+// construction already gave this class's private members; adding them again throws, and that
+// throw is what an unused instance member still does.
 bool keep_class_element(const ClassElement& element, const FlatHashSet<std::string_view>& used,
-                        PeepholeState& state) {
+                        bool derived, PeepholeState& state) {
   const PrivateIdentifier* name = declared_private_name(element);
   if (name == nullptr || used.contains(name->name.view())) return true;
+  if (derived && !is_static_element(element)) return true;
   Expression value = Expression::absent();
   switch (element.tag) {
     case ClassElementKind::MethodDefinition:
@@ -87,13 +104,16 @@ void remove_unused_private_members(ClassBody& body, PeepholeState& state) {
       (parent.tag == AncestorTag::ClassBody && static_cast<const Class*>(parent.parent)->declare);
   const bool may_remove =
       !declared_only && !state.scope_has_direct_eval(state.scoping.current_scope_id);
+  // A class reached some other way is taken for a derived one.
+  const bool derived = parent.tag != AncestorTag::ClassBody ||
+                       !static_cast<const Class*>(parent.parent)->super_class.is_absent();
   const FlatHashSet<std::string_view>& used = state.class_private_names.back();
   std::uint32_t kept = 0;
   bool removed_member = false;
   for (std::uint32_t i = 0; i < body.body.size(); ++i) {
     const ClassElement element = body.body[i];
     if (is_empty_static_block(element)) continue;
-    if (may_remove && !keep_class_element(element, used, state)) {
+    if (may_remove && !keep_class_element(element, used, derived, state)) {
       removed_member = true;
       continue;
     }

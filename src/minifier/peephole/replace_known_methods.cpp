@@ -100,13 +100,14 @@ std::optional<Expression> replace_array_of(CallExpression& call, Expression obje
   return make_array_from_arguments(*state.allocator, call.span, call.arguments);
 }
 
+// A primitive literal: `concat` appends it as one element. A regular expression is an object,
+// which `Symbol.isConcatSpreadable` may make `concat` spread.
 bool is_literal_argument(Argument argument) {
   switch (argument.tag) {
     case ArgumentKind::BooleanLiteral:
     case ArgumentKind::NullLiteral:
     case ArgumentKind::NumericLiteral:
     case ArgumentKind::BigIntLiteral:
-    case ArgumentKind::RegExpLiteral:
     case ArgumentKind::StringLiteral:
       return true;
     default:

@@ -11,6 +11,7 @@
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/minimize_logical_expression.h"
+#include "minifier/reference_upkeep.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -65,7 +66,7 @@ bool name_is_bound_here(const PeepholeState& state, std::string_view name) {
 
 void add_read_flag(const IdentifierReference& identifier, PeepholeState& state) {
   if (identifier.reference_id.is_none()) fatal_error("an assignment target has no reference id");
-  state.scoping.scoping.get_reference_mut(identifier.reference_id).flags |= REF_READ;
+  add_read_to_reference(identifier.reference_id, state);
 }
 
 // `x = x || y` may not assign at all, which only matters where the assignment itself would

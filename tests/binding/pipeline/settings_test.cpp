@@ -266,6 +266,8 @@ TEST(SourceTypeFor, FileNamesAndTheModuleOption) {
   constexpr SourceType kTsScript{Language::TypeScript, ModuleKind::Script,
                                  LanguageVariant::Standard};
   constexpr SourceType kTsx{Language::TypeScript, ModuleKind::Module, LanguageVariant::Jsx};
+  constexpr SourceType kJsxScript{Language::JavaScript, ModuleKind::Script, LanguageVariant::Jsx};
+  constexpr SourceType kTsxScript{Language::TypeScript, ModuleKind::Script, LanguageVariant::Jsx};
   constexpr SourceType kDts{Language::TypeScriptDefinition, ModuleKind::Module,
                             LanguageVariant::Standard};
   constexpr SourceType kDcts{Language::TypeScriptDefinition, ModuleKind::Script,
@@ -278,6 +280,18 @@ TEST(SourceTypeFor, FileNamesAndTheModuleOption) {
       {true, "x.ts", kJsModule},
       {true, "x.js", kJsModule},
       {false, "x.js", kJsScript},
+      // An explicit script wins over the name, which still picks the language.
+      {false, "bundle", kJsScript},
+      {false, "", kJsScript},
+      {false, "x.JS", kJsScript},
+      {false, "x.es6", kJsScript},
+      {false, "app.min", kJsScript},
+      {false, "x.mjs", kJsScript},
+      {false, "x.jsx", kJsxScript},
+      {false, "x.ts", kTsScript},
+      {false, "x.mts", kTsScript},
+      {false, "x.tsx", kTsxScript},
+      {false, "a.d.ts", kDcts},
       {std::nullopt, "x.js", kJsScript},
       {std::nullopt, "x.mjs", kJsModule},
       {std::nullopt, "x.cjs", kJsScript},

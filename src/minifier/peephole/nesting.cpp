@@ -1,0 +1,71 @@
+// How deep a subtree nests, asked by the folds that put one expression inside another. The walk
+// stops at the limit, so each question costs at most what lies within that many levels.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ast/ast.h"
+#include "minifier/peephole/folds.h"
+#include "traverse/visitor.h"
+
+namespace velk {
+
+namespace {
+
+class NestingHeight : public Visitor<NestingHeight> {
+ public:
+  explicit NestingHeight(std::uint32_t limit) : limit_(limit) {}
+
+  void visit_expression(Expression value) {
+    if (!enter()) return;
+    // A left-nested chain of binary or logical operators is one level: every stage reads it in a
+    // loop, and so do engines. Its right operands nest one level below it.
+    while (value.is_binary_expression() || value.is_logical_expression()) {
+      if (value.is_binary_expression()) {
+        visit_expression(value.as_binary_expression()->right);
+        value = value.as_binary_expression()->left;
+      } else {
+        visit_expression(value.as_logical_expression()->right);
+        value = value.as_logical_expression()->left;
+      }
+      if (height_ >= limit_) break;
+    }
+    if (height_ < limit_) visit_walk_expression(value);
+    --depth_;
+  }
+
+  void visit_statement(Statement value) {
+    if (!enter()) return;
+    visit_walk_statement(value);
+    --depth_;
+  }
+
+  std::uint32_t height() const { return std::min(height_, limit_); }
+
+ private:
+  bool enter() {
+    if (height_ >= limit_) return false;
+    ++depth_;
+    height_ = std::max(height_, depth_);
+    if (depth_ >= limit_) {
+      --depth_;
+      return false;
+    }
+    return true;
+  }
+
+  std::uint32_t limit_;
+  std::uint32_t depth_ = 0;
+  std::uint32_t height_ = 0;
+};
+
+}  // namespace
+
+std::uint32_t nesting_height(Expression expression, std::uint32_t limit) {
+  if (expression.is_absent() || limit == 0) return 0;
+  NestingHeight walk(limit);
+  walk.visit_expression(expression);
+  return walk.height();
+}
+
+}  // namespace velk
