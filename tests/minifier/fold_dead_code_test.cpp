@@ -174,6 +174,10 @@ TEST(FoldSequences, KeptPartsShrinkInPlace) {
       {"export function f(){x=(!a(),b)}", "export function f(){x=(a(),b)}"},
       {"export function f(){return[!g()]?a:b}", "export function f(){return g(),a}"},
   });
+  check_all({
+      {"export function f(){x=(a()+b,c)}", "export function f(){x=(a()+b,c)}",
+       "adding converts the object a() may give, through valueOf"},
+  });
 }
 
 // Whether a value that a fold pulls out of a sequence or a conditional keeps a `0,` depends on
