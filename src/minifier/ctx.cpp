@@ -45,12 +45,6 @@ Expression make_unary_expression(Allocator& arena, Span span, UnaryOperator op,
   return Expression(unary);
 }
 
-bool is_global_identifier_named(Expression expression, std::string_view name,
-                                const PeepholeState& state) {
-  return expression.tag == ExpressionKind::Identifier && expression.as_identifier()->name == name &&
-         state.is_global_reference(*expression.as_identifier());
-}
-
 Expression make_array_from_arguments(Allocator& arena, Span span,
                                      ArenaVector<Argument>& arguments) {
   ArrayExpression* array = arena.make<ArrayExpression>();

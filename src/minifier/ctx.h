@@ -26,9 +26,6 @@ Expression make_string_literal(Allocator& arena, Span span, std::string_view tex
 Expression make_boolean_literal(Allocator& arena, Span span, bool value);
 Expression make_unary_expression(Allocator& arena, Span span, UnaryOperator op,
                                  Expression argument);
-// An identifier reference with this name that no binding of the program declares.
-bool is_global_identifier_named(Expression expression, std::string_view name,
-                                const PeepholeState& state);
 // An array literal of the arguments in order, spreads as spreads; the argument list is emptied.
 Expression make_array_from_arguments(Allocator& arena, Span span, ArenaVector<Argument>& arguments);
 // A computed, static or private member access.

@@ -269,6 +269,9 @@ struct PeepholeState final : EvaluationContext {
   // Function declarations that do nothing when called (an empty body, plain parameters, a name
   // declared once and never written): their calls fold to their arguments. Kept across passes.
   SymbolBits empty_functions;
+  // Function declarations whose calls do nothing but give a value (the empty ones among them):
+  // an unused call keeps only what its arguments do. Kept across passes.
+  SymbolBits pure_functions;
   // The private names used in each class being walked, innermost last.
   Vec<FlatHashSet<std::string_view>> class_private_names;
   // Whether each class being walked declares a private name, innermost last, and how many do:

@@ -248,7 +248,9 @@ class ProgramGenerator {
   statement(scope, depth) {
     const e = () => this.expression(scope, 3);
     if (depth <= 0) return `log(${e()});`;
-    switch (this.int(16)) {
+    switch (this.int(17)) {
+      case 16:
+        return this.deadPartShape(scope, depth);
       case 0: {
         const name = this.fresh('v');
         const kind = this.pick(['var', 'let']);
@@ -311,6 +313,44 @@ class ProgramGenerator {
       default:
         return `(${e()});`;
     }
+  }
+
+  // Code that does nothing or whose value goes unused, beside code that must stay: loop parts,
+  // empty finalizers, labels that break themselves, holes spread or indexed, functions that only
+  // give a value, and sequences and known branches in value positions (a member taken out of
+  // them is called without its object).
+  deadPartShape(scope, depth) {
+    const e = () => this.expression(scope, 2);
+    const v = this.fresh('v');
+    const p = () => `probe("${this.fresh('p')}", ${e()})`;
+    const body = () => this.statements(scope.slice(), depth - 1, 1);
+    const label = this.fresh('L');
+    const f = this.fresh('q');
+    const o = this.fresh('o');
+    return this.pick([
+      `for (1; ${p()} && false; 2) log(1);`,
+      `for (let ${v} = ${e()}; false; ${v}++) log(${v});`,
+      `for (const ${v} = ${p()}; false;) { var ${v}b = 1; } log(typeof ${v}b);`,
+      `try { ${body()} } catch (error) { log("caught", error.name); } finally {}`,
+      `try { ${p()}; } finally {}`,
+      `${label}: break ${label};`,
+      `${label}: { break ${label}; log(${e()}); }`,
+      `${label}: { if (${e()}) break ${label}; log(${e()}); }`,
+      `${label}: { break ${label}; var ${v} = 1; } log(${v});`,
+      `log(...[${e()}, , ${e()}]);`,
+      `log([${e()}, , ${e()}][1], [, ${e()}][0]);`,
+      `log(Math.max(...[1, , 2]), String(...[, "s"]));`,
+      `Array.prototype[1] = "proto"; log(...[${e()}, , ${e()}], [0, , 2][1]); delete Array.prototype[1];`,
+      `(function () { function ${f}(a, b) { return a; } ${f}(${p()}, ${p()}); log(${f}(${e()}, ${e()})); })();`,
+      `(function () { function ${f}() { return 1; } ${f}(...[${p()}, ${e()}]); log(${f}(${p()})); })();`,
+      `(function () { function ${f}() {} log(${f}(!${p()}), ${f}(...[${p()}, ${e()}])); ${f}(...[${p()}]); })();`,
+      `(function () { function ${f}(a) { return a + 1; } ${f}(${p()}); log(${f}(${e()})); })();`,
+      `var ${v} = (${p()}, ${e()}); log(${v}, -(${p()}, ${e()}), typeof (0, ${e()}));`,
+      `var ${o} = { m() { return this === ${o}; } }; log((0, ${o}.m)(), (1, ${o}.m)(), (true ? ${o}.m : 0)(), (${p()}, ${o}.m)());`,
+      `var ${o} = { m() { return this === ${o}; } }; var ${v} = (1, ${o}.m); log(${v}(), (false ? 0 : ${o}).m());`,
+      `var ${v} = (!${p()}, ${e()}); log(${v}, (${p()} ? ${e()} : ${e()}, ${e()}));`,
+      `(async () => {})(); (async () => { log("async"); })();`,
+    ]);
   }
 
   // Loops and functions that jump at the head of their bodies: `for` loops with and without test

@@ -14,7 +14,7 @@ const skip =
 // under which they are checked instead when mangling is on.
 const observesNames = new Map([
   // Prints a function expression's `name`: kept with keepNames.
-  ['functions/functions_keep_fnames', { mangle: { keepNames: true } }],
+  ['functions/functions_keep_fnames', { compress: { keepNames: { function: true, class: false } }, mangle: { keepNames: true } }],
   // Ends with a TDZ error whose message names the local `const`.
   ['const/issue_4229', { mangle: false }],
 ]);

@@ -87,7 +87,7 @@ TEST(FoldConstants, LogicalWithKnownLeft) {
       {"f(true&&obj.method)", "f(obj.method);"},
       {"f(false||g())", "f(g());"},
       {"f(1||g())", "f(1);"},
-      {"f(g()&&0||1)", "f((g()&&0,1));"},
+      {"f(g()&&0||1)", "f((g(),1));"},
       {"f((a||false)||b)", "f(a||b);"},
       {"f((a||g())||b)", "f(a||g()||b);", "the middle operand is unknown"},
       {"f(0??x,null??x)", "f(0,x);"},

@@ -74,6 +74,37 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
       SourceType::js_script());
 }
 
+TEST(FoldDeadCode, LoopPartsFinalizersAndLabels) {
+  check_all({
+      {"export function f(){for(1;x;2)g()}", "export function f(){for(;x;)g()}"},
+      {"export function f(){for(let i=0;false;i++)g(i)}", "export function f(){}"},
+      {"export function f(){for(const i=0;false;)var v;return v}",
+       "export function f(){var v;return v}"},
+      {"export function f(){try{x()}catch(e){y()}finally{}}",
+       "export function f(){try{x()}catch{y()}}"},
+      {"export function f(){a:break a;b:{break b;f()}}", "export function f(){}"},
+      {"export function f(){a:{break a;var v}return v}", "export function f(){var v;return v}"},
+      {"export function f(){for(;x;){for(;;)f()}}", "export function f(){for(;x;)for(;;)f()}"},
+  });
+  check_all({
+      {"export function f(){for(i=0;x;i++)g()}", "export function f(){for(i=0;x;i++)g()}",
+       "the init and the update write a global"},
+      {"export function f(){for(let{a}=o;false;)g(a)}",
+       "export function f(){for(let{a}=o;!1;)g(a)}", "the pattern reads o's property"},
+      {"export function f(){for(let i=j;false;)g(i);let j}",
+       "export function f(){for(let i=j;!1;)g(i);let j}", "j is read in its dead zone"},
+      {"export function f(){try{x()}finally{}}", "export function f(){try{x()}finally{}}",
+       "without a catch clause the finalizer is what the try needs"},
+      {"export function f(){for(;;)a:{break}}", "export function f(){for(;;)a:break}",
+       "a break without a label leaves the loop"},
+      {"export function f(){a:{if(x)break a;g()}}", "export function f(){a:{if(x)break a;g()}}",
+       "g() runs when x is falsy"},
+      {"export function f(){if(a){for(;;)if(b)c()}else d()}",
+       "export function f(){if(a){for(;;)b&&c()}else d()}",
+       "unwrapped, the loop's if would take the else"},
+  });
+}
+
 TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
   CompressSettings settings = CompressSettings::defaults();
   settings.drop_labels.insert(String("DEV"));
@@ -98,8 +129,10 @@ TEST(FoldSequences, CallsOfEmptyFunctions) {
        "function*f(){}export function g(){return f()}", "a generator call gives an iterator"},
       {"function f({a}){}export function g(){return f(x)}",
        "function f({a}){}export function g(){return f(x)}", "the pattern may throw"},
-      {"function f(){}export function g(){return f(...x)}",
-       "function f(){}export function g(){return f(...x)}", "spreading runs the iterator"},
+      // Spreading runs the iterator, which `[...x]` keeps.
+      {"function f(){}export function g(){return f(...x)}", "export function g(){[...x]}"},
+      {"function f(){}export function g(){x=f(!b(),...y)}",
+       "export function g(){x=(b(),[...y],void 0)}"},
   });
   check_all(
       {
@@ -113,6 +146,57 @@ TEST(FoldSequences, CallsOfEmptyFunctions) {
            "a declarator's function is not there for earlier calls"},
       },
       SourceType::js_script());
+}
+
+TEST(FoldSequences, UnusedCallsOfFunctionsThatOnlyGiveAValue) {
+  check_all({
+      {"function f(){return 1}export function g(){f(a())}", "export function g(){a()}"},
+      {"function f(x){return x}export function g(){f(a(),b,...c)}",
+       "export function g(){a(),b,[...c]}"},
+  });
+  check_all({
+      {"function f(){return h()}export function g(){f(a())}",
+       "function f(){return h()}export function g(){f(a())}", "the body calls h"},
+      {"function f(){return y}let y=1;export function g(){f()}",
+       "function f(){return y}let y=1;export function g(){f()}",
+       "the call may read y in its dead zone"},
+      {"function f(){return this.x}export function g(){f()}",
+       "function f(){return this.x}export function g(){f()}",
+       "reading a property may run a getter"},
+      {"function f(){return 1}function f(){g()}export function w(){f()}",
+       "function f(){return 1}function f(){g()}export function w(){f()}",
+       "the later declaration wins"},
+  });
+}
+
+TEST(FoldSequences, KeptPartsShrinkInPlace) {
+  check_all({
+      {"export function f(){x=(!a(),b)}", "export function f(){x=(a(),b)}"},
+      {"export function f(){return[!g()]?a:b}", "export function f(){return g(),a}"},
+  });
+  check_all({
+      {"export function f(){x=(a()+b,c)}", "export function f(){x=(a()+b,c)}",
+       "adding converts the object a() may give, through valueOf"},
+  });
+}
+
+// Whether a value that a fold pulls out of a sequence or a conditional keeps a `0,` depends on
+// where it lands.
+TEST(FoldSequences, IndirectReferenceBySlot) {
+  check_all({
+      {"export function f(o){x=(1,o.m);y=-(1,z)}", "export function f(o){x=o.m,y=-z}"},
+      {"export function f(o){x=true?o.m:g}", "export function f(o){x=o.m}"},
+  });
+  check_all({
+      {"export function f(o){return delete(1,o.m)}", "export function f(o){return delete(0,o.m)}",
+       "delete of the bare member deletes the property"},
+      {"export function f(o){return(1,o.m)``}", "export function f(o){return(0,o.m)``}",
+       "a bare tag would get o as this"},
+      {"export function f(o){return(1,o?.m)()}", "export function f(o){return(0,o?.m)()}",
+       "a bare optional member callee gets o as this too"},
+      {"export function f(){x=(1,eval)}", "export function f(){x=(0,eval)}",
+       "eval stays indirect wherever a later fold moves it"},
+  });
 }
 
 TEST(FoldSequences, UnusedElementsGo) {

@@ -1,7 +1,7 @@
 // Folds keep every function's and class's `name`: an anonymous function, arrow or class stays
 // wrapped where unwrapping it would give it the name of its binding or property, and stays alone
-// where wrapping it would take that name away. This holds with keepNames and without: the
-// settings only decide whether renamed bindings keep theirs.
+// where wrapping it would take that name away. This holds with keepNames and without; what the
+// settings decide is whether a name that nothing reads, or a renamed binding, keeps its own.
 
 #include <gtest/gtest.h>
 
@@ -46,14 +46,23 @@ TEST(KeepNames, AnonymousFunctionsStayWrapped) {
       {"export function f(x){return x||(g(),x=function(){})}",
        "export function f(x){return x||(g(),x=function(){})}",
        "`x ||= (g(), function(){})` would not name it"},
-      {"export var a=(0,function n(){}),b=(0,class m{})",
-       "export var a=function n(){},b=class m{};"},
   };
   for (const bool functions : {false, true}) {
     for (const bool classes : {false, true}) {
       expect_rows(std::begin(cases), std::end(cases), keeping(functions, classes));
     }
   }
+}
+
+// A name that nothing reads shows only in `name`: keepNames keeps it, and without it the name
+// goes. A kept name leaves nothing to wrap.
+TEST(KeepNames, UnreadNamesGoUnlessKept) {
+  const char* source = "export var a=(0,function n(){}),b=(0,class m{})";
+  EXPECT_EQ(compress(source, keeping(true, true)), "export var a=function n(){},b=class m{};");
+  EXPECT_EQ(compress(source, keeping(true, false)), "export var a=function n(){},b=(0,class{});");
+  EXPECT_EQ(compress(source, keeping(false, true)), "export var a=(0,function(){}),b=class m{};");
+  EXPECT_EQ(compress("export var a=function n(){},b=class m{}", keeping(false, false)),
+            "export var a=function(){},b=class{};");
 }
 
 }  // namespace

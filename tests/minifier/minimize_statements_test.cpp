@@ -120,7 +120,7 @@ TEST(MinimizeStatements, JumpsFold) {
       {"function f(){if(c)return;a();b()}", "function f(){c||(a(),b())}"},
       {"function f(){for(;;){if(c)continue;a();b()}}", "function f(){for(;;)c||(a(),b())}"},
       {"function f(){for(var k in o){if(c)continue;var v=o[k];g(v)}}",
-       "function f(){for(var k in o){if(!c){var v=o[k];g(v)}}}"},
+       "function f(){for(var k in o)if(!c){var v=o[k];g(v)}}"},
       {"function f(){if(a)return;else if(b)return;else c()}", "function f(){a||b||c()}"},
       {"function f(){if(c)return;a();if(d)return;b()}", "function f(){c||(a(),!d&&b())}"},
       {"function f(){if(c)return;else{let x=g();h(x,x)}}",
@@ -143,8 +143,8 @@ TEST(MinimizeStatements, JumpsThatMustStay) {
        "function f(){for(;;){if(c)continue;let x=a();b(x,x)}}", "the same for a const"},
       {"function f(){if(c)return;class A{}g(A)}", "function f(){if(c)return;class A{}g(A)}",
        "a class binding would be scoped to the new block"},
-      {"function f(){g();if(c)return;h();function g(){return 1}}",
-       "function f(){if(g(),c)return;h();function g(){return 1}}",
+      {"function f(){g();if(c)return;h();function g(){return j()}}",
+       "function f(){if(g(),c)return;h();function g(){return j()}}",
        "a function declaration among the moved statements would leave the others' reach"},
       {"function f(){L:for(;;){if(c)continue L;a();b()}}",
        "function f(){L:for(;;){if(c)continue L;a(),b()}}", "a labelled continue never folds"},
@@ -172,6 +172,7 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
       {"a();b();", "a();b();"},
       {"function f(){a();return b}", "function f(){a();return b}"},
       {"function f(){var x;for(x of y);return x}", "function f(){for(var x of y);return x}"},
+      {"function f(){var x;for(x in y);return x}", "function f(){var x;for(x in y);return x}"},
       {"function f(){var i=0;for(;;)g(i)}", "function f(){var i=0;for(;;)g(i)}"},
       {"function f(){if(c)return;a()}", "function f(){if(c)return;a()}"},
       {"function f(){if(a)throw x;if(b)throw x;g()}",
@@ -191,6 +192,16 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
       {"function f(){var u;return 1}", "function f(){var u;return 1}"},
   };
   check_all(keep_unused, keep);
+}
+
+TEST(MinimizeStatements, TrailingJumpsGiveAMinimalConditionalAtOnce) {
+  CompressSettings one_pass = CompressSettings::defaults();
+  one_pass.max_iterations = 0;
+  const FoldCase cases[] = {
+      {"function f(){if(a)return!0;return!1}", "function f(){return!!a}"},
+      {"function f(){if(a)return b;return c}", "function f(){return a?b:c}"},
+  };
+  check_all(cases, one_pass);
 }
 
 TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {

@@ -8,6 +8,7 @@
 namespace velk {
 namespace {
 
+using testing::compress;
 using testing::expect_folds;
 
 TEST(KnownMethods, MathPow) {
@@ -100,6 +101,19 @@ TEST(KnownMethods, LiteralIndexing) {
       {"f(delete 'abc'[1])", "f(delete`abc`[1]);", "deleting an index answers false"},
       {"[o.m][0]();[o.m][0]`x`", "[o.m][0](),[o.m][0]`x`;", "a method keeps its object"},
   });
+}
+
+// The receiver is recognised through the TypeScript wrappers, as constant evaluation does.
+TEST(KnownMethods, GlobalsThroughTypeScriptWrappers) {
+  const SourceType ts = *SourceType::from_file_name("a.ts");
+  const CompressSettings settings = CompressSettings::defaults();
+  EXPECT_EQ(compress("export function f(x){return[(Math as any).pow(x,3),Math!.pow(x,2),(Array as "
+                     "any).of(x)]}",
+                     settings, ts),
+            "export function f(x){return[x**3,x**2,[x]]}");
+  EXPECT_EQ(compress("export function f(Math,x){return(Math as any).pow(x,3)}", settings, ts),
+            "export function f(Math,x){return(Math as any).pow(x,3)}")
+      << "a local Math";
 }
 
 }  // namespace

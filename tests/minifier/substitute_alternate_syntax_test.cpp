@@ -40,8 +40,8 @@ TEST(AlternateSyntax, SymbolConstants) {
       {"export function q(){const n=1000;f(n);g(n)}", "export function q(){let n=1e3;f(n),g(n)}",
        "two reads of a long number"},
       {"export function q(){const n=5;f(n,n)}", "export function q(){f(5,5)}"},
-      {"export function s(){const s='abcd';f(s);g(s)}", "export function s(){let s=`abcd`;f(s),g(s)}",
-       "two reads of a long string"},
+      {"export function s(){const s='abcd';f(s);g(s)}",
+       "export function s(){let s=`abcd`;f(s),g(s)}", "two reads of a long string"},
       {"export function t(){const b=1n;f(b);g(b)}", "export function t(){let b=1n;f(b),g(b)}",
        "a BigInt read twice"},
       {"export function u(){const c=5;delete c}", "export function u(){let c=5;delete c}",
@@ -127,7 +127,32 @@ TEST(AlternateSyntax, UnaryPlusAndChains) {
        "a local Object"},
       {"export function m(window){window?.Object()}", "export function m(window){window?.Object()}",
        "a local window"},
-      {"f(function B(){},class C{})", "f(function B(){},class C{});", "name shows the names"},
+  };
+  expect_table(std::begin(cases), std::end(cases));
+}
+
+TEST(AlternateSyntax, UnreferencedExpressionNames) {
+  const FoldCase cases[] = {
+      {"f(function B(){},class C{})", "f(function(){},class{});"},
+      {"f(function B(){return B},class C{m(){C}})", "f(function B(){return B},class C{m(){C}});",
+       "the names are read"},
+      {"f(function B(){eval(s)})", "f(function B(){eval(s)});", "a direct eval may read B"},
+  };
+  expect_table(std::begin(cases), std::end(cases));
+  CompressSettings keep = CompressSettings::defaults();
+  keep.keep_function_names = true;
+  EXPECT_EQ(compress("f(function B(){},class C{})", keep), "f(function B(){},class{});");
+  keep.keep_class_names = true;
+  EXPECT_EQ(compress("f(function B(){},class C{})", keep), "f(function B(){},class C{});");
+}
+
+TEST(AlternateSyntax, CompoundAssignmentToConstantKeysAndPrivateNames) {
+  const FoldCase cases[] = {
+      {"export class A{#x=1;m(o){this.#x=this.#x+1;o[0]=o[0]+1;o['k']=o['k']|2}}",
+       "export class A{#x=1;m(o){this.#x+=1,o[0]+=1,o.k|=2}}"},
+      {"export function m(o){o[k]=o[k]+1}", "export function m(o){o[k]=o[k]+1}",
+       "the key k is read twice"},
+      {"a[0]=a[0]+1", "a[0]=a[0]+1;", "reading the global a twice may differ"},
   };
   expect_table(std::begin(cases), std::end(cases));
 }

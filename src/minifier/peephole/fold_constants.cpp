@@ -245,11 +245,22 @@ Expression make_sequence(Allocator& arena, Span span, Expression left, Expressio
 
 bool needs_indirect_reference(Expression value, const PeepholeState& state) {
   if (is_anonymous_function_definition(value)) return true;
+  // Wrapped, the global `eval` stays an indirect one wherever a later fold moves it (a value
+  // inlined into a callee, for one).
+  if (value.tag == ExpressionKind::Identifier && value.as_identifier()->name == "eval" &&
+      state.is_global_reference(*value.as_identifier())) {
+    return true;
+  }
   const AncestryEntry& parent = state.ancestry.parent();
   switch (parent.tag) {
     case AncestorTag::CallExpressionCallee:
     case AncestorTag::TaggedTemplateExpressionTag:
-      if (is_member_expression_kind(value)) return true;
+      // `(a?.b)()` calls with `a` as `this` too.
+      if (is_member_expression_kind(value) ||
+          (value.tag == ExpressionKind::ChainExpression &&
+           value.as_chain_expression()->expression.is_member_expression())) {
+        return true;
+      }
       return value.tag == ExpressionKind::Identifier && value.as_identifier()->name == "eval" &&
              state.is_global_reference(*value.as_identifier());
     case AncestorTag::UnaryExpressionArgument: {

@@ -70,6 +70,14 @@ bool may_end_with_if(Statement statement) {
   }
 }
 
+// Whether the block being left is the consequent of an `if` with an `else`: lifted out, a
+// statement that closes with an `if` without `else` would capture it.
+bool else_follows(const PeepholeState& state) {
+  const AncestryEntry& slot = state.ancestry.parent();
+  return slot.tag == AncestorTag::IfStatementConsequent &&
+         !static_cast<const IfStatement*>(slot.parent)->alternate.is_absent();
+}
+
 bool is_empty_body(Statement statement) {
   return statement.is_empty_statement() ||
          (statement.is_block_statement() && statement.as_block_statement()->body.empty());
@@ -100,7 +108,7 @@ void fold_block_statement(Statement* slot, PeepholeState& state) {
   const bool plain = inner.raw_tag() < 18 ||
                      (inner.is_variable_declaration() &&
                       inner.as_variable_declaration()->kind == VariableDeclarationKind::Var);
-  if (!plain || may_end_with_if(inner)) return;
+  if (!plain || (may_end_with_if(inner) && else_follows(state))) return;
   *slot = take_statement(block.body[0], *state.allocator);
   state.changed = true;
 }
@@ -133,9 +141,42 @@ void fold_if_statement(Statement* slot, PeepholeState& state) {
   state.changed = true;
 }
 
+// The init and the update of a loop give values nobody uses: what does nothing goes.
+void remove_unused_for_parts(ForStatement& loop, PeepholeState& state) {
+  if (loop.init.is_expression()) {
+    Expression init = loop.init.as_expression();
+    if (remove_unused_expression(&init, state)) {
+      loop.init = ForStatementInit::absent();
+      state.changed = true;
+    } else {
+      loop.init = ForStatementInit(init);
+    }
+  }
+  if (!loop.update.is_absent() && remove_unused_expression(&loop.update, state)) {
+    loop.update = Expression::absent();
+    state.changed = true;
+  }
+}
+
+// A `let` or `const` head that does nothing but bind: its names live only in the loop. A `using`
+// head disposes of its values when the loop ends, and patterns read their values.
+bool lexical_head_does_nothing(const VariableDeclaration& head, PeepholeState& state) {
+  if (head.kind != VariableDeclarationKind::Let && head.kind != VariableDeclarationKind::Const) {
+    return false;
+  }
+  for (const VariableDeclarator& declarator : head.declarations) {
+    if (!declarator.id.kind.is_binding_identifier()) return false;
+    if (!declarator.init.is_absent() && !expression_is_droppable(declarator.init, state)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void fold_for_statement(Statement* slot, PeepholeState& state) {
   ForStatement& loop = *slot->as_for_statement();
   Allocator& arena = *state.allocator;
+  remove_unused_for_parts(loop, state);
   if (loop.test.is_absent()) return;
   const std::optional<bool> known = evaluate_to_boolean(loop.test, state);
   if (!known || !expression_is_droppable(loop.test, state)) return;
@@ -148,9 +189,12 @@ void fold_for_statement(Statement* slot, PeepholeState& state) {
   Statement init = Statement::absent();
   if (loop.init.is_variable_declaration()) {
     VariableDeclaration* declaration = loop.init.as_variable_declaration();
-    // Lexical bindings of the head would need a scope of their own.
-    if (declaration->kind != VariableDeclarationKind::Var) return;
-    init = Statement::make_variable_declaration(declaration);
+    if (declaration->kind == VariableDeclarationKind::Var) {
+      init = Statement::make_variable_declaration(declaration);
+    } else if (!lexical_head_does_nothing(*declaration, state)) {
+      // Lexical bindings with work to do would need a scope of their own.
+      return;
+    }
   } else if (!loop.init.is_absent()) {
     Expression expression = loop.init.as_expression();
     init = Statement::make_expression_statement(
@@ -163,6 +207,25 @@ void fold_for_statement(Statement* slot, PeepholeState& state) {
   state.changed = true;
 }
 
+namespace {
+
+bool is_break_of(Statement statement, std::string_view label) {
+  if (!statement.is_break_statement()) return false;
+  const BreakStatement& jump = *statement.as_break_statement();
+  return !jump.label.is_absent() && jump.label.name.view() == label;
+}
+
+// `a: break a;` and `a: { break a; ... }` leave the label as soon as they enter it.
+bool breaks_own_label_first(const LabeledStatement& node) {
+  const std::string_view label = node.label.name.view();
+  if (is_break_of(node.body, label)) return true;
+  if (!node.body.is_block_statement()) return false;
+  const ArenaVector<Statement>& body = node.body.as_block_statement()->body;
+  return !body.empty() && is_break_of(body[0], label);
+}
+
+}  // namespace
+
 void fold_labeled_statement(Statement* slot, PeepholeState& state) {
   LabeledStatement& node = *slot->as_labeled_statement();
   Allocator& arena = *state.allocator;
@@ -171,8 +234,9 @@ void fold_labeled_statement(Statement* slot, PeepholeState& state) {
     if (is_empty_body(node.body)) {
       *slot = make_empty(node.span, arena);
       state.changed = true;
+      return;
     }
-    return;
+    if (!breaks_own_label_first(node)) return;
   }
   KeepVar kept(arena);
   if (!gather_removed(node.body, kept, state)) return;
@@ -182,6 +246,11 @@ void fold_labeled_statement(Statement* slot, PeepholeState& state) {
 
 void fold_try_statement(Statement* slot, PeepholeState& state) {
   TryStatement& node = *slot->as_try_statement();
+  // With a catch clause to stand for it, an empty finalizer adds nothing.
+  if (node.handler != nullptr && node.finalizer != nullptr && node.finalizer->body.empty()) {
+    node.finalizer = nullptr;
+    state.changed = true;
+  }
   if (!node.block->body.empty()) return;
   Allocator& arena = *state.allocator;
   KeepVar kept(arena);

@@ -4,7 +4,9 @@
 
 #include "ast/ast_impl.h"
 #include "ecmascript/constant_evaluation.h"
+#include "ecmascript/side_effects/side_effects.h"
 #include "minifier/ctx.h"
+#include "minifier/peephole/fold_constants.h"
 #include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
 #include "traverse/visitor.h"
@@ -12,29 +14,6 @@
 namespace velk {
 
 namespace {
-
-// Whether the expression, once it is the whole of what a sequence gives, would mean more than
-// its value: a member access called through the sequence would get a `this`, `eval` would turn
-// into a direct eval, and under `typeof` or `delete` a plain name is looked up (or deleted) as a
-// binding instead of read; and with keepNames an anonymous function would take a name.
-bool needs_indirect_reference(Expression expression, const PeepholeState& state) {
-  if (is_anonymous_function_definition(expression)) return true;
-  switch (expression.tag) {
-    case ExpressionKind::StaticMemberExpression:
-    case ExpressionKind::ComputedMemberExpression:
-    case ExpressionKind::PrivateFieldExpression:
-    case ExpressionKind::ChainExpression:
-      return true;
-    case ExpressionKind::Identifier: {
-      if (expression.as_identifier()->name == "eval") return true;
-      const AncestorTag parent = state.ancestry.parent().tag;
-      return parent == AncestorTag::UnaryExpressionArgument ||
-             parent == AncestorTag::ParenthesizedExpressionExpression;
-    }
-    default:
-      return false;
-  }
-}
 
 // Finds reads of bindings that may be in their dead zone when the expression runs. The bodies of
 // nested functions do not run with it.
@@ -93,6 +72,24 @@ bool expression_is_droppable(Expression expression, PeepholeState& state) {
   return !reads.found;
 }
 
+namespace {
+
+// Whether running the body can do nothing but give a value: no statement with side effects, and
+// no read that may meet a binding in its dead zone (the function may be called before any
+// declaration of the code around it has run).
+bool body_only_gives_a_value(const FunctionBody& body, PeepholeState& state) {
+  if (state.in_with_body()) return false;
+  DeadZoneReads reads(state.scoping.scoping, false);
+  for (Statement statement : body.statements) {
+    if (statement_has_side_effects(statement, state.side_effect_settings, state)) return false;
+    reads.visit_statement(statement);
+    if (reads.found) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 // Only declarations are recorded: they are initialized before any code of their scope runs, so
 // every call reaches the recorded function (a declarator's function would not be there for calls
 // that run before it). A name declared more than once may be rebound to another function.
@@ -100,13 +97,19 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   if (!statement.is_function_declaration()) return;
   const Function& function = *statement.as_function_declaration();
   if (function.async || function.generator || function.body == nullptr) return;
-  if (!function.body->statements.empty() || !function.body->directives.empty()) return;
   if (function.id.is_absent() || function.id.symbol_id.is_none()) return;
   for (const FormalParameter& parameter : function.params->items) {
     if (!parameter.pattern.kind.is_binding_identifier()) return;
   }
   if (function.params->rest != nullptr) return;
   const SymbolId symbol = function.id.symbol_id;
+  const bool empty = function.body->statements.empty() && function.body->directives.empty();
+  // A body only loses statements: a recorded function stays free of effects for the whole run,
+  // and may only become empty.
+  if (state.pure_functions.contains(symbol)) {
+    if (empty && state.empty_functions.insert(symbol)) state.note_fact_changed(symbol);
+    return;
+  }
   const Scoping& scoping = state.scoping.scoping;
   // A script's root function is a global that other scripts may rebind.
   if (scoping.symbol_scope_ids[symbol] == ScopeId::from_index(0) &&
@@ -116,26 +119,27 @@ void record_pure_functions(Statement statement, PeepholeState& state) {
   // A sloppy block function is reached through another binding before its block runs.
   if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return;
   if (scoping.redeclarations(symbol) != nullptr || scoping.symbol_is_mutated(symbol)) return;
-  // Calls walked before this one was recorded fold in the next pass.
-  if (state.empty_functions.insert(symbol)) state.note_fact_changed(symbol);
+  if (!empty && !body_only_gives_a_value(*function.body, state)) return;
+  // Calls of both kinds do only what their arguments do; those of an empty function also give
+  // `undefined`. Calls walked before this one was recorded fold in the next pass.
+  const bool added = state.pure_functions.insert(symbol);
+  if ((empty && state.empty_functions.insert(symbol)) || added) state.note_fact_changed(symbol);
+}
+
+bool calls_pure_function(const CallExpression& call, const PeepholeState& state) {
+  if (state.pure_functions.empty() || call.optional || !call.callee.is_identifier()) return false;
+  const SymbolId symbol = state.reference_symbol(*call.callee.as_identifier());
+  return symbol.is_some() && state.pure_functions.contains(symbol);
 }
 
 namespace {
 
-// The call reaches a recorded empty function: only what its arguments do stays. Out of line, so
-// that the test every call takes stays small.
+// The call reaches a recorded empty function: only what its arguments do stays, and `undefined`.
+// Out of line, so that the test every call takes stays small.
 [[gnu::noinline]] void drop_call_to_empty_function(Expression* slot, PeepholeState& state) {
   CallExpression& call = *slot->as_call_expression();
-  for (const Argument& argument : call.arguments) {
-    // Spreading runs the iterator: leave such calls alone.
-    if (argument.is_spread_element()) return;
-  }
   Allocator& arena = *state.allocator;
-  ArenaVector<Expression> kept(arena);
-  for (Argument& argument : call.arguments) {
-    const Expression expression = argument.as_expression();
-    if (!expression_is_droppable(expression, state)) kept.push(expression);
-  }
+  ArenaVector<Expression> kept = remove_unused_arguments(call.arguments, state);
   kept.push(make_void_zero(arena, call.span));
   state.changed = true;
   if (kept.size() == 1) {
@@ -162,13 +166,13 @@ void fold_sequence_expression(Expression* slot, PeepholeState& state) {
   if (n == 0) return;
   const bool indirect = needs_indirect_reference(elements[n - 1], state);
   if (indirect && n == 2 && is_zero_literal(elements[0])) return;
-  // Unused elements go; a nested sequence before the last element is unused as a whole, so its
-  // own elements are examined in its place.
+  // Unused elements go and the others shrink to what they must still do; a nested sequence
+  // before the last element is unused as a whole, so its own elements are examined in its place.
   ArenaVector<Expression> kept(*state.allocator);
   bool dropped = false;
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
     if (!elements[i].is_sequence_expression()) {
-      if (!expression_is_droppable(elements[i], state)) {
+      if (!remove_unused_expression(&elements[i], state)) {
         kept.push(elements[i]);
       } else {
         dropped = true;
@@ -176,8 +180,8 @@ void fold_sequence_expression(Expression* slot, PeepholeState& state) {
       continue;
     }
     dropped = true;
-    for (Expression inner : elements[i].as_sequence_expression()->expressions) {
-      if (!expression_is_droppable(inner, state)) kept.push(inner);
+    for (Expression& inner : elements[i].as_sequence_expression()->expressions) {
+      if (!remove_unused_expression(&inner, state)) kept.push(inner);
     }
   }
   if (!dropped) return;
@@ -200,7 +204,8 @@ void fold_conditional_with_known_test(Expression* slot, PeepholeState& state) {
   state.changed = true;
   Expression taken = take_expression(*known ? node.consequent : node.alternate, arena);
   Expression first = Expression::absent();
-  if (!expression_is_droppable(node.test, state)) {
+  // A test that stays shrinks to what it must still do.
+  if (!expression_is_droppable(node.test, state) && !remove_unused_expression(&node.test, state)) {
     first = take_expression(node.test, arena);
   } else if (needs_indirect_reference(taken, state)) {
     first = make_zero(node.span, arena);

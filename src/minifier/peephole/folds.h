@@ -42,6 +42,9 @@ void substitute_equality(Expression* slot, PeepholeState& state);
 void substitute_chain_expression(Expression* slot, PeepholeState& state);
 void remove_unary_plus(Expression* slot, PeepholeState& state);
 void substitute_constant_length(Expression* slot, PeepholeState& state);
+// The name of a function or class expression that nothing refers to goes, unless keepNames keeps
+// it.
+void remove_unused_expression_name(Expression* slot, PeepholeState& state);
 
 // call_rewrites.cpp: calls and `new`.
 void rewrite_call_arguments(CallExpression& call, PeepholeState& state);
@@ -88,6 +91,12 @@ void fold_try_statement(Statement* slot, PeepholeState& state);
 void fold_expression_statement(Statement* slot, PeepholeState& state);
 void record_pure_functions(Statement statement, PeepholeState& state);
 void fold_call_to_empty_pure_function(Expression* slot, PeepholeState& state);
+// Whether the call reaches a recorded function that does nothing but give a value.
+bool calls_pure_function(const CallExpression& call, const PeepholeState& state);
+// What the arguments of a call whose callee goes must still do, in order: a spread keeps its
+// iteration as `[...x]`. The argument list is left as it was.
+ArenaVector<Expression> remove_unused_arguments(ArenaVector<Argument>& arguments,
+                                                PeepholeState& state);
 void fold_sequence_expression(Expression* slot, PeepholeState& state);
 void fold_conditional_with_known_test(Expression* slot, PeepholeState& state);
 void remove_unused_assignment(Expression* slot, PeepholeState& state);

@@ -24,6 +24,7 @@
 #include "minifier/keep_var.h"
 #include "minifier/peephole/folds.h"
 #include "minifier/peephole/join.h"
+#include "minifier/peephole/minimize_conditional_expression.h"
 #include "minifier/peephole/minimize_if_statement.h"
 #include "minifier/peephole/peephole.h"
 #include "traverse/slots.h"
@@ -205,7 +206,8 @@ class StatementList {
       case StatementKind::ForInStatement: {
         ForInStatement& node = *statement.as_for_in_statement();
         inline_into_iterated(node.left, node.right);
-        join_var_into_left(node.left);
+        // Joining statements is what `sequences` switches; `for`-`of` joins its `var` always.
+        if (state_.options.sequences) join_var_into_left(node.left);
         if (state_.options.sequences && previous_expression_statement() != nullptr &&
             left_allows_earlier_expression(node.left)) {
           merge_previous_expression(node.right);
@@ -799,6 +801,8 @@ class StatementList {
     }
     Expression result = Expression::make_conditional_expression(
         arena_.make<ConditionalExpression>(branch.span, test, when_true, when_false));
+    // At once, so that a pass limit does not leave `t ? !0 : !1` behind.
+    minimize_conditional_expression(&result, state_);
     return leading ? join_into_sequence(*leading, result) : result;
   }
 

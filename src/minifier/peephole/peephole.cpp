@@ -326,8 +326,10 @@ void PeepholePass::exit_expression(Expression* slot, PeepholeState& state) {
     case ExpressionKind::ChainExpression:
       run_chain_expression_folds(slot, state);
       break;
-    // Class and function expression names stay even when nothing refers to them: `name` shows
-    // them to the program.
+    case ExpressionKind::FunctionExpression:
+    case ExpressionKind::ClassExpression:
+      remove_unused_expression_name(slot, state);
+      break;
     case ExpressionKind::ConditionalExpression:
       run_conditional_expression_folds(slot, state);
       break;

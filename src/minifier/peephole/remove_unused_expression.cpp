@@ -221,6 +221,17 @@ class UnusedValue {
  public:
   explicit UnusedValue(PeepholeState& state) : state_(state), arena_(*state.allocator) {}
 
+  ArenaVector<Expression> kept_arguments(ArenaVector<Argument>& list, std::uint32_t depth) {
+    ArenaVector<Expression> pieces(arena_);
+    for (Argument& argument : list) {
+      Expression piece = argument.is_spread_element()
+                             ? spread_as_array(argument.as_spread_element())
+                             : argument.as_expression();
+      if (!remove(&piece, depth + 1)) pieces.push(piece);
+    }
+    return pieces;
+  }
+
   bool remove(Expression* slot, std::uint32_t depth) {
     if (depth >= kMaxDepth) return expression_is_droppable(*slot, state_);
     switch (slot->tag) {
@@ -240,7 +251,8 @@ class UnusedValue {
         return remove(slot, depth + 1);
       case ExpressionKind::CallExpression: {
         CallExpression& call = *slot->as_call_expression();
-        if (call.pure && state_.side_effect_settings.annotations) {
+        if ((call.pure && state_.side_effect_settings.annotations) ||
+            calls_pure_function(call, state_)) {
           return arguments(slot, call.arguments, call.span, depth);
         }
         if (call.arguments.empty() && !call.optional) return immediate_call(slot, depth);
@@ -291,7 +303,8 @@ class UnusedValue {
   }
 
   // `(() => e)()` does what `e` does, and a function without parameters or statements called
-  // at once does nothing. Parameters are not looked into: their defaults and patterns run.
+  // at once does nothing (an async one only makes a promise). Parameters are not looked into: their
+  // defaults and patterns run.
   bool immediate_call(Expression* slot, std::uint32_t depth) {
     const Expression callee = slot->as_call_expression()->callee;
     if (callee.is_function_expression()) {
@@ -310,9 +323,9 @@ class UnusedValue {
     // An arrow shares `this`, `arguments`, `new.target` and `super` with the code around it, so
     // its body means the same there; only a sloppy direct `eval` inside declares its `var`s in the
     // arrow's own scope, and would declare them in the enclosing function once inlined.
-    if (arrow.async || state_.scope_has_direct_eval(arrow.scope_id) ||
-        !arrow.params->items.empty() || arrow.params->rest != nullptr ||
-        !arrow.body->directives.empty() || statements.size() > 1) {
+    if (state_.scope_has_direct_eval(arrow.scope_id) || !arrow.params->items.empty() ||
+        arrow.params->rest != nullptr || !arrow.body->directives.empty() || statements.size() > 1 ||
+        (arrow.async && !statements.empty())) {
       return expression_is_droppable(*slot, state_);
     }
     Expression* inner = nullptr;
@@ -334,14 +347,7 @@ class UnusedValue {
 
   // A call marked pure may go with its callee; its arguments are still evaluated.
   bool arguments(Expression* slot, ArenaVector<Argument>& list, Span span, std::uint32_t depth) {
-    ArenaVector<Expression> pieces(arena_);
-    for (Argument& argument : list) {
-      Expression piece = argument.is_spread_element()
-                             ? spread_as_array(argument.as_spread_element())
-                             : argument.as_expression();
-      if (!remove(&piece, depth + 1)) pieces.push(piece);
-    }
-    return finish(slot, pieces, span);
+    return finish(slot, kept_arguments(list, depth), span);
   }
 
   // The elements do what they do; an array that keeps a spread stays an array, since spreading
@@ -668,6 +674,11 @@ class UnusedValue {
 
 bool remove_unused_expression(Expression* slot, PeepholeState& state) {
   return UnusedValue(state).remove(slot, 0);
+}
+
+ArenaVector<Expression> remove_unused_arguments(ArenaVector<Argument>& arguments,
+                                                PeepholeState& state) {
+  return UnusedValue(state).kept_arguments(arguments, 0);
 }
 
 bool unused_binding_may_go(SymbolId symbol, const PeepholeState& state) {

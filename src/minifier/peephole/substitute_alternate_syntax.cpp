@@ -10,6 +10,7 @@
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
+#include "minifier/peephole/minimize_logical_expression.h"
 #include "minifier/reference_upkeep.h"
 #include "traverse/slots.h"
 
@@ -61,34 +62,6 @@ bool name_is_bound_here(const PeepholeState& state, std::string_view name) {
     if (tables.get_binding(scope, name).is_some()) return true;
   }
   return false;
-}
-
-// `x` and `x`, or `a.b` and `a.b` with `a` a local binding or `this`: the target of a compound
-// assignment is evaluated once, so only forms whose repeated evaluation does nothing qualify.
-bool compound_target_matches(AssignmentTarget target, Expression value,
-                             const PeepholeState& state) {
-  if (target.is_assignment_target_identifier()) {
-    return value.tag == ExpressionKind::Identifier &&
-           value.as_identifier()->name.view() ==
-               target.as_assignment_target_identifier()->name.view();
-  }
-  if (target.tag != AssignmentTargetKind::StaticMemberExpression ||
-      value.tag != ExpressionKind::StaticMemberExpression) {
-    return false;
-  }
-  const StaticMemberExpression& a = *static_cast<const StaticMemberExpression*>(target.ptr);
-  const StaticMemberExpression& b = *value.as_static_member_expression();
-  if (a.optional || b.optional || a.property.name.view() != b.property.name.view()) return false;
-  if (a.object.tag == ExpressionKind::ThisExpression) {
-    return b.object.tag == ExpressionKind::ThisExpression;
-  }
-  if (a.object.tag != ExpressionKind::Identifier || b.object.tag != ExpressionKind::Identifier) {
-    return false;
-  }
-  const IdentifierReference& x = *a.object.as_identifier();
-  const IdentifierReference& y = *b.object.as_identifier();
-  return x.name.view() == y.name.view() && state.reference_symbol(x).is_some() &&
-         !state.is_global_reference(x);
 }
 
 void add_read_flag(const IdentifierReference& identifier, PeepholeState& state) {
@@ -274,7 +247,7 @@ void substitute_assignment_expression(Expression* slot, PeepholeState& state) {
     const auto code = static_cast<std::uint8_t>(binary.op);
     if (code >= static_cast<std::uint8_t>(BinaryOperator::Add) &&
         code <= static_cast<std::uint8_t>(BinaryOperator::BitwiseAnd) &&
-        compound_target_matches(assignment.left, binary.left, state)) {
+        assignment_target_matches(assignment.left, binary.left, state)) {
       assignment.op = static_cast<AssignmentOperator>(code - 7);
       assignment.right = take_expression(binary.right, arena);
       if (assignment.left.is_assignment_target_identifier()) {
@@ -469,6 +442,30 @@ void remove_unary_plus(Expression* slot, PeepholeState& state) {
   // after, so the right side must not be able to change what `x` converts to.
   if (on_left && state.expression_has_side_effects(other)) return;
   replace(slot, take_expression(slot->as_unary_expression()->argument, *state.allocator), state);
+}
+
+// A name that nothing reads shows only in the function's or class's `name`, which keepNames
+// asks to keep. A direct `eval` inside may read it without a reference to show for it.
+void remove_unused_expression_name(Expression* slot, PeepholeState& state) {
+  BindingIdentifier* id = nullptr;
+  ScopeId scope;
+  if (slot->is_function_expression()) {
+    if (state.options.keep_function_names) return;
+    Function& function = *slot->as_function_expression();
+    id = &function.id;
+    scope = function.scope_id;
+  } else {
+    if (state.options.keep_class_names) return;
+    Class& klass = *slot->as_class_expression();
+    id = &klass.id;
+    scope = klass.scope_id;
+  }
+  if (id->is_absent()) return;
+  if (id->symbol_id.is_none()) return;
+  if (!state.scoping.scoping.symbol_is_unused(id->symbol_id)) return;
+  if (scope.is_some() && state.scope_has_direct_eval(scope)) return;
+  *id = BindingIdentifier::absent();
+  state.changed = true;
 }
 
 void substitute_constant_length(Expression* slot, PeepholeState& state) {
