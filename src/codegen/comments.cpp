@@ -6,6 +6,7 @@
 #include <unicode/utf8.h>
 
 #include "allocator/fatal.h"
+#include "ast/jsx_pragmas.h"
 #include "codegen/codegen.h"
 
 namespace velk {
@@ -125,6 +126,19 @@ void Codegen::collect_comments(const Program& program) {
   for (const Comment& comment : program.comments) {
     if (!comment.is_leading() || !wanted(comment, options_)) continue;
     comments_[comment.attached_to].push_back(comment);
+  }
+}
+
+void Codegen::print_jsx_pragma_comments(const Program& program) {
+  if (!program.source_type.is_jsx()) return;
+  const JsxPragmas pragmas = read_jsx_pragmas(program.source_text, program.comments);
+  for (const Comment* comment : pragmas.comments) {
+    if (comment->is_leading() && wanted(*comment, options_) &&
+        comments_.contains(comment->attached_to)) {
+      continue;
+    }
+    print_comment(comment->span(), comment->kind);
+    print_byte('\n');
   }
 }
 

@@ -249,9 +249,13 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       return;
     }
     case Expression::Kind::JSXElement:
-    case Expression::Kind::JSXFragment:
+    case Expression::Kind::JSXFragment: {
+      // An element is an operand of unary operators only: `(<a/>).b`, `(<a/>)()`, `new (<a/>)`.
+      bool wrap = open(p >= Precedence::Postfix);
       print_jsx(e);
+      close(wrap);
       return;
+    }
     case Expression::Kind::TSAsExpression:
     case Expression::Kind::TSSatisfiesExpression:
     case Expression::Kind::TSNonNullExpression:
@@ -952,6 +956,8 @@ void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& 
       if (wrap) print_byte('(');
       postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = operand;
+      // `<a/>!` would end the element's expression before the `!`.
+      if (!wrap && (e.is_jsx_element() || e.is_jsx_fragment())) p = Precedence::Postfix;
       return;
     }
     case Expression::Kind::TSInstantiationExpression: {
@@ -1296,7 +1302,9 @@ void Codegen::print_simple_assignment_target(const SimpleAssignmentTarget& targe
       print_identifier_reference(*target.as_assignment_target_identifier());
       return;
     case SimpleAssignmentTarget::Kind::TSAsExpression:
-      print_postfix_chain(Expression(target.as_ts_as_expression()), p, ctx);
+      // `a as T = 1` reads as a type followed by a stray `=`: a target keeps its parentheses.
+      print_postfix_chain(Expression(target.as_ts_as_expression()),
+                          p < Precedence::Conditional ? Precedence::Conditional : p, ctx);
       return;
     case SimpleAssignmentTarget::Kind::TSSatisfiesExpression:
       print_postfix_chain(Expression(target.as_ts_satisfies_expression()), p, ctx);

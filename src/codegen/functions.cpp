@@ -175,8 +175,9 @@ void Codegen::print_class(const Class& klass, PrintContext ctx) {
   if (!klass.id.is_absent()) {
     print_hard_space();
     print_binding_identifier(klass.id);
-    if (klass.type_parameters != nullptr) print_ts_type_parameters(*klass.type_parameters, ctx);
   }
+  // `class<T> {}` as an expression or a default export has type parameters without a name.
+  if (klass.type_parameters != nullptr) print_ts_type_parameters(*klass.type_parameters, ctx);
   if (!klass.super_class.is_absent()) {
     print_str(" extends ");
     print_expression(klass.super_class, Precedence::Postfix, 0);

@@ -158,6 +158,7 @@ void Codegen::print_program(const Program& program, PrintContext ctx) {
     print_str(program.hashbang.value);
     print_byte('\n');
   }
+  print_jsx_pragma_comments(program);
   print_directives_and_statements(program.directives, program.body, ctx);
   print_semicolon_if_needed();
   print_leading_comments(program.span.end);

@@ -232,8 +232,7 @@ void Codegen::print_ts_type(const TSType& type, PrintContext ctx) {
         print_space_before_identifier();
         print_str("this");
       } else {
-        const IdentifierName* name = t->parameter_name.as_identifier();
-        print_identifier_name(name->span, name->name);
+        print_identifier_reference(*t->parameter_name.as_identifier());
       }
       if (t->type_annotation != nullptr) {
         print_str(" is ");

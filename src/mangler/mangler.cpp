@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "ast/jsx_pragmas.h"
 #include "mangler/exported.h"
 #include "mangler/kept_names.h"
 #include "mangler/names.h"
@@ -54,8 +55,9 @@ struct Build {
   // Besides the keep-names settings, some symbols must keep their names because the tables
   // cannot follow every use: names a `with` body may resolve at run time and Annex B block
   // functions (both pinned by semantic analysis), ambient declarations and the members of
-  // namespaces and enums (reached as properties of an object), and components named in JSX
-  // tags, where a lower-case name would turn into an intrinsic element.
+  // namespaces and enums (reached as properties of an object), parameter properties (whose name
+  // is also the name of the property they declare), and components named in JSX tags, where a
+  // lower-case name would turn into an intrinsic element.
   void keep_untraceable_names() {
     is_kept = arena_array<std::uint8_t>(arena, scoping.symbols_len(), 0);
     for (SymbolId symbol : kept.symbols) is_kept[symbol.index()] = 1;
@@ -65,7 +67,7 @@ struct Build {
       const SymbolFlags flags = scoping.symbol_flags[symbol];
       const ScopeFlags scope_flags = scoping.scope_flags[scoping.symbol_scope_ids[symbol]];
       if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_ENUM_MEMBER)) != 0 ||
-          (scope_flags & SCOPE_TS_MODULE_BLOCK) != 0) {
+          (scope_flags & SCOPE_TS_MODULE_BLOCK) != 0 || is_parameter_property(symbol)) {
         keep(symbol);
       }
     }
@@ -78,6 +80,15 @@ struct Build {
         keep(reference.symbol_id);
       }
     }
+  }
+
+  // `constructor(public a: number)` binds `a` and declares the property `a` of the instance.
+  bool is_parameter_property(SymbolId symbol) const {
+    const DeclarationSite& site = semantic.sites.symbol_declarations[symbol];
+    if (site.kind != NodeKind::FormalParameter) return false;
+    const auto& parameter = *static_cast<const FormalParameter*>(site.node);
+    return parameter.accessibility != kTSAccessibilityAbsent || parameter.readonly ||
+           parameter.override;
   }
 
   // The scope of the node a symbol was first declared at.
@@ -362,6 +373,12 @@ PrivateNameMaps Mangler::build(SemanticResult& semantic, const Program& program)
   Build build{*this, semantic, scoping, arena_, {}, {}};
   if (top_level) build.exported = gather_exported_bindings(program.body);
   build.kept = gather_kept_name_symbols(keep_function_names, keep_class_names, semantic);
+  // Compiled JSX calls the names its pragmas give, a global one included: no binding may take
+  // them.
+  if (semantic.source_type.is_jsx() && semantic.comments != nullptr) {
+    JsxPragmas pragmas = read_jsx_pragmas(semantic.source_text, *semantic.comments);
+    for (std::string_view name : pragmas.binding_names) build.kept.names.insert(name);
+  }
   build.rename();
   arena_.release();
   return maps;

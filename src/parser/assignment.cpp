@@ -457,6 +457,9 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
       (left.is_array_expression() || left.is_object_expression())) {
     p.push_error(cannot_assign_to_expression(left.span()));
   }
+  if (is_bare_type_assertion(left, p.previous_token_end)) {
+    p.push_error(invalid_assignment_target(left.span()));
+  }
   // Only `=` destructures: `[a] += b` has no meaning, so a compound operator needs a simple
   // target.
   AssignmentTarget target = op == AssignmentOperator::Assign

@@ -204,6 +204,12 @@ SimpleAssignmentTarget to_simple_assignment_target(ParserState& p, Expression e)
   }
 }
 
+bool is_bare_type_assertion(Expression e, std::uint32_t end) {
+  // Without kept parentheses `(a as T)` is the assertion alone, which ends before the `)`.
+  return (e.is_ts_as_expression() || e.is_ts_satisfies_expression() || e.is_ts_type_assertion()) &&
+         e.span().end == end;
+}
+
 AssignmentTargetMaybeDefault to_assignment_target_maybe_default(ParserState& p, Expression e) {
   if (e.is_assignment_expression()) {
     AssignmentExpression* assignment = e.as_assignment_expression();

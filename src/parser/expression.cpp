@@ -151,6 +151,9 @@ UpdateOperator update_operator(const ParserState& p) {
 // An update expression from `start` to the end of the previous token.
 Expression make_update_expression(ParserState& p, std::uint32_t start, UpdateOperator op,
                                   Expression operand, bool prefix) {
+  if (prefix && is_bare_type_assertion(operand, p.previous_token_end)) {
+    p.push_error(invalid_assignment_target(operand.span()));
+  }
   SimpleAssignmentTarget target = to_simple_assignment_target(p, operand);
   UpdateExpression* node = p.arena().make<UpdateExpression>();
   node->span = Span(start, p.previous_token_end);

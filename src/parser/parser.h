@@ -124,6 +124,10 @@ AssignmentTarget to_assignment_target(ParserState& p, Expression expression);
 SimpleAssignmentTarget to_simple_assignment_target(ParserState& p, Expression expression);
 AssignmentTargetMaybeDefault to_assignment_target_maybe_default(ParserState& p,
                                                                 Expression expression);
+// Whether `expression`, read up to `end`, is an `as`, `satisfies` or `<T>` assertion that no
+// parentheses close off: TypeScript takes none of these as the target of an assignment or of a
+// prefix update (`a as T = 1` is a type followed by a stray `=`).
+bool is_bare_type_assertion(Expression expression, std::uint32_t end);
 
 // ============================================================================================
 // Statements, functions, patterns, classes, modules and modifiers (parser-stmt)

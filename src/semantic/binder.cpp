@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ast/jsx_pragmas.h"
 #include "semantic/semantic.h"
 
 namespace velk {
@@ -191,6 +192,21 @@ void SemanticBuilder::pin_with_references() {
   for (ReferenceId id : with_references_) {
     SymbolId symbol = scoping_.references[id].symbol_id;
     if (symbol.is_some()) scoping_.symbol_flags[symbol] |= SYMBOL_PINNED;
+  }
+}
+
+// Compiled JSX calls the factory and fragment that the file's pragmas name (`React` without
+// them) from every element: a call the tables cannot see. Every binding of such a name is
+// pinned, wherever it stands: which of them an element reaches is not worth a scope walk per
+// element, and pinning one too many only keeps a name and a declaration.
+void SemanticBuilder::pin_jsx_pragma_bindings(const Program& program) {
+  if (!saw_jsx_ || !source_type_.is_jsx()) return;
+  const JsxPragmas pragmas = read_jsx_pragmas(program.source_text, program.comments);
+  for (std::uint32_t i = 0; i < scoping_.symbols_len(); ++i) {
+    const SymbolId symbol = SymbolId::from_index(i);
+    if (pragmas.binding_names.contains(scoping_.symbol_name(symbol))) {
+      scoping_.symbol_flags[symbol] |= SYMBOL_PINNED;
+    }
   }
 }
 

@@ -98,6 +98,7 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   unresolved_ = UnresolvedReferenceStack{};
   pin_annex_b_bindings();
   pin_with_references();
+  pin_jsx_pragma_bindings(program);
 
   SemanticResult result;
   result.nodes = std::move(nodes_);

@@ -250,6 +250,7 @@ class SemanticBuilder {
   bool is_sloppy_if_statement_function(const Function& function) const;
   void pin_annex_b_bindings();
   void pin_with_references();
+  void pin_jsx_pragma_bindings(const Program& program);
 
   // ---- Namespaces ----
   NamespaceContent namespace_content(const TSModuleDeclaration& declaration, NodeId context,
@@ -370,6 +371,7 @@ class SemanticBuilder {
 
   // The counting walk runs the same visits with every table update switched off.
   bool counting_ = false;
+  bool saw_jsx_ = false;
   NodeCounter counter_;
 };
 

@@ -466,6 +466,7 @@ void SemanticBuilder::visit_object_assignment_target(const ObjectAssignmentTarge
 // ---- JSX ------------------------------------------------------------------------------------
 
 void SemanticBuilder::visit_jsx_element(const JSXElement& element) {
+  saw_jsx_ = true;
   enter_node(NodeKind::JSXElement, &element);
   const JSXOpeningElement& opening = *element.opening_element;
   enter_node(NodeKind::JSXOpeningElement, &opening);
@@ -519,6 +520,7 @@ void SemanticBuilder::visit_jsx_element(const JSXElement& element) {
 }
 
 void SemanticBuilder::visit_jsx_fragment(const JSXFragment& fragment) {
+  saw_jsx_ = true;
   enter_node(NodeKind::JSXFragment, &fragment);
   enter_leaf(NodeKind::JSXOpeningFragment, &fragment.opening_fragment);
   for (const JSXChild& child : fragment.children) visit_jsx_child(child);
@@ -744,7 +746,10 @@ void SemanticBuilder::visit_ts_type(TSType type) {
       if (predicate.parameter_name.tag == TSTypePredicateNameKind::This) {
         enter_leaf(NodeKind::TSThisType, &predicate.parameter_name);
       } else {
-        visit_identifier_name(*predicate.parameter_name.as_identifier());
+        // `value is T` names a parameter of its signature: a value read as a type, like
+        // `typeof value`.
+        current_reference_flags_ = REF_VALUE_AS_TYPE;
+        visit_identifier_reference(*predicate.parameter_name.as_identifier());
       }
       visit_ts_type_annotation(predicate.type_annotation);
       leave_node(kind, node);

@@ -481,9 +481,9 @@ Statement ts_types(TreeBuilder& b, int change) {
   if (change == 2) tuple->element_types.pop();
 
   auto* predicate = b.node<TSTypePredicate>();
-  predicate->parameter_name = change == 3
-                                  ? TSTypePredicateName(arena.make<IdentifierName>(b.name("p")))
-                                  : TSTypePredicateName::make_this(b.next_span());
+  predicate->parameter_name =
+      change == 3 ? TSTypePredicateName(arena.make<IdentifierReference>(b.reference("p")))
+                  : TSTypePredicateName::make_this(b.next_span());
   predicate->asserts = true;
   auto* this_param = b.node<TSThisParameter>();
   this_param->this_span = b.next_span();

@@ -75,6 +75,28 @@ TEST(PrintJsx, InExpressions) {
   run(cases, minified());
 }
 
+// An element is an operand of unary operators only: before a postfix operator, and as the callee
+// of `new`, it keeps its parentheses.
+TEST(PrintJsx, ParenthesesBeforePostfixOperatorsAndNew) {
+  const Case cases[] = {
+      {"(<b a=\"1\"/>).props.a;", "(<b a=\"1\"/>).props.a;"},
+      {"(<b/>)();", "(<b/>)();"},
+      {"(<b/>)[0];", "(<b/>)[0];"},
+      {"(<b/>)?.x;", "(<b/>)?.x;"},
+      {"(<b/>)`t`;", "(<b/>)`t`;"},
+      {"(<></>).x;", "(<></>).x;"},
+      {"new (<b/>)();", "new(<b/>);"},
+      {"new (<b/>)(1);", "new(<b/>)(1);"},
+      {"x = -<b/>;", "x=-<b/>;"},
+  };
+  run(cases, minified());
+  const Case tsx_cases[] = {
+      {"(<b/>)!;", "(<b/>)! ;"},
+      {"(<b/>)!.x;", "(<b/>)! .x;"},
+  };
+  run(tsx_cases, minified(), kTsx);
+}
+
 TEST(PrintJsx, TsxTypeArgumentsAndTypeParameters) {
   const Case cases[] = {
       {"<Foo<string> x={1} />;", "<Foo<string> x={1}/>;"},

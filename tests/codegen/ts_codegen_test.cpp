@@ -302,6 +302,30 @@ TEST(PrintTsExpressions, AsAndSatisfiesKeepTheirOperandsApart) {
   run(cases, minified());
 }
 
+// TypeScript takes an assertion as an assignment target only inside parentheses.
+TEST(PrintTsExpressions, AssertionTargetsKeepTheirParentheses) {
+  const Case cases[] = {
+      {"(a as T) = 1;", "(a as T)=1;"},
+      {"(a as T) += 1;", "(a as T)+=1;"},
+      {"(a as T)++;", "(a as T)++;"},
+      {"[(a as T) = 1] = b;", "[(a as T)=1]=b;"},
+      {"({ x: (a as T) = 1 } = b);", "({x:(a as T)=1}=b);"},
+      {"(<T>a) = 1;", "(<T>a)=1;"},
+      {"(a as T as U) = 1;", "(a as T as U)=1;"},
+  };
+  run(cases, minified());
+}
+
+// A class expression has type parameters without a name.
+TEST(PrintTsExpressions, ClassExpressionsKeepTheirTypeParameters) {
+  const Case cases[] = {
+      {"let K = class<T> { x?: T };", "let K=class<T>{x?:T};"},
+      {"export default class<T, U> {}", "export default class<T,U>{}"},
+      {"let L = class M<T> extends B<T> {};", "let L=class M<T> extends B<T>{};"},
+  };
+  run(cases, minified());
+}
+
 // `a<T>` followed by `(`, `<`, `+` or `!` reads differently, so where something follows it tightly
 // the expression keeps its parentheses; its operand binds like a member object.
 TEST(PrintTsExpressions, InstantiationExpressionsKeepTheirMeaning) {

@@ -153,10 +153,46 @@ TEST(Mangler, NamesThatMustStay) {
        "function App(){const Foo=()=>null;const e=1;return<Foo x={e}/>}",
        {},
        kTsx},
+      // A parameter property names the property it declares as well as its binding.
+      {"function f(){class C{constructor(public a:number,b:number,readonly c=b){}}return C}",
+       "function f(){class e{constructor(public a:number,e:number,readonly c=e){}}return e}",
+       {},
+       kTypeScript},
+      // Compiled JSX calls what the file's pragma names: that binding keeps its name, and no
+      // other takes it (`h` would be the sixteenth name).
+      {"/** @jsx h */function f(){const h=(t)=>t;return <a/>}",
+       "/** @jsx h */function f(){const h=e=>e;return<a/>}",
+       {},
+       kTsx},
+      {"/* @jsx h */function f(a,b,c,d,e,f,g,i,j,k,l,m,n,o,p,q){return "
+       "[a,b,c,d,e,f,g,i,j,k,l,m,n,o,p,q,<a/>]}",
+       "/* @jsx h */function "
+       "f(e,t,n,r,i,a,o,s,c,l,u,d,p,m,g,_){return[e,t,n,r,i,a,o,s,c,l,u,d,p,m,g,_,<a/>]}",
+       {},
+       kTsx},
       // In strict code a block function is only a block binding: `a` is not live in the block,
       // so the function may take its name there.
       {"'use strict';function f(){let a=1;{function g(){}g()}return a}",
        "\"use strict\";function f(){let e=1;{function e(){}e()}return e}"},
+  };
+  expect_cases(std::begin(cases), std::end(cases));
+}
+
+// A type predicate names a parameter of its own signature, renamed with it.
+TEST(Mangler, TypePredicatesFollowTheirParameter) {
+  const Case cases[] = {
+      {"function f(){function g(v:unknown,w:unknown):v is string{return!0}return g}",
+       "function f(){function e(e:unknown,t:unknown): e is string{return!0}return e}",
+       {},
+       kTypeScript},
+      {"function f(){return(v:unknown,w:unknown):asserts w=>{}}",
+       "function f(){return(e:unknown,t:unknown):asserts t=>{}}",
+       {},
+       kTypeScript},
+      {"function f(){type G=(v:unknown)=>v is number;let o:{m(w:unknown):asserts w is G}}",
+       "function f(){type e=(e:unknown)=>e is number;let t:{m(t:unknown):asserts t is e;}}",
+       {},
+       kTypeScript},
   };
   expect_cases(std::begin(cases), std::end(cases));
 }

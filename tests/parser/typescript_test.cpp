@@ -150,7 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"let f = function <T>(this: Window, x: T): void {};"},
         ValidCase{"type A = (typeof x)[number];"},
         ValidCase{"type A = readonly [a: 1] | readonly string[];"},
-        ValidCase{"type A<in out T> = T;"}, ValidCase{"type A = `${'a' | 'b'}-${number}`;"}));
+        ValidCase{"type A<in out T> = T;"}, ValidCase{"type A = `${'a' | 'b'}-${number}`;"},
+        ValidCase{"(a as T) = 1; [(a as T) = 1] = b; (<T>a) += 1; ++(<T>a); (a satisfies T) = 1;"},
+        ValidCase{"a! = 1; ({ x: a as T } = b); [...a as T] = b; ++a as T; <T>a++;"}));
+
+constexpr const char* kBareAssertionTarget =
+    "The left-hand side of an assignment expression must be a variable or a property access.\n";
 
 struct ErrorCase {
   const char* source;
@@ -170,6 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
     All, TypeScriptErrors,
     ::testing::Values(
         ErrorCase{"a<b>>=c;", "Cannot assign to this expression\n"},
+        // An assertion is a target only inside parentheses.
+        ErrorCase{"a as T = 1;", kBareAssertionTarget},
+        ErrorCase{"a satisfies T ||= 1;", kBareAssertionTarget},
+        ErrorCase{"[a as T = 1] = b;", kBareAssertionTarget},
+        ErrorCase{"({ x: a as T = 1 } = b);", kBareAssertionTarget},
+        ErrorCase{"<T>a += 1;", kBareAssertionTarget}, ErrorCase{"++<T>a;", kBareAssertionTarget},
         ErrorCase{"class C { public private x; }", "Accessibility modifier already seen.\n"},
         ErrorCase{"class C { public public x; }", "Accessibility modifier already seen.\n"},
         ErrorCase{"class C { static {} static static; }", ""},

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "k:8=g b:8=g d:4=g"},
         TypeScriptCase{"type X<T> = T extends infer U ? U : V;", "X:100@0 T:2000@1 U:2000@2",
                        "T:4=1 U:4=2 V:4=g"},
-        TypeScriptCase{"(a as T) = 1; a! = 1; <T>a = 1;", "", "a:2=g T:4=g a:2=g T:4=g a:2=g"},
+        TypeScriptCase{"(a as T) = 1; a! = 1; (<T>a) = 1;", "", "a:2=g T:4=g a:2=g T:4=g a:2=g"},
         TypeScriptCase{"function f<T>(a: T): T { return a; }", "f:20@0 T:2000@1 a:1@1",
                        "T:4=1 T:4=1 a=2"},
         TypeScriptCase{"import type { A } from 'm'; import { type B, C } from 'm'; let v: A;",

@@ -5453,16 +5453,16 @@ struct TSTypePredicateName {
 
   constexpr TSTypePredicateName() = default;
   constexpr TSTypePredicateName(TSTypePredicateNameKind t, void* p) noexcept : tag(t), ptr(p) {}
-  TSTypePredicateName(IdentifierName* p) noexcept
+  TSTypePredicateName(IdentifierReference* p) noexcept
       : tag(TSTypePredicateNameKind::Identifier), ptr(p) {}  // NOLINT
   constexpr std::uint8_t raw_tag() const noexcept { return static_cast<std::uint8_t>(tag); }
 
   bool is_identifier() const noexcept { return tag == TSTypePredicateNameKind::Identifier; }
-  IdentifierName* as_identifier() const noexcept {
+  IdentifierReference* as_identifier() const noexcept {
     VELK_ASSERT(is_identifier(), "wrong variant of TSTypePredicateName");
-    return static_cast<IdentifierName*>(ptr);
+    return static_cast<IdentifierReference*>(ptr);
   }
-  static TSTypePredicateName make_identifier(IdentifierName* p) noexcept {
+  static TSTypePredicateName make_identifier(IdentifierReference* p) noexcept {
     return TSTypePredicateName(TSTypePredicateNameKind::Identifier, p);
   }
   bool is_this() const noexcept { return tag == TSTypePredicateNameKind::This; }

@@ -1455,8 +1455,8 @@ TSImportTypeQualifier deep_copy_in(TSImportTypeQualifier source, Allocator& aren
 TSTypePredicateName deep_copy_in(TSTypePredicateName source, Allocator& arena) {
   switch (source.tag) {
     case TSTypePredicateNameKind::Identifier:
-      return TSTypePredicateName(
-          source.tag, arena.make<IdentifierName>(deep_copy_in(*source.as_identifier(), arena)));
+      return TSTypePredicateName(source.tag, arena.make<IdentifierReference>(
+                                                 deep_copy_in(*source.as_identifier(), arena)));
     case TSTypePredicateNameKind::This:
       return source;
   }

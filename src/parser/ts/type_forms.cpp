@@ -35,6 +35,19 @@ IdentifierName* required_name(ParserState& p) {
   return name_node(p);
 }
 
+// The parameter a predicate names, read as a reference so that it follows the parameter's name.
+IdentifierReference* predicate_parameter(ParserState& p) {
+  if (!is_name(p.kind())) {
+    p.report_unexpected();
+    return p.arena().make<IdentifierReference>(
+        IdentifierReference{Span(), ArenaStringView(), ReferenceId()});
+  }
+  IdentifierReference* node = p.arena().make<IdentifierReference>(
+      IdentifierReference{p.token_span(), p.token_value(), ReferenceId()});
+  p.advance_name();
+  return node;
+}
+
 TSTypeAnnotation* annotation_of(ParserState& p, TSType type) {
   return p.arena().make<TSTypeAnnotation>(TSTypeAnnotation{type.span(), type});
 }
@@ -172,7 +185,7 @@ TSType parse_return_type(ParserState& p) {
     name = TSTypePredicateName::make_this(p.token_span());
     p.advance();
   } else {
-    name = TSTypePredicateName(name_node(p));
+    name = TSTypePredicateName(predicate_parameter(p));
   }
   if (!p.at(TokenKind::Is) || p.token.is_on_new_line) {
     p.restore_parser(std::move(saved));
@@ -198,7 +211,7 @@ TSType parse_asserts_predicate(ParserState& p, std::uint32_t start) {
     name = TSTypePredicateName::make_this(p.token_span());
     p.advance();
   } else {
-    name = TSTypePredicateName(required_name(p));
+    name = TSTypePredicateName(predicate_parameter(p));
   }
   TSTypeAnnotation* annotation = nullptr;
   if (p.at(TokenKind::Is)) {

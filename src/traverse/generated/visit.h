@@ -1846,7 +1846,7 @@ class Visitor {
   void visit_walk_ts_type_predicate_name(TSTypePredicateName value) {
     switch (value.tag) {
       case TSTypePredicateNameKind::Identifier:
-        derived().visit_identifier_name(*value.as_identifier());
+        derived().visit_identifier_reference(*value.as_identifier());
         break;
       case TSTypePredicateNameKind::This:
         break;

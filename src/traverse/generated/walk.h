@@ -1651,7 +1651,7 @@ class Walker {
     VELK_WALK_HOOK(enter_ts_type_predicate_name, slot);
     switch (slot->tag) {
       case TSTypePredicateNameKind::Identifier:
-        walk_identifier_name(*slot->as_identifier());
+        walk_identifier_reference(*slot->as_identifier());
         break;
       case TSTypePredicateNameKind::This:
         break;

@@ -3972,7 +3972,7 @@ class PairWalk {
     if (a.tag != b.tag) return differs(node_of(a), node_of(b));
     switch (a.tag) {
       case TSTypePredicateNameKind::Identifier:
-        derived().pair_identifier_name(*a.as_identifier(), *b.as_identifier(), "Identifier");
+        derived().pair_identifier_reference(*a.as_identifier(), *b.as_identifier(), "Identifier");
         break;
       case TSTypePredicateNameKind::This:
         differs(node_of(a), node_of(b));
