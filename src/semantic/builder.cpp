@@ -23,7 +23,9 @@ std::uint32_t scaled_count(std::uint32_t count, double margin) {
 // A reference's final flags when the symbol's kind fits the use (a value use to a value, a type
 // use to a type); nothing leaves it looking further out.
 std::optional<ReferenceFlags> fitting_flags(ReferenceFlags flags, SymbolFlags symbol_flags) {
-  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
+  // An ambient declaration describes a value that exists elsewhere: a value use of it reads
+  // whatever that name is at run time, as an unknown global would.
+  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0 && (symbol_flags & SYMBOL_AMBIENT) == 0;
   const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
   const bool fits =
       (is_value && value_use) || ((symbol_flags & SYMBOL_TYPE) != 0 && (flags & REF_TYPE) != 0) ||

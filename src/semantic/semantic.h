@@ -358,6 +358,9 @@ class SemanticBuilder {
   ReferenceFlags current_reference_flags_ = 0;
   // How many `with` bodies enclose the walk, and the references made inside one.
   std::uint32_t with_depth_ = 0;
+  // How many ambient namespaces, modules and global blocks enclose the walk: what they declare
+  // exists elsewhere at run time.
+  std::uint32_t ambient_depth_ = 0;
   Vec<ReferenceId> with_references_;
   // Functions declared in a block of sloppy code: (the block's scope, the function's symbol).
   Vec<std::pair<ScopeId, SymbolId>> annex_b_functions_;

@@ -571,6 +571,10 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
   }
   enter_scope(inherited_strict() | SCOPE_TS_MODULE_BLOCK |
               (module_body_has_use_strict(declaration.body) ? SCOPE_STRICT_MODE : 0));
+  // `declare namespace`, `declare module "m"` and `declare global` only describe what exists.
+  const bool ambient = declaration.declare || !declaration.id.is_identifier() ||
+                       declaration.kind == TSModuleDeclarationKind::Global;
+  ambient_depth_ += ambient ? 1 : 0;
   if (!declaration.body.is_absent()) {
     if (declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
       const TSModuleBlock& block = *declaration.body.as_ts_module_block();
@@ -582,6 +586,7 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
       visit_ts_module_declaration(*declaration.body.as_ts_module_declaration());
     }
   }
+  ambient_depth_ -= ambient ? 1 : 0;
   leave_scope();
   leave_node(NodeKind::TSModuleDeclaration, &declaration);
 }
