@@ -215,6 +215,10 @@ class SemanticBuilder {
   void enter_scope(ScopeFlags flags);
   void leave_scope();
   void resolve_scope_references();
+  void enter_merged_block(const BindingIdentifier& id);
+  void record_merged_member(const BindingIdentifier& id, std::string_view name);
+  void record_namespace_exports(const BindingIdentifier& id, const TSModuleBlock& block);
+  void detach_merged_member_references();
   void file_resolutions();
   ScopeFlags inherited_strict() const;
   void create_reference(const IdentifierReference& identifier);
@@ -349,6 +353,13 @@ class SemanticBuilder {
   FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
       hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
+  // Merged enums and namespaces: the member names (enum members, exported namespace members)
+  // each one's blocks so far declare, and the scopes of later blocks with the symbol they merge
+  // into. In a later block those names mean the merged member, not an outer binding.
+  FlatHashMap<SymbolId, FlatHashSet<std::string_view, NameHash, NameEq>> merged_member_names_;
+  FlatHashMap<ScopeId, SymbolId> merged_block_scopes_;
+  // References to such members: they resolve to no binding.
+  Vec<PendingReference> merged_member_references_;
   NodePath path_;
   std::uint32_t node_count_ = 0;
   NodeId current_node_id_ = NodeId::from_index(0);
