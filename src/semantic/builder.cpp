@@ -391,14 +391,17 @@ void SemanticBuilder::resolve_scope_references() {
 void SemanticBuilder::detach_merged_member_references() {
   auto block = merged_block_scopes_.find(current_scope_id_);
   if (block == merged_block_scopes_.end()) return;
-  auto names = merged_member_names_.find(block->second);
+  const auto [symbol, enum_block] = block->second;
+  auto names = merged_member_names_.find(symbol);
   if (names == merged_member_names_.end()) return;
   Vec<PendingReference>& entries = unresolved_.entries;
   std::size_t kept = unresolved_.level_starts.back();
   for (std::size_t i = kept; i < entries.size(); ++i) {
     const PendingReference pending = entries[i];
     const ReferenceFlags flags = scoping_.references[pending.id()].flags;
-    if ((flags & (REF_READ | REF_WRITE)) != 0 && names->second.contains(pending.name())) {
+    auto member = (flags & (REF_READ | REF_WRITE)) != 0 ? names->second.find(pending.name())
+                                                        : names->second.end();
+    if (member != names->second.end() && member->second == enum_block) {
       merged_member_references_.push_back(pending);
       continue;
     }
@@ -407,16 +410,18 @@ void SemanticBuilder::detach_merged_member_references() {
   entries.resize(kept);
 }
 
-void SemanticBuilder::enter_merged_block(const BindingIdentifier& id) {
+void SemanticBuilder::enter_merged_block(const BindingIdentifier& id, bool is_enum) {
   if (counting_ || id.symbol_id.is_none()) return;
   if (merged_member_names_.contains(id.symbol_id)) {
-    merged_block_scopes_[current_scope_id_] = id.symbol_id;
+    merged_block_scopes_[current_scope_id_] = {id.symbol_id, is_enum};
   }
 }
 
-void SemanticBuilder::record_merged_member(const BindingIdentifier& id, std::string_view name) {
+void SemanticBuilder::record_merged_member(const BindingIdentifier& id, std::string_view name,
+                                           bool is_enum) {
   if (counting_ || id.symbol_id.is_none()) return;
-  merged_member_names_[id.symbol_id].insert(name);
+  auto [entry, added] = merged_member_names_[id.symbol_id].try_emplace(name, is_enum);
+  if (!added) entry->second = entry->second || is_enum;
 }
 
 void SemanticBuilder::record_namespace_exports(const BindingIdentifier& id,
@@ -431,26 +436,27 @@ void SemanticBuilder::record_namespace_exports(const BindingIdentifier& id,
         for (const VariableDeclarator& declarator :
              declaration.as_variable_declaration()->declarations) {
           for (const BindingIdentifier* name : binding_pattern_identifiers(declarator.id)) {
-            record_merged_member(id, name->name);
+            record_merged_member(id, name->name, false);
           }
         }
         break;
       case DeclarationKind::FunctionDeclaration:
         if (!declaration.as_function_declaration()->id.is_absent()) {
-          record_merged_member(id, declaration.as_function_declaration()->id.name);
+          record_merged_member(id, declaration.as_function_declaration()->id.name, false);
         }
         break;
       case DeclarationKind::ClassDeclaration:
         if (!declaration.as_class_declaration()->id.is_absent()) {
-          record_merged_member(id, declaration.as_class_declaration()->id.name);
+          record_merged_member(id, declaration.as_class_declaration()->id.name, false);
         }
         break;
       case DeclarationKind::TSEnumDeclaration:
-        record_merged_member(id, declaration.as_ts_enum_declaration()->id.name);
+        record_merged_member(id, declaration.as_ts_enum_declaration()->id.name, false);
         break;
       case DeclarationKind::TSModuleDeclaration:
         if (declaration.as_ts_module_declaration()->id.is_identifier()) {
-          record_merged_member(id, declaration.as_ts_module_declaration()->id.as_identifier().name);
+          record_merged_member(id, declaration.as_ts_module_declaration()->id.as_identifier().name,
+                               false);
         }
         break;
       default:

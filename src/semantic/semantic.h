@@ -215,8 +215,8 @@ class SemanticBuilder {
   void enter_scope(ScopeFlags flags);
   void leave_scope();
   void resolve_scope_references();
-  void enter_merged_block(const BindingIdentifier& id);
-  void record_merged_member(const BindingIdentifier& id, std::string_view name);
+  void enter_merged_block(const BindingIdentifier& id, bool is_enum);
+  void record_merged_member(const BindingIdentifier& id, std::string_view name, bool is_enum);
   void record_namespace_exports(const BindingIdentifier& id, const TSModuleBlock& block);
   void detach_merged_member_references();
   void file_resolutions();
@@ -353,11 +353,14 @@ class SemanticBuilder {
   FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
       hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
-  // Merged enums and namespaces: the member names (enum members, exported namespace members)
-  // each one's blocks so far declare, and the scopes of later blocks with the symbol they merge
-  // into. In a later block those names mean the merged member, not an outer binding.
-  FlatHashMap<SymbolId, FlatHashSet<std::string_view, NameHash, NameEq>> merged_member_names_;
-  FlatHashMap<ScopeId, SymbolId> merged_block_scopes_;
+  // Merged enums and namespaces: the member names each one's blocks so far declare (true for an
+  // enum member, false for a namespace export), and the scopes of later blocks with the symbol
+  // they merge into and whether they are enum blocks. In a later enum block an earlier enum
+  // member means that member, not an outer binding; in a later namespace block an earlier export
+  // does. (The compiler qualifies only those; an enum member named in a namespace block is read
+  // from the outer binding at run time.)
+  FlatHashMap<SymbolId, FlatHashMap<std::string_view, bool, NameHash, NameEq>> merged_member_names_;
+  FlatHashMap<ScopeId, std::pair<SymbolId, bool>> merged_block_scopes_;
   // References to such members: they resolve to no binding.
   Vec<PendingReference> merged_member_references_;
   NodePath path_;

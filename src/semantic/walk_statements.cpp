@@ -537,7 +537,7 @@ void SemanticBuilder::visit_ts_enum_declaration(const TSEnumDeclaration& declara
   enter_node(NodeKind::TSEnumDeclaration, &declaration);
   enter_leaf(NodeKind::BindingIdentifier, &declaration.id);
   enter_scope(inherited_strict());
-  enter_merged_block(declaration.id);
+  enter_merged_block(declaration.id, true);
   enter_node(NodeKind::TSEnumBody, &declaration.body);
   for (const TSEnumMember& member : declaration.body.members) {
     enter_node(NodeKind::TSEnumMember, &member);
@@ -561,7 +561,7 @@ void SemanticBuilder::visit_ts_enum_declaration(const TSEnumDeclaration& declara
   leave_node(NodeKind::TSEnumBody, &declaration.body);
   leave_scope();
   for (const TSEnumMember& member : declaration.body.members) {
-    record_merged_member(declaration.id, enum_member_name_text(member.id));
+    record_merged_member(declaration.id, enum_member_name_text(member.id), true);
   }
   leave_node(NodeKind::TSEnumDeclaration, &declaration);
 }
@@ -579,7 +579,7 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
   const bool ambient = declaration.declare || !declaration.id.is_identifier() ||
                        declaration.kind == TSModuleDeclarationKind::Global;
   ambient_depth_ += ambient ? 1 : 0;
-  if (declaration.id.is_identifier()) enter_merged_block(declaration.id.as_identifier());
+  if (declaration.id.is_identifier()) enter_merged_block(declaration.id.as_identifier(), false);
   if (!declaration.body.is_absent()) {
     if (declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
       const TSModuleBlock& block = *declaration.body.as_ts_module_block();

@@ -107,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "v:6@0 N:8000@0 v:6@1 g:20@2", "v=g", kTs},
                       ResolutionCase{"const v = 1; namespace N { const v = 2; } namespace N { v; }",
                                      "v:6@0 N:8000@0 v:6@1", "v=0", kTs},
+                      // Enum blocks see earlier enum members, namespace blocks earlier exports; the
+                      // compiler leaves other names to the outer bindings.
+                      ResolutionCase{
+                          "const f = 1; namespace E { export const f = 2; } enum E { X = f }",
+                          "f:6@0 E:8400@0 f:6@1 X:1000@2", "f=0", kTs},
+                      ResolutionCase{"const Up = 1; enum D { Up } namespace D { Up; }",
+                                     "Up:6@0 D:8400@0 Up:1000@1", "Up=0", kTs},
                       ResolutionCase{"const A = 5; enum E { A = 1 } enum F { B = A }",
                                      "A:6@0 E:400@0 A:1000@1 F:400@0 B:1000@2", "A=0", kTs}));
 

@@ -1,4 +1,4 @@
-// An enum merged with a namespace that adds functions, and an enum used before its last block.
+// An enum merged with namespaces that add functions and values, and a last enum block.
 enum Direction { Up = 1, Down }
 namespace Direction {
   export function flip(d: Direction): Direction {
@@ -6,4 +6,7 @@ namespace Direction {
   }
 }
 enum Direction { Left = 10 }
-console.log(Direction.flip(Direction.Up), Direction.Left, typeof Direction.flip);
+// In a namespace block an enum member's name is still the outer binding at run time.
+const Up = "outer up";
+namespace Direction { export const seen = Up; }
+console.log(Direction.flip(Direction.Up), Direction.Left, typeof Direction.flip, Direction.seen);
