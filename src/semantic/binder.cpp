@@ -123,7 +123,12 @@ SymbolFlags merged_symbol_flags(SymbolFlags existing, SymbolFlags includes) {
 
 SymbolId SemanticBuilder::declare_symbol(Span span, const HashedName& name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
-  if (ambient_depth_ != 0 || source_type_.is_typescript_definition()) includes |= SYMBOL_AMBIENT;
+  // What an ambient context declares directly (not its parameters and type parameters, which
+  // stay local names) exists elsewhere.
+  if ((ambient_depth_ != 0 || source_type_.is_typescript_definition()) &&
+      (scoping_.scope_flags[scope] & (SCOPE_TOP | SCOPE_TS_MODULE_BLOCK)) != 0) {
+    includes |= SYMBOL_AMBIENT;
+  }
   SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
     add_redeclaration(existing, includes, span);
