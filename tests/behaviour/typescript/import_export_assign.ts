@@ -1,4 +1,4 @@
-// import = require, import = of a namespace member, and export =.
+// import = require, import = of a namespace member (also exported from a namespace), and export =.
 import fs = require("fs");
 namespace Shapes {
   export namespace Polygons {
@@ -6,6 +6,9 @@ namespace Shapes {
   }
 }
 import Poly = Shapes.Polygons;
+namespace Again {
+  export import Sides = Shapes.Polygons;
+}
 const greeting = fs.greet("you");
-console.log(greeting, fs.answer, Poly.sides);
+console.log(greeting, fs.answer, Poly.sides, Again.Sides.sides);
 export = { greeting, sides: Poly.sides };
