@@ -450,6 +450,9 @@ void SemanticBuilder::record_namespace_exports(const BindingIdentifier& id,
           record_merged_member(id, declaration.as_class_declaration()->id.name, false);
         }
         break;
+      case DeclarationKind::TSImportEqualsDeclaration:
+        record_merged_member(id, declaration.as_ts_import_equals_declaration()->id.name, false);
+        break;
       case DeclarationKind::TSEnumDeclaration:
         record_merged_member(id, declaration.as_ts_enum_declaration()->id.name, false);
         break;

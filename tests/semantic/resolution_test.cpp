@@ -100,22 +100,26 @@ INSTANTIATE_TEST_SUITE_P(
 // nothing. Names an earlier block keeps to itself still reach the outer binding.
 INSTANTIATE_TEST_SUITE_P(
     MergedDeclarations, ResolutionTest,
-    ::testing::Values(ResolutionCase{"const A = 5; enum E { A = 1 } enum E { B = A + 1 }",
-                                     "A:6@0 E:400@0 A:1000@1 B:1000@2", "A=g", kTs},
-                      ResolutionCase{"const v = 1; namespace N { export const v = 2; } "
-                                     "namespace N { export function g() { return v; } }",
-                                     "v:6@0 N:8000@0 v:6@1 g:20@2", "v=g", kTs},
-                      ResolutionCase{"const v = 1; namespace N { const v = 2; } namespace N { v; }",
-                                     "v:6@0 N:8000@0 v:6@1", "v=0", kTs},
-                      // Enum blocks see earlier enum members, namespace blocks earlier exports; the
-                      // compiler leaves other names to the outer bindings.
-                      ResolutionCase{
-                          "const f = 1; namespace E { export const f = 2; } enum E { X = f }",
-                          "f:6@0 E:8400@0 f:6@1 X:1000@2", "f=0", kTs},
-                      ResolutionCase{"const Up = 1; enum D { Up } namespace D { Up; }",
-                                     "Up:6@0 D:8400@0 Up:1000@1", "Up=0", kTs},
-                      ResolutionCase{"const A = 5; enum E { A = 1 } enum F { B = A }",
-                                     "A:6@0 E:400@0 A:1000@1 F:400@0 B:1000@2", "A=0", kTs}));
+    ::testing::Values(
+        ResolutionCase{"const A = 5; enum E { A = 1 } enum E { B = A + 1 }",
+                       "A:6@0 E:400@0 A:1000@1 B:1000@2", "A=g", kTs},
+        ResolutionCase{"const v = 1; namespace N { export const v = 2; } "
+                       "namespace N { export function g() { return v; } }",
+                       "v:6@0 N:8000@0 v:6@1 g:20@2", "v=g", kTs},
+        ResolutionCase{
+            "const P = 1; namespace S { export const q = 2; } namespace N { export import P = S; } "
+            "namespace N { P; }",
+            "P:6@0 S:8000@0 q:6@1 N:8000@0 P:40@2", "S=1 P=g", kTs},
+        ResolutionCase{"const v = 1; namespace N { const v = 2; } namespace N { v; }",
+                       "v:6@0 N:8000@0 v:6@1", "v=0", kTs},
+        // Enum blocks see earlier enum members, namespace blocks earlier exports; the
+        // compiler leaves other names to the outer bindings.
+        ResolutionCase{"const f = 1; namespace E { export const f = 2; } enum E { X = f }",
+                       "f:6@0 E:8400@0 f:6@1 X:1000@2", "f=0", kTs},
+        ResolutionCase{"const Up = 1; enum D { Up } namespace D { Up; }",
+                       "Up:6@0 D:8400@0 Up:1000@1", "Up=0", kTs},
+        ResolutionCase{"const A = 5; enum E { A = 1 } enum F { B = A }",
+                       "A:6@0 E:400@0 A:1000@1 F:400@0 B:1000@2", "A=0", kTs}));
 
 }  // namespace
 }  // namespace velk::testing
