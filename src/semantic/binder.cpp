@@ -106,12 +106,35 @@ void SemanticBuilder::add_redeclaration(SymbolId symbol, SymbolFlags flags, Span
   scoping_.add_redeclaration(symbol, flags, current_node_id_, span);
 }
 
+namespace {
+
+// A name stays ambient while no declaration gives it a value of its own at run time: a function
+// merged with a `declare namespace` is still the function, and `declare var x; var x = 1;` is
+// the `var`.
+SymbolFlags merged_symbol_flags(SymbolFlags existing, SymbolFlags includes) {
+  auto runtime_value = [](SymbolFlags flags) {
+    return (flags & SYMBOL_VALUE) != 0 && (flags & SYMBOL_AMBIENT) == 0;
+  };
+  const SymbolFlags merged = existing | includes;
+  if (runtime_value(existing) || runtime_value(includes)) return merged & ~SYMBOL_AMBIENT;
+  return merged;
+}
+
+}  // namespace
+
 SymbolId SemanticBuilder::declare_symbol(Span span, const HashedName& name, ScopeId scope,
                                          SymbolFlags includes, SymbolFlags excludes) {
+  // What an ambient context declares directly (not its parameters and type parameters, which
+  // stay local names) exists elsewhere.
+  if ((ambient_depth_ != 0 || source_type_.is_typescript_definition()) &&
+      (scoping_.scope_flags[scope] & (SCOPE_TOP | SCOPE_TS_MODULE_BLOCK)) != 0) {
+    includes |= SYMBOL_AMBIENT;
+  }
   SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
     add_redeclaration(existing, includes, span);
-    scoping_.symbol_flags[existing] |= includes;
+    scoping_.symbol_flags[existing] =
+        merged_symbol_flags(scoping_.symbol_flags[existing], includes);
     return existing;
   }
   SymbolId symbol = add_symbol(span, name.name, includes, scope);

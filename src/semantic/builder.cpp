@@ -23,7 +23,9 @@ std::uint32_t scaled_count(std::uint32_t count, double margin) {
 // A reference's final flags when the symbol's kind fits the use (a value use to a value, a type
 // use to a type); nothing leaves it looking further out.
 std::optional<ReferenceFlags> fitting_flags(ReferenceFlags flags, SymbolFlags symbol_flags) {
-  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0;
+  // An ambient declaration describes a value that exists elsewhere: a value use of it reads
+  // whatever that name is at run time, as an unknown global would.
+  const bool is_value = (symbol_flags & SYMBOL_VALUE) != 0 && (symbol_flags & SYMBOL_AMBIENT) == 0;
   const bool value_use = (flags & (REF_READ | REF_WRITE)) != 0;
   const bool fits =
       (is_value && value_use) || ((symbol_flags & SYMBOL_TYPE) != 0 && (flags & REF_TYPE) != 0) ||
@@ -94,6 +96,9 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   const PendingReference* globals = unresolved_.entries.data();
   for (std::uint32_t i = 0; i < unresolved_.level_starts.front(); ++i) {
     scoping_.add_root_unresolved_reference(globals[i].name(), globals[i].id());
+  }
+  for (const PendingReference& pending : merged_member_references_) {
+    scoping_.add_root_unresolved_reference(pending.name(), pending.id());
   }
   unresolved_ = UnresolvedReferenceStack{};
   pin_annex_b_bindings();
@@ -382,7 +387,91 @@ void SemanticBuilder::resolve_scope_references() {
     entries.resize(kept);
     file_resolutions();
   }
+  if (!merged_block_scopes_.empty()) detach_merged_member_references();
   start = static_cast<std::uint32_t>(entries.size());
+}
+
+// In a later block of a merged enum or namespace, a name an earlier block declares as a member
+// (or exports) denotes that member, ahead of any outer binding. Such a reference resolves to no
+// binding: the compressor may not fold it, and the mangler leaves the name as it is.
+void SemanticBuilder::detach_merged_member_references() {
+  auto block = merged_block_scopes_.find(current_scope_id_);
+  if (block == merged_block_scopes_.end()) return;
+  const auto [symbol, enum_block] = block->second;
+  auto names = merged_member_names_.find(symbol);
+  if (names == merged_member_names_.end()) return;
+  Vec<PendingReference>& entries = unresolved_.entries;
+  std::size_t kept = unresolved_.level_starts.back();
+  for (std::size_t i = kept; i < entries.size(); ++i) {
+    const PendingReference pending = entries[i];
+    const ReferenceFlags flags = scoping_.references[pending.id()].flags;
+    auto member = (flags & (REF_READ | REF_WRITE)) != 0 ? names->second.find(pending.name())
+                                                        : names->second.end();
+    if (member != names->second.end() && member->second == enum_block) {
+      merged_member_references_.push_back(pending);
+      continue;
+    }
+    entries[kept++] = pending;
+  }
+  entries.resize(kept);
+}
+
+void SemanticBuilder::enter_merged_block(const BindingIdentifier& id, bool is_enum) {
+  if (counting_ || id.symbol_id.is_none()) return;
+  if (merged_member_names_.contains(id.symbol_id)) {
+    merged_block_scopes_[current_scope_id_] = {id.symbol_id, is_enum};
+  }
+}
+
+void SemanticBuilder::record_merged_member(const BindingIdentifier& id, std::string_view name,
+                                           bool is_enum) {
+  if (counting_ || id.symbol_id.is_none()) return;
+  auto [entry, added] = merged_member_names_[id.symbol_id].try_emplace(name, is_enum);
+  if (!added) entry->second = entry->second || is_enum;
+}
+
+void SemanticBuilder::record_namespace_exports(const BindingIdentifier& id,
+                                               const TSModuleBlock& block) {
+  if (counting_ || id.symbol_id.is_none()) return;
+  for (Statement statement : block.body) {
+    if (!statement.is_export_named_declaration()) continue;
+    const Declaration declaration = statement.as_export_named_declaration()->declaration;
+    if (declaration.is_absent()) continue;
+    switch (declaration.tag) {
+      case DeclarationKind::VariableDeclaration:
+        for (const VariableDeclarator& declarator :
+             declaration.as_variable_declaration()->declarations) {
+          for (const BindingIdentifier* name : binding_pattern_identifiers(declarator.id)) {
+            record_merged_member(id, name->name, false);
+          }
+        }
+        break;
+      case DeclarationKind::FunctionDeclaration:
+        if (!declaration.as_function_declaration()->id.is_absent()) {
+          record_merged_member(id, declaration.as_function_declaration()->id.name, false);
+        }
+        break;
+      case DeclarationKind::ClassDeclaration:
+        if (!declaration.as_class_declaration()->id.is_absent()) {
+          record_merged_member(id, declaration.as_class_declaration()->id.name, false);
+        }
+        break;
+      case DeclarationKind::TSImportEqualsDeclaration:
+        record_merged_member(id, declaration.as_ts_import_equals_declaration()->id.name, false);
+        break;
+      case DeclarationKind::TSEnumDeclaration:
+        record_merged_member(id, declaration.as_ts_enum_declaration()->id.name, false);
+        break;
+      case DeclarationKind::TSModuleDeclaration:
+        if (declaration.as_ts_module_declaration()->id.is_identifier()) {
+          record_merged_member(id, declaration.as_ts_module_declaration()->id.as_identifier().name,
+                               false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void SemanticBuilder::file_resolutions() {

@@ -215,6 +215,10 @@ class SemanticBuilder {
   void enter_scope(ScopeFlags flags);
   void leave_scope();
   void resolve_scope_references();
+  void enter_merged_block(const BindingIdentifier& id, bool is_enum);
+  void record_merged_member(const BindingIdentifier& id, std::string_view name, bool is_enum);
+  void record_namespace_exports(const BindingIdentifier& id, const TSModuleBlock& block);
+  void detach_merged_member_references();
   void file_resolutions();
   ScopeFlags inherited_strict() const;
   void create_reference(const IdentifierReference& identifier);
@@ -350,6 +354,16 @@ class SemanticBuilder {
   FlatHashMap<ScopeId, FlatHashMap<std::string_view, SymbolId, NameHash, NameEq>>
       hoisted_var_scopes_;
   FlatHashMap<const void*, NamespaceContent> namespace_content_cache_;
+  // Merged enums and namespaces: the member names each one's blocks so far declare (true for an
+  // enum member, false for a namespace export), and the scopes of later blocks with the symbol
+  // they merge into and whether they are enum blocks. In a later enum block an earlier enum
+  // member means that member, not an outer binding; in a later namespace block an earlier export
+  // does. (The compiler qualifies only those; an enum member named in a namespace block is read
+  // from the outer binding at run time.)
+  FlatHashMap<SymbolId, FlatHashMap<std::string_view, bool, NameHash, NameEq>> merged_member_names_;
+  FlatHashMap<ScopeId, std::pair<SymbolId, bool>> merged_block_scopes_;
+  // References to such members: they resolve to no binding.
+  Vec<PendingReference> merged_member_references_;
   NodePath path_;
   std::uint32_t node_count_ = 0;
   NodeId current_node_id_ = NodeId::from_index(0);
@@ -359,6 +373,9 @@ class SemanticBuilder {
   ReferenceFlags current_reference_flags_ = 0;
   // How many `with` bodies enclose the walk, and the references made inside one.
   std::uint32_t with_depth_ = 0;
+  // How many ambient namespaces, modules and global blocks enclose the walk: what they declare
+  // exists elsewhere at run time.
+  std::uint32_t ambient_depth_ = 0;
   Vec<ReferenceId> with_references_;
   // Functions declared in a block of sloppy code: (the block's scope, the function's symbol).
   Vec<std::pair<ScopeId, SymbolId>> annex_b_functions_;

@@ -537,6 +537,7 @@ void SemanticBuilder::visit_ts_enum_declaration(const TSEnumDeclaration& declara
   enter_node(NodeKind::TSEnumDeclaration, &declaration);
   enter_leaf(NodeKind::BindingIdentifier, &declaration.id);
   enter_scope(inherited_strict());
+  enter_merged_block(declaration.id, true);
   enter_node(NodeKind::TSEnumBody, &declaration.body);
   for (const TSEnumMember& member : declaration.body.members) {
     enter_node(NodeKind::TSEnumMember, &member);
@@ -559,6 +560,9 @@ void SemanticBuilder::visit_ts_enum_declaration(const TSEnumDeclaration& declara
   }
   leave_node(NodeKind::TSEnumBody, &declaration.body);
   leave_scope();
+  for (const TSEnumMember& member : declaration.body.members) {
+    record_merged_member(declaration.id, enum_member_name_text(member.id), true);
+  }
   leave_node(NodeKind::TSEnumDeclaration, &declaration);
 }
 
@@ -571,6 +575,11 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
   }
   enter_scope(inherited_strict() | SCOPE_TS_MODULE_BLOCK |
               (module_body_has_use_strict(declaration.body) ? SCOPE_STRICT_MODE : 0));
+  // `declare namespace`, `declare module "m"` and `declare global` only describe what exists.
+  const bool ambient = declaration.declare || !declaration.id.is_identifier() ||
+                       declaration.kind == TSModuleDeclarationKind::Global;
+  ambient_depth_ += ambient ? 1 : 0;
+  if (declaration.id.is_identifier()) enter_merged_block(declaration.id.as_identifier(), false);
   if (!declaration.body.is_absent()) {
     if (declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
       const TSModuleBlock& block = *declaration.body.as_ts_module_block();
@@ -582,7 +591,13 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
       visit_ts_module_declaration(*declaration.body.as_ts_module_declaration());
     }
   }
+  ambient_depth_ -= ambient ? 1 : 0;
   leave_scope();
+  if (declaration.id.is_identifier() &&
+      declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
+    record_namespace_exports(declaration.id.as_identifier(),
+                             *declaration.body.as_ts_module_block());
+  }
   leave_node(NodeKind::TSModuleDeclaration, &declaration);
 }
 

@@ -216,3 +216,34 @@ TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+constexpr SourceType kTs{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard};
+
+// TypeScript gives some statement lists a meaning beyond their JavaScript one.
+TEST(MinimizeStatements, TypeScriptListsKeepTheirShape) {
+  const FoldCase cases[] = {
+      {"class A extends B{constructor(public a:number){f();super();g()}}",
+       "class A extends B{constructor(public a:number){f();super();g()}}",
+       "the compiler adds the parameter property after the super() statement it finds"},
+      {"class A extends B{x=1;constructor(){f();super();return}}",
+       "class A extends B{x=1;constructor(){f();super()}}",
+       "fields are assigned after the super() statement, too"},
+      {"class A extends B{constructor(a:number){f();super();g()}}",
+       "class A extends B{constructor(a:number){f(),super(),g()}}",
+       "without parameter properties or fields super() may join a sequence"},
+      {"export class A{constructor(public a:number){f();g()}}",
+       "export class A{constructor(public a:number){f(),g()}}",
+       "a base class has no super() to find"},
+      {"namespace N{const unused=1}", "namespace N{;}",
+       "a namespace that held a value still creates its object"},
+      {"export namespace N{let x=1}", "export namespace N{;}", "and stays exported"},
+      {"namespace N{type T=1}", "namespace N{type T=1}", "a type-only namespace stays as it was"},
+  };
+  check_all(cases, CompressSettings::defaults(), kTs);
+}
+
+}  // namespace
+}  // namespace velk

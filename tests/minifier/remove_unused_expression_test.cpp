@@ -247,3 +247,35 @@ TEST(RemoveUnusedExpression, BindingsThatStay) {
 
 }  // namespace
 }  // namespace velk
+
+namespace velk {
+namespace {
+
+constexpr SourceType kTs{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard};
+
+// Decorators of every place run when the class is defined; ambient declarations describe
+// bindings made elsewhere, so nothing of them is removed, and their uses read those bindings.
+TEST(RemoveUnusedExpression, TypeScriptDeclarationsThatStay) {
+  const FoldCase cases[] = {
+      {"export function f(){class A{m(@d x:number){}}}",
+       "export function f(){class A{m(@d x:number){}}}", "a parameter decorator runs d"},
+      {"export function f(){class A{constructor(@d x:number){}}}",
+       "export function f(){class A{constructor(@d x:number){}}}",
+       "a constructor parameter decorator runs d"},
+      {"export function f(){class A{@d m(){}}}", "export function f(){class A{@d m(){}}}",
+       "a method decorator runs d"},
+      {"declare const V:string;console.log(V)", "declare const V:string;console.log(V);",
+       "V is defined elsewhere"},
+      {"declare let D:boolean;if(D)g()", "declare let D:boolean;D&&g();",
+       "D is read at run time, not known to be undefined"},
+      {"export function f(){declare const k:number;return k}",
+       "export function f(){declare const k:number;return k}",
+       "an ambient const is neither inlined nor turned into a let"},
+      {"declare global{var counter:number}", "declare global{var counter:number}",
+       "a global block only describes"},
+  };
+  check_all(cases, kTs);
+}
+
+}  // namespace
+}  // namespace velk

@@ -75,6 +75,52 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"function f(a = v, b = a) { { { var v; } } { { v; a; } } } v;",
                        "f:20@0 a:1@1 b:1@1 v:1@1", "v=g a=1 v=3 a=1 v=g"}));
 
+constexpr SourceType kTs{Language::TypeScript, ModuleKind::Module, LanguageVariant::Standard};
+constexpr SourceType kDts{Language::TypeScriptDefinition, ModuleKind::Module,
+                          LanguageVariant::Standard};
+
+// Ambient declarations bind no value: their value uses read the name as a global does, while
+// type uses still find them. The declarations keep their symbols, marked ambient (0x10000).
+INSTANTIATE_TEST_SUITE_P(
+    Ambient, ResolutionTest,
+    ::testing::Values(
+        ResolutionCase{"declare const a: number; a;", "a:10006@0", "a=g", kTs},
+        ResolutionCase{"declare class C {} let c: C = C;", "C:10008@0 c:2@0", "C:4=0 C=g", kTs},
+        ResolutionCase{"declare namespace N { const x: number; } N; x;", "N:18000@0 x:10006@1",
+                       "N=g x=g", kTs},
+        ResolutionCase{"declare global { var g: number; } g;", "g:10001@1", "g=g", kTs},
+        ResolutionCase{"const a = 1; a;", "a:10006@0", "a=g", kDts},
+        // A runtime declaration merged with an ambient one is the runtime binding.
+        ResolutionCase{"function N() {} declare namespace N { const x: number; } N;",
+                       "N:8020@0 x:10006@2", "N=0", kTs},
+        ResolutionCase{"declare var v: number; var v = 1; v;", "v:1@0", "v=0", kTs}));
+
+// In a later block of a merged enum or namespace, the members earlier blocks declare (every
+// enum member, a namespace's exports) come ahead of outer bindings: such a reference binds
+// nothing. Names an earlier block keeps to itself still reach the outer binding.
+INSTANTIATE_TEST_SUITE_P(
+    MergedDeclarations, ResolutionTest,
+    ::testing::Values(
+        ResolutionCase{"const A = 5; enum E { A = 1 } enum E { B = A + 1 }",
+                       "A:6@0 E:400@0 A:1000@1 B:1000@2", "A=g", kTs},
+        ResolutionCase{"const v = 1; namespace N { export const v = 2; } "
+                       "namespace N { export function g() { return v; } }",
+                       "v:6@0 N:8000@0 v:6@1 g:20@2", "v=g", kTs},
+        ResolutionCase{
+            "const P = 1; namespace S { export const q = 2; } namespace N { export import P = S; } "
+            "namespace N { P; }",
+            "P:6@0 S:8000@0 q:6@1 N:8000@0 P:40@2", "S=1 P=g", kTs},
+        ResolutionCase{"const v = 1; namespace N { const v = 2; } namespace N { v; }",
+                       "v:6@0 N:8000@0 v:6@1", "v=0", kTs},
+        // Enum blocks see earlier enum members, namespace blocks earlier exports; the
+        // compiler leaves other names to the outer bindings.
+        ResolutionCase{"const f = 1; namespace E { export const f = 2; } enum E { X = f }",
+                       "f:6@0 E:8400@0 f:6@1 X:1000@2", "f=0", kTs},
+        ResolutionCase{"const Up = 1; enum D { Up } namespace D { Up; }",
+                       "Up:6@0 D:8400@0 Up:1000@1", "Up=0", kTs},
+        ResolutionCase{"const A = 5; enum E { A = 1 } enum F { B = A }",
+                       "A:6@0 E:400@0 A:1000@1 F:400@0 B:1000@2", "A=0", kTs}));
+
 }  // namespace
 }  // namespace velk::testing
 

@@ -92,6 +92,93 @@ bool list_is_for_loop_body(const AncestryStack& ancestry) {
          below == AncestorTag::ForOfStatementBody;
 }
 
+// A non-ambient namespace the analysis found to hold values.
+bool namespace_is_instantiated(const TSModuleDeclaration& declaration, const Scoping& scoping) {
+  if (declaration.declare || !declaration.id.is_identifier()) return false;
+  const SymbolId symbol = declaration.id.as_identifier().symbol_id;
+  if (symbol.is_none()) return false;
+  const SymbolFlags flags = scoping.symbol_flags[symbol];
+  return (flags & SYMBOL_VALUE_MODULE) != 0 && (flags & SYMBOL_AMBIENT) == 0;
+}
+
+// Whether the list is the body of a derived class's constructor that TypeScript extends after
+// its `super(...)` statement: with parameter properties, or fields assigned in the constructor.
+// Such a `super(...)` must stay a statement of its own for the compiler to find it.
+bool list_needs_standalone_super(const AncestryStack& ancestry, SourceType source_type) {
+  if (!source_type.is_typescript()) return false;
+  std::span<const AncestryEntry> entries = ancestry.ancestors();
+  const std::size_t n = entries.size();
+  if (n < 5 || entries[n - 1].tag != AncestorTag::FunctionBodyStatements ||
+      entries[n - 2].tag != AncestorTag::FunctionBody ||
+      entries[n - 3].tag != AncestorTag::MethodDefinitionValue ||
+      entries[n - 5].tag != AncestorTag::ClassBody) {
+    return false;
+  }
+  const auto& method = *static_cast<const MethodDefinition*>(entries[n - 3].parent);
+  const auto& klass = *static_cast<const Class*>(entries[n - 5].parent);
+  if (method.kind != MethodDefinitionKind::Constructor || klass.super_class.is_absent()) {
+    return false;
+  }
+  for (const FormalParameter& parameter : method.value->params->items) {
+    if (parameter.accessibility != kTSAccessibilityAbsent || parameter.readonly ||
+        parameter.override) {
+      return true;
+    }
+  }
+  for (const ClassElement& element : klass.body->body) {
+    if (element.is_property_definition() && !element.as_property_definition()->is_static) {
+      return true;
+    }
+    if (element.is_accessor_property() && !element.as_accessor_property()->is_static) return true;
+  }
+  return false;
+}
+
+// The namespace whose body the list is, when it is one that exists at run time.
+const TSModuleDeclaration* instantiated_namespace_of_list(const AncestryStack& ancestry,
+                                                          const Scoping& scoping) {
+  std::span<const AncestryEntry> entries = ancestry.ancestors();
+  const std::size_t n = entries.size();
+  if (n < 2 || entries[n - 1].tag != AncestorTag::TSModuleBlockBody) return nullptr;
+  const auto* declaration = static_cast<const TSModuleDeclaration*>(entries[n - 2].parent);
+  return namespace_is_instantiated(*declaration, scoping) ? declaration : nullptr;
+}
+
+// Whether the statement makes the namespace that holds it exist at run time (as the TypeScript
+// compiler judges it). Unsure cases count as doing so.
+bool instantiates_namespace(Statement statement, const Scoping& scoping) {
+  if (statement.is_export_named_declaration()) {
+    const ExportNamedDeclaration& node = *statement.as_export_named_declaration();
+    if (node.declaration.is_absent()) return true;
+    statement = Statement(static_cast<StatementKind>(node.declaration.tag), node.declaration.ptr);
+  }
+  switch (statement.tag) {
+    case StatementKind::TSTypeAliasDeclaration:
+    case StatementKind::TSInterfaceDeclaration:
+      return false;
+    case StatementKind::TSEnumDeclaration:
+      return !statement.as_ts_enum_declaration()->is_const &&
+             !statement.as_ts_enum_declaration()->declare;
+    case StatementKind::TSModuleDeclaration:
+      return namespace_is_instantiated(*statement.as_ts_module_declaration(), scoping);
+    case StatementKind::VariableDeclaration:
+      return !statement.as_variable_declaration()->declare;
+    case StatementKind::FunctionDeclaration:
+      return !statement.as_function_declaration()->declare &&
+             statement.as_function_declaration()->body != nullptr;
+    case StatementKind::ClassDeclaration:
+      return !statement.as_class_declaration()->declare;
+    default:
+      return true;
+  }
+}
+
+bool is_super_call_statement(Statement statement) {
+  if (!statement.is_expression_statement()) return false;
+  const Expression expression = statement.as_expression_statement()->expression;
+  return expression.is_call_expression() && expression.as_call_expression()->callee.is_super();
+}
+
 // Each inverted jump nests the rest of its list one block deeper, and later stages recurse per
 // level: inversions stop after a few levels per list, and in lists that already sit deep.
 constexpr std::uint32_t kMaxInversionDepth = 4;
@@ -114,10 +201,14 @@ class StatementList {
         result_(*state.allocator),
         kept_vars_(*state.allocator),
         old_(*state.allocator),
-        depth_(depth) {}
+        depth_(depth),
+        standalone_super_(list_needs_standalone_super(state.ancestry, state.source_type)) {}
 
   void run() {
     old_ = take_statements(list_, arena_);
+    const TSModuleDeclaration* namespace_body =
+        instantiated_namespace_of_list(state_.ancestry, state_.scoping.scoping);
+    const bool instantiated = namespace_body != nullptr && instantiates(old_);
     // The new list is rarely longer than the old one: one buffer instead of a doubling series.
     result_.reserve(old_.size());
     while (next_ < old_.size()) {
@@ -133,15 +224,30 @@ class StatementList {
     append_kept_vars();
     remove_trailing_jump();
     if (state_.options.sequences) fold_trailing_jumps();
+    // A namespace that held values must still create its object, which an empty statement
+    // does; without it the namespace would no longer exist (nor be exported).
+    if (instantiated && !instantiates(result_)) {
+      result_.push(Statement::make_empty_statement(
+          arena_.make<EmptyStatement>(Span{namespace_body->span.end, namespace_body->span.end})));
+    }
     list_ = result_;
   }
 
  private:
+  bool instantiates(const ArenaVector<Statement>& statements) const {
+    for (Statement statement : statements) {
+      if (instantiates_namespace(statement, state_.scoping.scoping)) return true;
+    }
+    return false;
+  }
   Statement* previous() { return result_.empty() ? nullptr : &result_.back(); }
   ExpressionStatement* previous_expression_statement() {
     Statement* last = previous();
-    return last != nullptr && last->is_expression_statement() ? last->as_expression_statement()
-                                                              : nullptr;
+    if (last == nullptr || !last->is_expression_statement() || keeps_alone(*last)) return nullptr;
+    return last->as_expression_statement();
+  }
+  bool keeps_alone(Statement statement) const {
+    return standalone_super_ && is_super_call_statement(statement);
   }
   VariableDeclaration* previous_declaration() {
     Statement* last = previous();
@@ -432,7 +538,7 @@ class StatementList {
   void add_expression_statement(Statement statement) {
     ExpressionStatement& node = *statement.as_expression_statement();
     inline_previous_declarations(node.expression);
-    merge_previous_expression(node.expression);
+    if (!keeps_alone(statement)) merge_previous_expression(node.expression);
     if (node.expression.is_assignment_expression() &&
         join_assignment_into_declaration(*node.expression.as_assignment_expression())) {
       mark_changed();
@@ -660,7 +766,7 @@ class StatementList {
       mark_changed();
       return;
     }
-    if (!last->is_expression_statement()) return;
+    if (!last->is_expression_statement() || keeps_alone(*last)) return;
     ExpressionStatement& before = *last->as_expression_statement();
     if (loop.init.is_absent()) {
       loop.init = ForStatementInit(take_expression(before.expression, arena_));
@@ -744,7 +850,7 @@ class StatementList {
           is_return ? last.as_return_statement()->argument : last.as_throw_statement()->argument;
       Statement before = result_[result_.size() - 2];
       if (before.is_expression_statement()) {
-        if (argument.is_absent()) return;
+        if (argument.is_absent() || keeps_alone(before)) return;
         Expression first = take_expression(before.as_expression_statement()->expression, arena_);
         argument = join_into_sequence(first, take_expression(argument, arena_));
       } else if (before.is_if_statement()) {
@@ -817,6 +923,8 @@ class StatementList {
   std::uint32_t next_ = 0;
   // How many jump inversions enclose this list's rebuild.
   std::uint32_t depth_;
+  // The list is a constructor body whose `super(...)` statement must stay alone.
+  bool standalone_super_;
   bool unreachable_ = false;
 };
 

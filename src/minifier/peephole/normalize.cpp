@@ -201,6 +201,8 @@ void NormalizePass::exit_variable_declaration(VariableDeclaration& declaration,
   for (const VariableDeclarator& declarator : declaration.declarations) {
     for (const BindingIdentifier* identifier : binding_pattern_identifiers(declarator.id)) {
       if (identifier->symbol_id.is_none()) fatal_error("a const binding has no symbol");
+      // An ambient `const` is a type statement as well: a literal initializer is its type.
+      if ((tables.symbol_flags[identifier->symbol_id] & SYMBOL_AMBIENT) != 0) return;
       for (ReferenceId id : tables.resolved_references(identifier->symbol_id)) {
         if (tables.get_reference(id).is_write()) return;
       }

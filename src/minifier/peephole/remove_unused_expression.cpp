@@ -184,6 +184,10 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
         continue;
       case ClassElementKind::MethodDefinition: {
         MethodDefinition& method = *element.as_method_definition();
+        // A parameter's decorator runs when the class is defined, as a member's does.
+        for (const FormalParameter& parameter : method.value->params->items) {
+          if (!parameter.decorators.empty()) return std::nullopt;
+        }
         if (!member(method.decorators, method.key, method.computed, method.is_static, nullptr)) {
           return std::nullopt;
         }
@@ -692,6 +696,8 @@ bool unused_binding_may_go(SymbolId symbol, const PeepholeState& state) {
   // A pinned symbol is reached by a name the tables cannot see: a `with` object's property, or
   // the function-level binding of a sloppy block function.
   if ((scoping.symbol_flags[symbol] & SYMBOL_PINNED) != 0) return false;
+  // An ambient declaration describes a binding made elsewhere; it costs nothing at run time.
+  if ((scoping.symbol_flags[symbol] & SYMBOL_AMBIENT) != 0) return false;
   // A direct `eval` may name anything; a `with` body may read a name without a reference to it.
   if (((scoping.scope_flags[root] | scoping.scope_flags[scope]) & SCOPE_DIRECT_EVAL) != 0) {
     return false;
