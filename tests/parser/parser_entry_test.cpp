@@ -182,7 +182,6 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"parentheses", "(", "a", ")"},
       {"arrays", "[", "a", "]"},
       {"objects", "({a:", "1", "})"},
-      {"conditionals", "a?b:", "c", ""},
       {"templates", "`${", "a", "}`"},
       {"negations", "!", "a", ""},
       {"exponents", "a**", "a", ""},
@@ -191,7 +190,6 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"new", "new ", "a", ""},
       {"blocks", "{", "", "}"},
       {"functions", "function f(){", "", "}"},
-      {"if chains", "if(a)a;else ", "a", ""},
   };
   for (std::uint32_t depth : {999u, 100000u}) {
     for (const Shape& shape : shapes) {
@@ -208,6 +206,55 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
         EXPECT_TRUE(run.output.aborted) << shape.name;
       });
     }
+  }
+}
+
+// Chains that the grammar nests to the right are read in a loop and take one nesting level
+// whatever their length, within the stack of a Worker thread: every link lies in the right slot
+// of the one before and ends where the chain ends.
+TEST(ParserEntry, RightNestedChainsOfAnyLengthParse) {
+  struct Shape {
+    const char* name;
+    const char* link;
+    const char* last;
+  };
+  const Shape shapes[] = {
+      {"conditionals", "a?b:", "c"},        {"assignments", "a=", "b"},
+      {"compound assignments", "a+=", "b"}, {"mixed", "a=b?c:", "d"},
+      {"if chains", "if(a)a;else ", "a"},
+  };
+  constexpr std::uint32_t kLinks = 100000;
+  for (const Shape& shape : shapes) {
+    String text;
+    for (std::uint32_t i = 0; i < kLinks; ++i) text.append(shape.link);
+    text.append(shape.last);
+    run_with_stack(kWorkerStack, [&] {
+      ParseRun run(text);
+      ASSERT_EQ(run.messages(), "") << shape.name;
+      std::uint32_t links = 0;
+      const std::uint32_t end = static_cast<std::uint32_t>(text.size());
+      Statement statement = run.output.program.body[0];
+      while (statement.is_if_statement()) {
+        EXPECT_EQ(statement.as_if_statement()->span.end, end) << shape.name;
+        statement = statement.as_if_statement()->alternate;
+        ++links;
+      }
+      Expression e = statement.as_expression_statement()->expression;
+      for (;;) {
+        if (e.is_assignment_expression()) {
+          EXPECT_EQ(e.as_assignment_expression()->span.end, end) << shape.name;
+          e = e.as_assignment_expression()->right;
+        } else if (e.is_conditional_expression()) {
+          EXPECT_EQ(e.as_conditional_expression()->span.end, end) << shape.name;
+          e = e.as_conditional_expression()->alternate;
+        } else {
+          break;
+        }
+        ++links;
+      }
+      EXPECT_EQ(links, std::string_view(shape.name) == "mixed" ? 2 * kLinks : kLinks) << shape.name;
+      EXPECT_TRUE(e.is_identifier()) << shape.name;
+    });
   }
 }
 
