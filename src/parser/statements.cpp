@@ -80,11 +80,13 @@ void mark_no_side_effects(Statement statement) {
   }
 }
 
-// An `else if` chain is read in a loop, each `if` the alternate of the one before, so that a chain
-// of any length takes one nesting level; every link ends where the last one does.
+// An `else if` chain is read in a loop, each `if` the alternate of the one before; every link ends
+// where the last one does. Each link still counts one nesting level: the compressor turns such
+// chains into `?:` chains, whose folds are not linear in the chain's length yet.
 Statement parse_if_statement(ParserState& p) {
   IfStatement* first = nullptr;
   IfStatement* last = nullptr;
+  std::uint32_t levels = 0;
   for (;;) {
     const std::uint32_t start = p.token_start();
     p.advance();
@@ -100,10 +102,16 @@ Statement parse_if_statement(ParserState& p) {
     last = link;
     if (!p.at(TokenKind::Else)) break;
     p.advance();
-    if (p.at(TokenKind::If) && !p.lexer.trivia.has_no_side_effects_comment) continue;
+    if (p.at(TokenKind::If) && !p.lexer.trivia.has_no_side_effects_comment) {
+      ++levels;
+      if (p.enter_nesting()) continue;
+      link->alternate = placeholder_statement(p.arena());
+      break;
+    }
     link->alternate = parse_statement_item(p, StatementContext::If);
     break;
   }
+  for (; levels > 0; --levels) p.leave_nesting();
   const std::uint32_t end = p.previous_token_end;
   for (IfStatement* link = first;; link = link->alternate.as_if_statement()) {
     link->span.end = end;

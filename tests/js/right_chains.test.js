@@ -1,8 +1,8 @@
 'use strict';
-// Chains that the grammar nests to the right (`else if`, `?:`, `a = b = ... = z`) are read,
-// analysed, compressed, mangled and printed link by link: 100,000 links minify in the main thread
-// and in a Worker, whose native stack is smaller, and the result minifies again. Shorter chains,
-// which Node itself can still parse, give the original's result when run.
+// Assignment chains (`a = b = ... = z`) nest to the right and are read, analysed, compressed,
+// mangled and printed link by link: 100,000 links minify in the main thread and in a Worker,
+// whose native stack is smaller, and the result minifies again. Shorter chains, which Node itself
+// can still parse, give the original's result when run.
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
@@ -15,16 +15,6 @@ const { minify } = require(modulePath);
 
 // [name, program of n links whose completion value is its result]
 const chains = [
-  ['else if', (n) => {
-    let text = `var a = ${n >> 1}, r = [];`;
-    for (let i = 0; i < n; i++) text += `${i ? 'else ' : ''}if (a === ${i}) r.push(${i}); `;
-    return `${text}else r.push(-1); r.join()`;
-  }],
-  ['?:', (n) => {
-    let text = `var a = ${n - 1}; `;
-    for (let i = 0; i < n; i++) text += `a === ${i} ? "v${i}" : `;
-    return `${text}"none"`;
-  }],
   ['=', (n) => {
     let text = 'var ';
     for (let i = 0; i < n; i++) text += `a${i}, `;
@@ -32,11 +22,8 @@ const chains = [
     for (let i = 0; i < n; i++) text += `a${i} = `;
     return `${text}7; a0 + a${n - 1}`;
   }],
-  ['mixed = and ?:', (n) => {
-    let text = 'var x, y = 1; ';
-    for (let i = 0; i < n; i++) text += i % 2 ? `y === ${i} ? ${i} : ` : 'x = ';
-    return `${text}-1; x`;
-  }],
+  ['compound assignments', (n) => `var a = 1; ${'a += '.repeat(n)}2; a`],
+  ['destructuring', (n) => `var a, b = [5]; ${'[a] = '.repeat(n)}b; a`],
 ];
 
 // Runs in the main thread and, as its source text, in a Worker.
@@ -54,12 +41,12 @@ function minifyEach(minify, texts) {
 const long = chains.map(([, make]) => make(100000));
 const clean = { errors: [], empty: false };
 
-test('100,000-link right-nested chains minify in the main thread', () => {
+test('100,000-link assignment chains minify in the main thread', () => {
   const results = minifyEach(minify, long);
   chains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
 });
 
-test('100,000-link right-nested chains minify in a Worker', async () => {
+test('100,000-link assignment chains minify in a Worker', async () => {
   const worker = new Worker(
     `const { parentPort, workerData } = require('node:worker_threads');
      const { minify } = require(workerData.modulePath);

@@ -182,6 +182,7 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"parentheses", "(", "a", ")"},
       {"arrays", "[", "a", "]"},
       {"objects", "({a:", "1", "})"},
+      {"conditionals", "a?b:", "c", ""},
       {"templates", "`${", "a", "}`"},
       {"negations", "!", "a", ""},
       {"exponents", "a**", "a", ""},
@@ -190,6 +191,7 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"new", "new ", "a", ""},
       {"blocks", "{", "", "}"},
       {"functions", "function f(){", "", "}"},
+      {"if chains", "if(a)a;else ", "a", ""},
   };
   for (std::uint32_t depth : {999u, 100000u}) {
     for (const Shape& shape : shapes) {
@@ -209,19 +211,19 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
   }
 }
 
-// Chains that the grammar nests to the right are read in a loop and take one nesting level
-// whatever their length, within the stack of a Worker thread: every link lies in the right slot
-// of the one before and ends where the chain ends.
-TEST(ParserEntry, RightNestedChainsOfAnyLengthParse) {
+// Assignment chains nest to the right but are read in a loop and take one nesting level whatever
+// their length, within the stack of a Worker thread: every link lies in the right side of the one
+// before and ends where the chain ends.
+TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
   struct Shape {
     const char* name;
     const char* link;
     const char* last;
   };
   const Shape shapes[] = {
-      {"conditionals", "a?b:", "c"},        {"assignments", "a=", "b"},
-      {"compound assignments", "a+=", "b"}, {"mixed", "a=b?c:", "d"},
-      {"if chains", "if(a)a;else ", "a"},
+      {"assignments", "a=", "b"},
+      {"compound assignments", "a+=", "b"},
+      {"destructuring", "[a]=", "b"},
   };
   constexpr std::uint32_t kLinks = 100000;
   for (const Shape& shape : shapes) {
@@ -252,7 +254,7 @@ TEST(ParserEntry, RightNestedChainsOfAnyLengthParse) {
         }
         ++links;
       }
-      EXPECT_EQ(links, std::string_view(shape.name) == "mixed" ? 2 * kLinks : kLinks) << shape.name;
+      EXPECT_EQ(links, kLinks) << shape.name;
       EXPECT_TRUE(e.is_identifier()) << shape.name;
     });
   }
