@@ -62,6 +62,32 @@ seed_corpus() {
       write_seed "$target" "$dir/lib-$file" 7 "$lib/$file"
     done
   fi
+  # Long shapes within the seed size: flat lists that the folds nest (an if/return ladder, chains
+  # of single-use declarations) and chains that nest to the right (else if, ?:, =).
+  local shapes="$dir.shapes"
+  rm -rf "$shapes"
+  mkdir -p "$shapes"
+  shape_seed "$shapes/if-return-ladder" 'function f(a){' 'if(a===%d)return %d;' 'return -1}' 170
+  shape_seed "$shapes/single-use-not-chain" 'function f(v0){' 'let v%d=!v%d;' 'return v%d}' 250
+  shape_seed "$shapes/single-use-array-chain" 'function f(v0){' 'let v%d=[v%d];' 'return v%d}' 230
+  shape_seed "$shapes/else-if-chain" 'if(a)b=0;' 'else if(a===%d)b=%d;' '' 180
+  shape_seed "$shapes/conditional-chain" 'x=' 'a===%d?%d:' '0' 330
+  shape_seed "$shapes/assignment-chain" '' 'a%d=b%d=' 'c' 400
+  for file in $(ls "$shapes" | sort); do
+    write_seed "$target" "$dir/shape-$file" 0 "$shapes/$file"
+  done
+  rm -rf "$shapes"
+}
+
+# A text of `count` links between a head and a tail: link i is a printf format of i + 1 and i, the
+# tail one of `count`.
+shape_seed() {
+  local out="$1" head="$2" link="$3" tail="$4" count="$5" i
+  {
+    printf '%s' "$head"
+    for ((i = 0; i < count; i++)); do printf "$link" "$((i + 1))" "$i"; done
+    printf "$tail" "$count"
+  } >"$out"
 }
 
 # One seed: the target's header, then at most 4000 bytes of the file.

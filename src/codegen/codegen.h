@@ -34,7 +34,8 @@ class Codegen : public CodegenCore {
   Codegen& with_scoping(const Scoping* scoping);
   CodegenOutput build(const Program& program) &&;
 
-  // ---- Statements (statements.cpp) ---------------------------------------------------------------
+  // ---- Statements (statements.cpp)
+  // ---------------------------------------------------------------
   void print_program(const Program& program, PrintContext ctx);
   void print_directives_and_statements(const ArenaVector<Directive>& directives,
                                        const ArenaVector<Statement>& statements, PrintContext ctx);
@@ -147,8 +148,7 @@ class Codegen : public CodegenCore {
   void print_new_expression(const NewExpression& expression, Precedence precedence);
   void print_arguments(Span span, const ArenaVector<Argument>& arguments);
   void print_static_member_expression(const StaticMemberExpression& member, PrintContext ctx);
-  void print_computed_member_expression(const ComputedMemberExpression& member,
-                                        PrintContext ctx);
+  void print_computed_member_expression(const ComputedMemberExpression& member, PrintContext ctx);
   void print_private_field_expression(const PrivateFieldExpression& member, PrintContext ctx);
   void print_postfix_chain(Expression expression, Precedence precedence, PrintContext ctx);
   // The links of a postfix chain other than calls and member accesses: tagged templates,
@@ -182,8 +182,9 @@ class Codegen : public CodegenCore {
                               PrintContext ctx);
   void print_unary_expression(const UnaryExpression& unary, PrintContext ctx);
   void print_update_expression(const UpdateExpression& update, PrintContext ctx);
-  void print_assignment_expression(const AssignmentExpression& assignment, PrintContext ctx);
-  void print_conditional_expression(const ConditionalExpression& conditional, PrintContext ctx);
+  // `a = b = c` and `a ? b : c ? d : e` nest to the right: printed link by link in a loop, the
+  // parentheses a link opens closed after the last.
+  void print_right_chain(Expression e, Precedence p, PrintContext ctx);
   void print_sequence_expression(const SequenceExpression& sequence, PrintContext ctx);
   void print_arrow_function(const ArrowFunctionExpression& arrow, PrintContext ctx);
   void print_private_in_expression(const PrivateInExpression& expression);
@@ -196,8 +197,7 @@ class Codegen : public CodegenCore {
   void print_assignment_target_maybe_default(const AssignmentTargetMaybeDefault& target,
                                              PrintContext ctx);
   void print_assignment_target_rest(const AssignmentTargetRest& rest, PrintContext ctx);
-  void print_assignment_target_property(const AssignmentTargetProperty& property,
-                                        PrintContext ctx);
+  void print_assignment_target_property(const AssignmentTargetProperty& property, PrintContext ctx);
   void print_await_expression(const AwaitExpression& expression, PrintContext ctx);
   void print_yield_expression(const YieldExpression& expression, PrintContext ctx);
   void print_v8_intrinsic_expression(const V8IntrinsicExpression& expression);
@@ -231,7 +231,8 @@ class Codegen : public CodegenCore {
   void print_binding_rest_element(const BindingRestElement& rest, PrintContext ctx);
   void print_type_annotation(const TSTypeAnnotation& annotation, PrintContext ctx);
 
-  // ---- TypeScript, JSX and comments: members declared in their own file --------------------------
+  // ---- TypeScript, JSX and comments: members declared in their own file
+  // --------------------------
 #include "codegen/ts_jsx_comment_printers.inc"
 
   // TypeScript asks for `(a<T>).b` but reads `a<T>.b` as the same tree (reporting the missing

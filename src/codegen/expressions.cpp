@@ -137,15 +137,10 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       close(wrap);
       return;
     }
-    case Expression::Kind::AssignmentExpression: {
-      const AssignmentExpression* a = e.as_assignment_expression();
-      bool at_start = code_.len() == start_of_stmt_ || code_.len() == start_of_arrow_expr_;
-      bool wrap =
-          open(p >= Precedence::Assign || (a->left.is_object_assignment_target() && at_start));
-      print_assignment_expression(*a, ctx);
-      close(wrap);
+    case Expression::Kind::AssignmentExpression:
+    case Expression::Kind::ConditionalExpression:
+      print_right_chain(e, p, ctx);
       return;
-    }
     case Expression::Kind::AwaitExpression: {
       bool wrap = open(p >= Precedence::Prefix);
       print_await_expression(*e.as_await_expression(), ctx);
@@ -170,13 +165,6 @@ void Codegen::print_other_expression(const Expression& e, Precedence p, PrintCon
       bool wrap = open(klass->type == ClassType::ClassExpression &&
                        (code_.len() == start_of_stmt_ || code_.len() == start_of_default_export_));
       print_class(*klass, ctx & ~FORBID_CALL);
-      close(wrap);
-      return;
-    }
-    case Expression::Kind::ConditionalExpression: {
-      bool wrap = open(p >= Precedence::Conditional);
-      print_conditional_expression(*e.as_conditional_expression(),
-                                   wrap ? (ctx & (FORBID_CALL | TYPESCRIPT)) : ctx);
       close(wrap);
       return;
     }
@@ -1192,27 +1180,47 @@ void Codegen::print_update_expression(const UpdateExpression& update, PrintConte
   }
 }
 
-void Codegen::print_assignment_expression(const AssignmentExpression& assignment,
-                                          PrintContext ctx) {
-  add_source_mapping(assignment.span);
-  print_assignment_target(assignment.left, ctx);
-  print_soft_space();
-  print_str(operator_text(assignment.op));
-  print_soft_space();
-  print_expression(assignment.right, Precedence::Comma, ctx);
-}
-
-void Codegen::print_conditional_expression(const ConditionalExpression& conditional,
-                                           PrintContext ctx) {
-  print_expression(conditional.test, Precedence::Conditional, ctx & FORBID_IN);
-  print_soft_space();
-  print_byte('?');
-  print_soft_space();
-  print_expression(conditional.consequent, Precedence::Yield, 0);
-  print_soft_space();
-  print_byte(':');
-  print_soft_space();
-  print_expression(conditional.alternate, Precedence::Yield, ctx & FORBID_IN);
+void Codegen::print_right_chain(Expression e, Precedence p, PrintContext ctx) {
+  std::uint32_t open_parentheses = 0;
+  auto open = [&](bool wrap) {
+    if (!wrap) return;
+    print_byte('(');
+    ++open_parentheses;
+  };
+  for (;;) {
+    if (e.is_assignment_expression()) {
+      const AssignmentExpression& assignment = *e.as_assignment_expression();
+      bool at_start = code_.len() == start_of_stmt_ || code_.len() == start_of_arrow_expr_;
+      open(p >= Precedence::Assign || (assignment.left.is_object_assignment_target() && at_start));
+      add_source_mapping(assignment.span);
+      print_assignment_target(assignment.left, ctx);
+      print_soft_space();
+      print_str(operator_text(assignment.op));
+      print_soft_space();
+      e = assignment.right;
+      p = Precedence::Comma;
+    } else if (e.is_conditional_expression()) {
+      const ConditionalExpression& conditional = *e.as_conditional_expression();
+      const bool wrap = p >= Precedence::Conditional;
+      open(wrap);
+      if (wrap) ctx &= FORBID_CALL | TYPESCRIPT;
+      print_expression(conditional.test, Precedence::Conditional, ctx & FORBID_IN);
+      print_soft_space();
+      print_byte('?');
+      print_soft_space();
+      print_expression(conditional.consequent, Precedence::Yield, 0);
+      print_soft_space();
+      print_byte(':');
+      print_soft_space();
+      e = conditional.alternate;
+      p = Precedence::Yield;
+      ctx &= FORBID_IN;
+    } else {
+      print_expression(e, p, ctx);
+      break;
+    }
+  }
+  for (; open_parentheses > 0; --open_parentheses) print_byte(')');
 }
 
 void Codegen::print_sequence_expression(const SequenceExpression& sequence, PrintContext ctx) {

@@ -450,9 +450,10 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
   return Expression::absent();
 }
 
-[[gnu::noinline]] Expression parse_assignment_rest(ParserState& p, std::uint32_t start,
-                                                   TokenKind first_kind, Expression left,
-                                                   AssignmentOperator op, bool allow_return_type) {
+// The head of an assignment, up to and including its operator; the caller reads the right side.
+[[gnu::noinline]] AssignmentExpression* parse_assignment_head(ParserState& p, std::uint32_t start,
+                                                              TokenKind first_kind, Expression left,
+                                                              AssignmentOperator op) {
   if (first_kind == TokenKind::LParen &&
       (left.is_array_expression() || left.is_object_expression())) {
     p.push_error(cannot_assign_to_expression(left.span()));
@@ -466,17 +467,16 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
                                 ? to_assignment_target(p, left)
                                 : AssignmentTarget(to_simple_assignment_target(p, left));
   p.bump();
-  Expression right = parse_assignment_expression(p, allow_return_type);
   AssignmentExpression* node = p.arena().make<AssignmentExpression>();
-  node->span = Span(start, p.previous_token_end);
+  node->span = Span(start, start);
   node->left = target;
-  node->right = right;
   node->op = op;
-  return Expression(node);
+  return node;
 }
 
-[[gnu::noinline]] Expression parse_conditional_rest(ParserState& p, std::uint32_t start,
-                                                    Expression test, bool allow_return_type) {
+// The head of a conditional, up to and including its `:`; the caller reads the alternate.
+[[gnu::noinline]] ConditionalExpression* parse_conditional_head(ParserState& p, std::uint32_t start,
+                                                                Expression test) {
   const Span question = p.token_span();
   p.bump();
   const ContextFlags saved = p.context;
@@ -487,61 +487,116 @@ Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) 
     p.set_fatal_error(expect_conditional_colon(kind_text(p.kind()), p.token_span(), question));
   }
   p.advance();
-  Expression alternate = parse_assignment_expression(p, allow_return_type);
   ConditionalExpression* node = p.arena().make<ConditionalExpression>();
-  node->span = Span(start, p.previous_token_end);
+  node->span = Span(start, start);
   node->test = test;
   node->consequent = consequent;
-  node->alternate = alternate;
-  return Expression(node);
+  return node;
+}
+
+// The slot a right-nested chain continues in: an assignment's right side or a conditional's
+// alternate.
+Expression& right_chain_slot(Expression link) {
+  if (link.is_assignment_expression()) return link.as_assignment_expression()->right;
+  return link.as_conditional_expression()->alternate;
+}
+
+void end_right_chain_link(Expression link, std::uint32_t end) {
+  if (link.is_assignment_expression()) {
+    link.as_assignment_expression()->span.end = end;
+  } else {
+    link.as_conditional_expression()->span.end = end;
+  }
 }
 
 }  // namespace
 
+// One operand, arrow, yield, conditional or assignment. A conditional's alternate and an
+// assignment's right side are read by the same loop, each link of `a = b = c` or
+// `a ? b : c ? d : e` waiting in the chain for its end (where the last link ends): an assignment
+// chain of any length takes one nesting level.
 Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
   NestingGuard guard(p);
   if (guard.too_deep()) return placeholder_expression(p.arena());
 
-  const std::uint32_t start = p.token_start();
-  const TokenKind first_kind = p.kind();
-  const bool pure = p.lexer.trivia.has_pure_comment;
-  const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
-
-  if (kSpecialStarts[kind_number(first_kind)]) {
-    if (first_kind == TokenKind::Yield) {
-      if (yield_starts_expression(p)) return parse_yield_expression(p, start);
+  Expression head = Expression::absent();
+  Expression last_link = Expression::absent();
+  std::uint32_t links = 0;
+  std::uint32_t conditional_levels = 0;
+  Expression value = Expression::absent();
+  auto attach = [&](Expression value) {
+    if (links == 0) {
+      head = value;
     } else {
-      Expression arrow = try_parse_arrow(p, first_kind, allow_return_type, no_side_effects);
-      if (!arrow.is_absent()) return arrow;
+      right_chain_slot(last_link) = value;
     }
-  }
+  };
+  for (;;) {
+    const std::uint32_t start = p.token_start();
+    const TokenKind first_kind = p.kind();
+    const bool pure = p.lexer.trivia.has_pure_comment;
+    const bool no_side_effects = p.lexer.trivia.has_no_side_effects_comment;
 
-  Expression left = parse_binary_expression(p, Precedence::Comma);
-  Expression result = left;
-  const AfterOperandEntry after = kAfterOperand[kind_number(p.kind())];
-  if (after.action == AfterOperand::Assignment) {
-    return parse_assignment_rest(p, start, first_kind, left, after.op, allow_return_type);
-  }
-  if (after.action == AfterOperand::Arrow) {
-    // `(a) => 1` was read above; a name that reaches here inside parentheses, as in `((a)) => 1`,
-    // is no arrow parameter.
-    if (left.is_identifier() && left.span().start == start) {
-      return annotate_arrow(parse_single_param_arrow(p, left.span().start, *left.as_identifier(),
-                                                     false, allow_return_type),
-                            no_side_effects);
+    if (kSpecialStarts[kind_number(first_kind)]) {
+      if (first_kind == TokenKind::Yield) {
+        if (yield_starts_expression(p)) value = parse_yield_expression(p, start);
+      } else {
+        value = try_parse_arrow(p, first_kind, allow_return_type, no_side_effects);
+      }
     }
-  } else if (after.action == AfterOperand::Conditional) {
-    result = parse_conditional_rest(p, start, left, allow_return_type);
-  }
-  if (pure) mark_pure(result);
-  if (no_side_effects) {
-    if (result.is_function_expression()) {
-      result.as_function_expression()->pure = true;
-    } else if (result.is_arrow_function_expression()) {
-      result.as_arrow_function_expression()->pure = true;
+    if (value.is_absent()) {
+      Expression left = parse_binary_expression(p, Precedence::Comma);
+      const AfterOperandEntry after = kAfterOperand[kind_number(p.kind())];
+      Expression link = Expression::absent();
+      if (after.action == AfterOperand::Assignment) {
+        link = Expression(parse_assignment_head(p, start, first_kind, left, after.op));
+      } else if (after.action == AfterOperand::Conditional) {
+        // A `?:` chain still counts one nesting level per link: the compressor's folds of
+        // conditionals in a truth-value context are not linear in the chain's length yet.
+        ++conditional_levels;
+        if (!p.enter_nesting()) {
+          value = placeholder_expression(p.arena());
+          break;
+        }
+        link = Expression(parse_conditional_head(p, start, left));
+        if (pure) mark_pure(link);
+      }
+      if (!link.is_absent()) {
+        attach(link);
+        last_link = link;
+        ++links;
+        continue;
+      }
+      value = left;
+      if (after.action == AfterOperand::Arrow && left.is_identifier() &&
+          left.span().start == start) {
+        // `(a) => 1` was read above; a name that reaches here inside parentheses, as in
+        // `((a)) => 1`, is no arrow parameter.
+        value = annotate_arrow(parse_single_param_arrow(p, left.span().start, *left.as_identifier(),
+                                                        false, allow_return_type),
+                               no_side_effects);
+      } else {
+        if (pure) mark_pure(value);
+        if (no_side_effects) {
+          if (value.is_function_expression()) {
+            value.as_function_expression()->pure = true;
+          } else if (value.is_arrow_function_expression()) {
+            value.as_arrow_function_expression()->pure = true;
+          }
+        }
+      }
     }
+    break;
   }
-  return result;
+  attach(value);
+  for (; conditional_levels > 0; --conditional_levels) p.leave_nesting();
+  const std::uint32_t end = p.previous_token_end;
+  Expression link = head;
+  for (std::uint32_t i = 0; i < links; ++i) {
+    end_right_chain_link(link, end);
+    link = right_chain_slot(link);
+  }
+  return head;
 }
 
 }  // namespace velk

@@ -80,18 +80,44 @@ void mark_no_side_effects(Statement statement) {
   }
 }
 
+// An `else if` chain is read in a loop, each `if` the alternate of the one before; every link ends
+// where the last one does. Each link still counts one nesting level: the compressor turns such
+// chains into `?:` chains, whose folds are not linear in the chain's length yet.
 Statement parse_if_statement(ParserState& p) {
-  std::uint32_t start = p.token_start();
-  p.advance();
-  Expression test = parse_parenthesized_head(p);
-  Statement consequent = parse_statement_item(p, StatementContext::If);
-  Statement alternate = Statement::absent();
-  if (p.at(TokenKind::Else)) {
+  IfStatement* first = nullptr;
+  IfStatement* last = nullptr;
+  std::uint32_t levels = 0;
+  for (;;) {
+    const std::uint32_t start = p.token_start();
     p.advance();
-    alternate = parse_statement_item(p, StatementContext::If);
+    Expression test = parse_parenthesized_head(p);
+    Statement consequent = parse_statement_item(p, StatementContext::If);
+    IfStatement* link = p.arena().make<IfStatement>(
+        IfStatement{Span(start, start), test, consequent, Statement::absent()});
+    if (last == nullptr) {
+      first = link;
+    } else {
+      last->alternate = Statement(link);
+    }
+    last = link;
+    if (!p.at(TokenKind::Else)) break;
+    p.advance();
+    if (p.at(TokenKind::If) && !p.lexer.trivia.has_no_side_effects_comment) {
+      ++levels;
+      if (p.enter_nesting()) continue;
+      link->alternate = placeholder_statement(p.arena());
+      break;
+    }
+    link->alternate = parse_statement_item(p, StatementContext::If);
+    break;
   }
-  return Statement(p.arena().make<IfStatement>(
-      IfStatement{Span(start, p.previous_token_end), test, consequent, alternate}));
+  for (; levels > 0; --levels) p.leave_nesting();
+  const std::uint32_t end = p.previous_token_end;
+  for (IfStatement* link = first;; link = link->alternate.as_if_statement()) {
+    link->span.end = end;
+    if (link == last) break;
+  }
+  return Statement(first);
 }
 
 Statement parse_while_statement(ParserState& p) {

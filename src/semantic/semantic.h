@@ -304,8 +304,9 @@ class SemanticBuilder {
 
   // ---- Walk: expressions, targets, keys ----
   void visit_expression(Expression expression);
-  // Long chains (a + b + c, a.b.c(), (((a)))) are walked down their left spine with a loop: the
-  // records on the way are entered and parked on `expression_spine_`, then finished bottom-up.
+  // Long chains (a + b + c, a.b.c(), (((a))), and to the right a = b = c, a ? b : c ? d : e) are
+  // walked down their spine with a loop: the records on the way are entered and parked on
+  // `expression_spine_`, then finished bottom-up.
   bool descend_expression_spine(Expression expression, Expression& next);
   void finish_expression_spine(Expression expression);
   void visit_expression_leaf(Expression expression);

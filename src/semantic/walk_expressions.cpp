@@ -113,6 +113,26 @@ bool SemanticBuilder::descend_expression_spine(Expression expression, Expression
       enter_node(NodeKind::ChainExpression, expression.ptr);
       next = chain_element_to_expression(expression.as_chain_expression()->expression);
       return true;
+    // The chains that nest to the right: what comes before the last field is visited on the way
+    // down, and nothing is left for the way up.
+    case ExpressionKind::AssignmentExpression: {
+      const AssignmentExpression& assignment = *expression.as_assignment_expression();
+      enter_node(NodeKind::AssignmentExpression, expression.ptr);
+      if (assignment.op != AssignmentOperator::Assign) {
+        current_reference_flags_ = REF_READ | REF_WRITE;
+      }
+      visit_assignment_target(assignment.left);
+      next = assignment.right;
+      return true;
+    }
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = *expression.as_conditional_expression();
+      enter_node(NodeKind::ConditionalExpression, expression.ptr);
+      visit_expression(conditional.test);
+      visit_expression(conditional.consequent);
+      next = conditional.alternate;
+      return true;
+    }
     default:
       return false;
   }
@@ -217,17 +237,6 @@ void SemanticBuilder::visit_expression_leaf(Expression expression) {
     case ExpressionKind::ArrowFunctionExpression:
       visit_arrow_function(*expression.as_arrow_function_expression());
       return;
-    case ExpressionKind::AssignmentExpression: {
-      const AssignmentExpression& assignment = *expression.as_assignment_expression();
-      enter_node(NodeKind::AssignmentExpression, node);
-      if (assignment.op != AssignmentOperator::Assign) {
-        current_reference_flags_ = REF_READ | REF_WRITE;
-      }
-      visit_assignment_target(assignment.left);
-      visit_expression(assignment.right);
-      leave_node(NodeKind::AssignmentExpression, node);
-      return;
-    }
     case ExpressionKind::AwaitExpression:
       enter_node(NodeKind::AwaitExpression, node);
       visit_expression(expression.as_await_expression()->argument);
@@ -236,15 +245,6 @@ void SemanticBuilder::visit_expression_leaf(Expression expression) {
     case ExpressionKind::ClassExpression:
       visit_class(*expression.as_class_expression());
       return;
-    case ExpressionKind::ConditionalExpression: {
-      const ConditionalExpression& conditional = *expression.as_conditional_expression();
-      enter_node(NodeKind::ConditionalExpression, node);
-      visit_expression(conditional.test);
-      visit_expression(conditional.consequent);
-      visit_expression(conditional.alternate);
-      leave_node(NodeKind::ConditionalExpression, node);
-      return;
-    }
     case ExpressionKind::FunctionExpression:
       visit_function(*expression.as_function_expression(), SCOPE_FUNCTION);
       return;

@@ -307,12 +307,23 @@ void SemanticBuilder::visit_statement(Statement statement) {
       return;
     }
     case StatementKind::IfStatement: {
-      const IfStatement& node = *statement.as_if_statement();
-      enter_node(NodeKind::IfStatement, &node);
-      visit_expression(node.test);
-      visit_statement(node.consequent);
-      if (!node.alternate.is_absent()) visit_statement(node.alternate);
-      leave_node(NodeKind::IfStatement, &node);
+      // An `else if` chain nests to the right: each `if` is entered on the way down, and all are
+      // left, innermost first, after the last alternate.
+      absl::InlinedVector<const IfStatement*, 8, HeapAllocator<const IfStatement*>> chain;
+      const IfStatement* node = statement.as_if_statement();
+      for (;;) {
+        enter_node(NodeKind::IfStatement, node);
+        chain.push_back(node);
+        visit_expression(node->test);
+        visit_statement(node->consequent);
+        if (!node->alternate.is_if_statement()) break;
+        node = node->alternate.as_if_statement();
+      }
+      if (!node->alternate.is_absent()) visit_statement(node->alternate);
+      while (!chain.empty()) {
+        leave_node(NodeKind::IfStatement, chain.back());
+        chain.pop_back();
+      }
       return;
     }
     case StatementKind::LabeledStatement:

@@ -50,6 +50,23 @@ const Chain kChains[] = {
          }
        }
      }},
+    {"a ? 1 : a ? 1 : ... : a",
+     [](TreeBuilder& b, int, Expression inner, bool changed) {
+       auto* n = b.node<ConditionalExpression>();
+       n->test = b.id("a");
+       n->consequent = b.num(changed ? 2 : 1);
+       n->alternate = inner;
+       return Expression(n);
+     }},
+    {"a = a = ... = a",
+     [](TreeBuilder& b, int, Expression inner, bool changed) {
+       auto* n = b.node<AssignmentExpression>();
+       n->left =
+           AssignmentTarget(b.arena().make<IdentifierReference>(b.reference(changed ? "c" : "a")));
+       n->op = AssignmentOperator::Assign;
+       n->right = inner;
+       return Expression(n);
+     }},
 };
 
 Expression build_chain(TreeBuilder& b, const Chain& chain, int length, int changed_link) {
@@ -71,6 +88,29 @@ TEST(DeepTrees, MillionLinkChainsCopyAndCompare) {
     Expression near_leaf = build_chain(b, chain, kChainLength, 1);
     EXPECT_FALSE(structurally_equal(copy, near_leaf));
   }
+}
+
+// if (a) 1; else if (a) 1; else ... with `changed_link` testing `b` instead.
+Statement build_else_if_chain(TreeBuilder& b, int length, int changed_link) {
+  Statement s = b.expr_stmt(b.num(1));
+  for (int i = 1; i < length; ++i) {
+    auto* n = b.node<IfStatement>();
+    n->test = b.id(i == changed_link ? "b" : "a");
+    n->consequent = b.expr_stmt(b.num(1));
+    n->alternate = s;
+    s = Statement(n);
+  }
+  return s;
+}
+
+TEST(DeepTrees, MillionLinkElseIfChainsCopyAndCompare) {
+  Allocator arena;
+  TreeBuilder b(arena);
+  Statement tree = build_else_if_chain(b, kChainLength, -1);
+  Allocator destination;
+  Statement copy = deep_copy_in(tree, destination);
+  EXPECT_TRUE(structurally_equal(tree, copy));
+  EXPECT_FALSE(structurally_equal(copy, build_else_if_chain(b, kChainLength, 1)));
 }
 
 TEST(DeepTrees, LongQualifiedTypeNamesAndJsxNames) {

@@ -211,6 +211,55 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
   }
 }
 
+// Assignment chains nest to the right but are read in a loop and take one nesting level whatever
+// their length, within the stack of a Worker thread: every link lies in the right side of the one
+// before and ends where the chain ends.
+TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
+  struct Shape {
+    const char* name;
+    const char* link;
+    const char* last;
+  };
+  const Shape shapes[] = {
+      {"assignments", "a=", "b"},
+      {"compound assignments", "a+=", "b"},
+      {"destructuring", "[a]=", "b"},
+  };
+  constexpr std::uint32_t kLinks = 100000;
+  for (const Shape& shape : shapes) {
+    String text;
+    for (std::uint32_t i = 0; i < kLinks; ++i) text.append(shape.link);
+    text.append(shape.last);
+    run_with_stack(kWorkerStack, [&] {
+      ParseRun run(text);
+      ASSERT_EQ(run.messages(), "") << shape.name;
+      std::uint32_t links = 0;
+      const std::uint32_t end = static_cast<std::uint32_t>(text.size());
+      Statement statement = run.output.program.body[0];
+      while (statement.is_if_statement()) {
+        EXPECT_EQ(statement.as_if_statement()->span.end, end) << shape.name;
+        statement = statement.as_if_statement()->alternate;
+        ++links;
+      }
+      Expression e = statement.as_expression_statement()->expression;
+      for (;;) {
+        if (e.is_assignment_expression()) {
+          EXPECT_EQ(e.as_assignment_expression()->span.end, end) << shape.name;
+          e = e.as_assignment_expression()->right;
+        } else if (e.is_conditional_expression()) {
+          EXPECT_EQ(e.as_conditional_expression()->span.end, end) << shape.name;
+          e = e.as_conditional_expression()->alternate;
+        } else {
+          break;
+        }
+        ++links;
+      }
+      EXPECT_EQ(links, kLinks) << shape.name;
+      EXPECT_TRUE(e.is_identifier()) << shape.name;
+    });
+  }
+}
+
 TEST(ParserEntry, NestingWithinTheBoundParses) {
   String text;
   for (int i = 0; i < 200; ++i) text.append("[(");

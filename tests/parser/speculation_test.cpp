@@ -134,7 +134,7 @@ TEST(NestedSpeculation, TooDeepShapesStopWithOneError) {
       "type T = " + nested("([a = (b: ", "void", ") => 1]) => void", 400) + ";",
       "type T = " + nested("({a = (b: ", "void", ") => 1}) => void", 400) + ";",
       nested("a < (b = ", "0", ") => 1", 400) + ";",
-      nested("(a = (b = ", "0", ") => 1, 1)", 400),
+      nested("(a = (b = ", "0", ") => 1, 1)", 600),
   };
   for (const std::string& text : texts) {
     ParseRun run(text, kTypeScript);
@@ -154,8 +154,8 @@ TEST(NestedSpeculation, DeepParenthesesWhoseArrowReadingFails) {
     int deepest_valid;
   };
   const DeepCase cases[] = {
-      {"(a = ", ")", 499},
-      {"(a = (b = ", ") => 1, 1)", 332},
+      {"(a = ", ")", 998},
+      {"(a = (b = ", ") => 1, 1)", 499},
   };
   for (const DeepCase& c : cases) {
     for (const SourceType type : {SourceType::js_script(), kTypeScript}) {
@@ -181,7 +181,7 @@ TEST(NestedSpeculation, DeepParenthesesWhoseArrowReadingFails) {
       EXPECT_EQ(levels, c.deepest_valid) << label;
       EXPECT_TRUE(level.is_numeric_literal()) << label;
 
-      for (const int depth : {c.deepest_valid + 1, 900}) {
+      for (const int depth : {c.deepest_valid + 1, 1200}) {
         ParseRun too_deep(nested(c.before, "0", c.after, depth), type);
         EXPECT_TRUE(too_deep.output.aborted) << label << depth;
         EXPECT_EQ(too_deep.messages(), "Nesting is too deep: more than 1000 levels\n")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,81 @@ TEST(Walk, MillionLinkChainsAreWalkedWithALoop) {
     EXPECT_GT(pass.enters, c.exits / 2);
     EXPECT_TRUE(run.state->ancestry.only_sentinel());
     EXPECT_GT(dump_tree(run.program()).size(), static_cast<std::size_t>(c.exits / 2));
+  }
+}
+
+// Chains that nest to the right, built in place of the statement of `x;`: the walk follows the
+// last field of each link in a loop too, and runs every link's hooks in the order a recursive walk
+// would (each link's exit after everything under it).
+struct RightChainCounter {
+  long conditionals = 0;
+  long assignments = 0;
+  long ifs = 0;
+  bool exits_in_order = true;
+  std::uint32_t last_exit_start = ~std::uint32_t(0);
+  void note_exit(Span span) {
+    // The links are numbered from the top, so each exit comes from the link above the last.
+    if (span.start >= last_exit_start) exits_in_order = false;
+    last_exit_start = span.start;
+  }
+  void exit_conditional_expression(ConditionalExpression& node, WalkState&) {
+    ++conditionals;
+    note_exit(node.span);
+  }
+  void exit_assignment_expression(AssignmentExpression& node, WalkState&) {
+    ++assignments;
+    note_exit(node.span);
+  }
+  void exit_if_statement(IfStatement& node, WalkState&) {
+    ++ifs;
+    note_exit(node.span);
+  }
+};
+
+TEST(Walk, RightNestedChainsAreWalkedWithALoop) {
+  constexpr std::uint32_t kLinks = 300000;
+  for (int shape = 0; shape < 3; ++shape) {
+    SCOPED_TRACE(shape);
+    Analysed run("x;");
+    Allocator& arena = run.arena;
+    auto name = [&](std::uint32_t i) {
+      IdentifierReference* node = arena.make<IdentifierReference>();
+      node->span = Span{i, i + 1};
+      node->name = arena.alloc_string("x");
+      return node;
+    };
+    Statement chain = Statement(arena.make<ExpressionStatement>());
+    chain.as_expression_statement()->expression = Expression(name(kLinks));
+    Expression value = Expression(name(kLinks));
+    for (std::uint32_t i = kLinks; i-- > 0;) {
+      if (shape == 0) {
+        value = Expression(arena.make<ConditionalExpression>(Span{i, i + 1}, Expression(name(i)),
+                                                             Expression(name(i)), value));
+      } else if (shape == 1) {
+        auto* node = arena.make<AssignmentExpression>();
+        node->span = Span{i, i + 1};
+        node->left = AssignmentTarget(name(i));
+        node->op = AssignmentOperator::Assign;
+        node->right = value;
+        value = Expression(node);
+      } else {
+        auto* node = arena.make<IfStatement>();
+        node->span = Span{i, i + 1};
+        node->test = Expression(name(i));
+        node->consequent = Statement(arena.make<EmptyStatement>());
+        node->alternate = chain;
+        chain = Statement(node);
+      }
+    }
+    if (shape < 2) chain.as_expression_statement()->expression = value;
+    run.program().body[0] = chain;
+    RightChainCounter pass;
+    walk_program(pass, run.program(), *run.state);
+    EXPECT_EQ(pass.conditionals, shape == 0 ? kLinks : 0);
+    EXPECT_EQ(pass.assignments, shape == 1 ? kLinks : 0);
+    EXPECT_EQ(pass.ifs, shape == 2 ? kLinks : 0);
+    EXPECT_TRUE(pass.exits_in_order);
+    EXPECT_TRUE(run.state->ancestry.only_sentinel());
   }
 }
 

@@ -174,6 +174,17 @@ Expression deep_copy_in(Expression source, Allocator& arena) {
   Expression* slot = &result;
   for (;;) {
     switch (source.tag) {
+      case ExpressionKind::AssignmentExpression: {
+        const AssignmentExpression& from = *static_cast<const AssignmentExpression*>(source.ptr);
+        AssignmentExpression* to = arena.make<AssignmentExpression>();
+        to->span = from.span;
+        to->left = deep_copy_in(from.left, arena);
+        to->op = from.op;
+        *slot = Expression(ExpressionKind::AssignmentExpression, to);
+        slot = &to->right;
+        source = from.right;
+        continue;
+      }
       case ExpressionKind::BinaryExpression: {
         const BinaryExpression& from = *static_cast<const BinaryExpression*>(source.ptr);
         BinaryExpression* to = arena.make<BinaryExpression>();
@@ -199,6 +210,17 @@ Expression deep_copy_in(Expression source, Allocator& arena) {
         *slot = Expression(ExpressionKind::CallExpression, to);
         slot = &to->callee;
         source = from.callee;
+        continue;
+      }
+      case ExpressionKind::ConditionalExpression: {
+        const ConditionalExpression& from = *static_cast<const ConditionalExpression*>(source.ptr);
+        ConditionalExpression* to = arena.make<ConditionalExpression>();
+        to->span = from.span;
+        to->test = deep_copy_in(from.test, arena);
+        to->consequent = deep_copy_in(from.consequent, arena);
+        *slot = Expression(ExpressionKind::ConditionalExpression, to);
+        slot = &to->alternate;
+        source = from.alternate;
         continue;
       }
       case ExpressionKind::LogicalExpression: {
@@ -716,7 +738,9 @@ ModuleDeclaration deep_copy_in(ModuleDeclaration source, Allocator& arena) {
   fatal_error("deep copy of an unassigned ModuleDeclaration tag");
 }
 
-Statement deep_copy_in(Statement source, Allocator& arena) {
+namespace {
+
+Statement copy_statement_link(Statement source, Allocator& arena) {
   if (source.is_absent()) return Statement::absent();
   switch (source.tag) {
     case StatementKind::BlockStatement:
@@ -791,6 +815,33 @@ Statement deep_copy_in(Statement source, Allocator& arena) {
       return Statement(deep_copy_in(source.as_module_declaration(), arena));
   }
   fatal_error("deep copy of an unassigned Statement tag");
+}
+
+}  // namespace
+
+// Chains through the spine fields are copied top down in a loop: each new record
+// leaves its spine slot to be filled by the next link.
+Statement deep_copy_in(Statement source, Allocator& arena) {
+  Statement result;
+  Statement* slot = &result;
+  for (;;) {
+    switch (source.tag) {
+      case StatementKind::IfStatement: {
+        const IfStatement& from = *static_cast<const IfStatement*>(source.ptr);
+        IfStatement* to = arena.make<IfStatement>();
+        to->span = from.span;
+        to->test = deep_copy_in(from.test, arena);
+        to->consequent = deep_copy_in(from.consequent, arena);
+        *slot = Statement(StatementKind::IfStatement, to);
+        slot = &to->alternate;
+        source = from.alternate;
+        continue;
+      }
+      default:
+        *slot = copy_statement_link(source, arena);
+        return result;
+    }
+  }
 }
 
 ForStatementInit deep_copy_in(ForStatementInit source, Allocator& arena) {

@@ -1101,6 +1101,15 @@ bool structurally_equal(Expression a, Expression b) {
   for (;;) {
     if (a.tag != b.tag) return false;
     switch (a.tag) {
+      case ExpressionKind::AssignmentExpression: {
+        const AssignmentExpression& x = *static_cast<const AssignmentExpression*>(a.ptr);
+        const AssignmentExpression& y = *static_cast<const AssignmentExpression*>(b.ptr);
+        if (!(structurally_equal(x.left, y.left))) return false;
+        if (!(x.op == y.op)) return false;
+        a = x.right;
+        b = y.right;
+        continue;
+      }
       case ExpressionKind::BinaryExpression: {
         const BinaryExpression& x = *static_cast<const BinaryExpression*>(a.ptr);
         const BinaryExpression& y = *static_cast<const BinaryExpression*>(b.ptr);
@@ -1119,6 +1128,15 @@ bool structurally_equal(Expression a, Expression b) {
         if (!(x.pure == y.pure)) return false;
         a = x.callee;
         b = y.callee;
+        continue;
+      }
+      case ExpressionKind::ConditionalExpression: {
+        const ConditionalExpression& x = *static_cast<const ConditionalExpression*>(a.ptr);
+        const ConditionalExpression& y = *static_cast<const ConditionalExpression*>(b.ptr);
+        if (!(structurally_equal(x.test, y.test))) return false;
+        if (!(structurally_equal(x.consequent, y.consequent))) return false;
+        a = x.alternate;
+        b = y.alternate;
         continue;
       }
       case ExpressionKind::LogicalExpression: {
@@ -1293,9 +1311,24 @@ bool structurally_equal(ModuleDeclaration a, ModuleDeclaration b) {
   return equal_module_declaration_variant(a, b);
 }
 
+// Chains through the spine fields are compared link by link in a loop.
 bool structurally_equal(Statement a, Statement b) {
-  if (a.tag != b.tag) return false;
-  return equal_statement_variant(a, b);
+  for (;;) {
+    if (a.tag != b.tag) return false;
+    switch (a.tag) {
+      case StatementKind::IfStatement: {
+        const IfStatement& x = *static_cast<const IfStatement*>(a.ptr);
+        const IfStatement& y = *static_cast<const IfStatement*>(b.ptr);
+        if (!(structurally_equal(x.test, y.test))) return false;
+        if (!(structurally_equal(x.consequent, y.consequent))) return false;
+        a = x.alternate;
+        b = y.alternate;
+        continue;
+      }
+      default:
+        return equal_statement_variant(a, b);
+    }
+  }
 }
 
 bool structurally_equal(ForStatementInit a, ForStatementInit b) {

@@ -211,8 +211,17 @@ class Visitor {
             derived().visit_arrow_function_expression(*value.as_arrow_function_expression());
             break;
           case ExpressionKind::AssignmentExpression:
-            derived().visit_assignment_expression(*value.as_assignment_expression());
-            break;
+            if constexpr (!VELK_VISITOR_OVERRIDES(visit_assignment_expression)) {
+              const AssignmentExpression& node = *value.as_assignment_expression();
+              derived().visit_node("AssignmentExpression", &node);
+              derived().visit_assignment_target(node.left);
+              expression_spine_.push_back(value);
+              value = node.right;
+              continue;
+            } else {
+              derived().visit_assignment_expression(*value.as_assignment_expression());
+              break;
+            }
           case ExpressionKind::AwaitExpression:
             derived().visit_await_expression(*value.as_await_expression());
             break;
@@ -245,8 +254,18 @@ class Visitor {
             derived().visit_class(*value.as_class_expression());
             break;
           case ExpressionKind::ConditionalExpression:
-            derived().visit_conditional_expression(*value.as_conditional_expression());
-            break;
+            if constexpr (!VELK_VISITOR_OVERRIDES(visit_conditional_expression)) {
+              const ConditionalExpression& node = *value.as_conditional_expression();
+              derived().visit_node("ConditionalExpression", &node);
+              derived().visit_expression(node.test);
+              derived().visit_expression(node.consequent);
+              expression_spine_.push_back(value);
+              value = node.alternate;
+              continue;
+            } else {
+              derived().visit_conditional_expression(*value.as_conditional_expression());
+              break;
+            }
           case ExpressionKind::FunctionExpression:
             derived().visit_function(*value.as_function_expression());
             break;
@@ -438,6 +457,9 @@ class Visitor {
         const Expression link = expression_spine_.back();
         expression_spine_.pop_back();
         switch (link.tag) {
+          case ExpressionKind::AssignmentExpression: {
+            break;
+          }
           case ExpressionKind::BinaryExpression: {
             [[maybe_unused]] const BinaryExpression& node = *link.as_binary_expression();
             derived().visit_expression(node.right);
@@ -451,6 +473,9 @@ class Visitor {
             for (const auto& item : node.arguments) {
               derived().visit_argument(item);
             }
+            break;
+          }
+          case ExpressionKind::ConditionalExpression: {
             break;
           }
           case ExpressionKind::LogicalExpression: {
@@ -914,79 +939,184 @@ class Visitor {
 
   void visit_statement(Statement value) { visit_walk_statement(value); }
   void visit_walk_statement(Statement value) {
-    switch (value.tag) {
-      case StatementKind::BlockStatement:
-        derived().visit_block_statement(*value.as_block_statement());
+    // A chain is followed in a loop while the derived visitor keeps the default visits of
+    // its links; an overridden visit is called as usual.
+    if constexpr (VELK_VISITOR_OVERRIDES(visit_statement)) {
+      switch (value.tag) {
+        case StatementKind::BlockStatement:
+          derived().visit_block_statement(*value.as_block_statement());
+          break;
+        case StatementKind::BreakStatement:
+          derived().visit_break_statement(*value.as_break_statement());
+          break;
+        case StatementKind::ContinueStatement:
+          derived().visit_continue_statement(*value.as_continue_statement());
+          break;
+        case StatementKind::DebuggerStatement:
+          derived().visit_debugger_statement(*value.as_debugger_statement());
+          break;
+        case StatementKind::DoWhileStatement:
+          derived().visit_do_while_statement(*value.as_do_while_statement());
+          break;
+        case StatementKind::EmptyStatement:
+          derived().visit_empty_statement(*value.as_empty_statement());
+          break;
+        case StatementKind::ExpressionStatement:
+          derived().visit_expression_statement(*value.as_expression_statement());
+          break;
+        case StatementKind::ForInStatement:
+          derived().visit_for_in_statement(*value.as_for_in_statement());
+          break;
+        case StatementKind::ForOfStatement:
+          derived().visit_for_of_statement(*value.as_for_of_statement());
+          break;
+        case StatementKind::ForStatement:
+          derived().visit_for_statement(*value.as_for_statement());
+          break;
+        case StatementKind::IfStatement:
+          derived().visit_if_statement(*value.as_if_statement());
+          break;
+        case StatementKind::LabeledStatement:
+          derived().visit_labeled_statement(*value.as_labeled_statement());
+          break;
+        case StatementKind::ReturnStatement:
+          derived().visit_return_statement(*value.as_return_statement());
+          break;
+        case StatementKind::SwitchStatement:
+          derived().visit_switch_statement(*value.as_switch_statement());
+          break;
+        case StatementKind::ThrowStatement:
+          derived().visit_throw_statement(*value.as_throw_statement());
+          break;
+        case StatementKind::TryStatement:
+          derived().visit_try_statement(*value.as_try_statement());
+          break;
+        case StatementKind::WhileStatement:
+          derived().visit_while_statement(*value.as_while_statement());
+          break;
+        case StatementKind::WithStatement:
+          derived().visit_with_statement(*value.as_with_statement());
+          break;
+        case StatementKind::VariableDeclaration:
+        case StatementKind::FunctionDeclaration:
+        case StatementKind::ClassDeclaration:
+        case StatementKind::TSTypeAliasDeclaration:
+        case StatementKind::TSInterfaceDeclaration:
+        case StatementKind::TSEnumDeclaration:
+        case StatementKind::TSModuleDeclaration:
+        case StatementKind::TSImportEqualsDeclaration:
+          derived().visit_declaration(value.as_declaration());
+          break;
+        case StatementKind::ImportDeclaration:
+        case StatementKind::ExportAllDeclaration:
+        case StatementKind::ExportDefaultDeclaration:
+        case StatementKind::ExportNamedDeclaration:
+        case StatementKind::TSExportAssignment:
+        case StatementKind::TSNamespaceExportDeclaration:
+          derived().visit_module_declaration(value.as_module_declaration());
+          break;
+      }
+    } else {
+      const std::size_t base = statement_spine_.size();
+      for (;;) {
+        switch (value.tag) {
+          case StatementKind::BlockStatement:
+            derived().visit_block_statement(*value.as_block_statement());
+            break;
+          case StatementKind::BreakStatement:
+            derived().visit_break_statement(*value.as_break_statement());
+            break;
+          case StatementKind::ContinueStatement:
+            derived().visit_continue_statement(*value.as_continue_statement());
+            break;
+          case StatementKind::DebuggerStatement:
+            derived().visit_debugger_statement(*value.as_debugger_statement());
+            break;
+          case StatementKind::DoWhileStatement:
+            derived().visit_do_while_statement(*value.as_do_while_statement());
+            break;
+          case StatementKind::EmptyStatement:
+            derived().visit_empty_statement(*value.as_empty_statement());
+            break;
+          case StatementKind::ExpressionStatement:
+            derived().visit_expression_statement(*value.as_expression_statement());
+            break;
+          case StatementKind::ForInStatement:
+            derived().visit_for_in_statement(*value.as_for_in_statement());
+            break;
+          case StatementKind::ForOfStatement:
+            derived().visit_for_of_statement(*value.as_for_of_statement());
+            break;
+          case StatementKind::ForStatement:
+            derived().visit_for_statement(*value.as_for_statement());
+            break;
+          case StatementKind::IfStatement:
+            if constexpr (!VELK_VISITOR_OVERRIDES(visit_if_statement)) {
+              const IfStatement& node = *value.as_if_statement();
+              derived().visit_node("IfStatement", &node);
+              derived().visit_expression(node.test);
+              derived().visit_statement(node.consequent);
+              statement_spine_.push_back(value);
+              if (!(!node.alternate.is_absent())) break;
+              value = node.alternate;
+              continue;
+            } else {
+              derived().visit_if_statement(*value.as_if_statement());
+              break;
+            }
+          case StatementKind::LabeledStatement:
+            derived().visit_labeled_statement(*value.as_labeled_statement());
+            break;
+          case StatementKind::ReturnStatement:
+            derived().visit_return_statement(*value.as_return_statement());
+            break;
+          case StatementKind::SwitchStatement:
+            derived().visit_switch_statement(*value.as_switch_statement());
+            break;
+          case StatementKind::ThrowStatement:
+            derived().visit_throw_statement(*value.as_throw_statement());
+            break;
+          case StatementKind::TryStatement:
+            derived().visit_try_statement(*value.as_try_statement());
+            break;
+          case StatementKind::WhileStatement:
+            derived().visit_while_statement(*value.as_while_statement());
+            break;
+          case StatementKind::WithStatement:
+            derived().visit_with_statement(*value.as_with_statement());
+            break;
+          case StatementKind::VariableDeclaration:
+          case StatementKind::FunctionDeclaration:
+          case StatementKind::ClassDeclaration:
+          case StatementKind::TSTypeAliasDeclaration:
+          case StatementKind::TSInterfaceDeclaration:
+          case StatementKind::TSEnumDeclaration:
+          case StatementKind::TSModuleDeclaration:
+          case StatementKind::TSImportEqualsDeclaration:
+            derived().visit_declaration(value.as_declaration());
+            break;
+          case StatementKind::ImportDeclaration:
+          case StatementKind::ExportAllDeclaration:
+          case StatementKind::ExportDefaultDeclaration:
+          case StatementKind::ExportNamedDeclaration:
+          case StatementKind::TSExportAssignment:
+          case StatementKind::TSNamespaceExportDeclaration:
+            derived().visit_module_declaration(value.as_module_declaration());
+            break;
+        }
         break;
-      case StatementKind::BreakStatement:
-        derived().visit_break_statement(*value.as_break_statement());
-        break;
-      case StatementKind::ContinueStatement:
-        derived().visit_continue_statement(*value.as_continue_statement());
-        break;
-      case StatementKind::DebuggerStatement:
-        derived().visit_debugger_statement(*value.as_debugger_statement());
-        break;
-      case StatementKind::DoWhileStatement:
-        derived().visit_do_while_statement(*value.as_do_while_statement());
-        break;
-      case StatementKind::EmptyStatement:
-        derived().visit_empty_statement(*value.as_empty_statement());
-        break;
-      case StatementKind::ExpressionStatement:
-        derived().visit_expression_statement(*value.as_expression_statement());
-        break;
-      case StatementKind::ForInStatement:
-        derived().visit_for_in_statement(*value.as_for_in_statement());
-        break;
-      case StatementKind::ForOfStatement:
-        derived().visit_for_of_statement(*value.as_for_of_statement());
-        break;
-      case StatementKind::ForStatement:
-        derived().visit_for_statement(*value.as_for_statement());
-        break;
-      case StatementKind::IfStatement:
-        derived().visit_if_statement(*value.as_if_statement());
-        break;
-      case StatementKind::LabeledStatement:
-        derived().visit_labeled_statement(*value.as_labeled_statement());
-        break;
-      case StatementKind::ReturnStatement:
-        derived().visit_return_statement(*value.as_return_statement());
-        break;
-      case StatementKind::SwitchStatement:
-        derived().visit_switch_statement(*value.as_switch_statement());
-        break;
-      case StatementKind::ThrowStatement:
-        derived().visit_throw_statement(*value.as_throw_statement());
-        break;
-      case StatementKind::TryStatement:
-        derived().visit_try_statement(*value.as_try_statement());
-        break;
-      case StatementKind::WhileStatement:
-        derived().visit_while_statement(*value.as_while_statement());
-        break;
-      case StatementKind::WithStatement:
-        derived().visit_with_statement(*value.as_with_statement());
-        break;
-      case StatementKind::VariableDeclaration:
-      case StatementKind::FunctionDeclaration:
-      case StatementKind::ClassDeclaration:
-      case StatementKind::TSTypeAliasDeclaration:
-      case StatementKind::TSInterfaceDeclaration:
-      case StatementKind::TSEnumDeclaration:
-      case StatementKind::TSModuleDeclaration:
-      case StatementKind::TSImportEqualsDeclaration:
-        derived().visit_declaration(value.as_declaration());
-        break;
-      case StatementKind::ImportDeclaration:
-      case StatementKind::ExportAllDeclaration:
-      case StatementKind::ExportDefaultDeclaration:
-      case StatementKind::ExportNamedDeclaration:
-      case StatementKind::TSExportAssignment:
-      case StatementKind::TSNamespaceExportDeclaration:
-        derived().visit_module_declaration(value.as_module_declaration());
-        break;
+      }
+      while (statement_spine_.size() > base) {
+        const Statement link = statement_spine_.back();
+        statement_spine_.pop_back();
+        switch (link.tag) {
+          case StatementKind::IfStatement: {
+            break;
+          }
+          default:
+            break;
+        }
+      }
     }
   }
 
@@ -3519,6 +3649,7 @@ class Visitor {
 
  private:
   Vec<Expression> expression_spine_;
+  Vec<Statement> statement_spine_;
   Vec<JSXMemberExpressionObject> jsx_member_expression_object_spine_;
   Vec<TSType> ts_type_spine_;
   Vec<TSTypeName> ts_type_name_spine_;

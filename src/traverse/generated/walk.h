@@ -79,9 +79,19 @@ class Walker {
         case ExpressionKind::ArrowFunctionExpression:
           walk_arrow_function_expression(*slot->as_arrow_function_expression());
           break;
-        case ExpressionKind::AssignmentExpression:
-          walk_assignment_expression(*slot->as_assignment_expression());
-          break;
+        case ExpressionKind::AssignmentExpression: {
+          AssignmentExpression& node = *slot->as_assignment_expression();
+          VELK_WALK_HOOK(enter_node, "AssignmentExpression", static_cast<void*>(&node));
+          VELK_WALK_HOOK(enter_assignment_expression, node);
+          state_.ancestry.push(AncestorTag::AssignmentExpressionLeft, &node);
+          walk_assignment_target(&node.left);
+          spine_.push_back(
+              SpineLink{slot, &node, ScopeId(),
+                        static_cast<std::uint8_t>(ExpressionKind::AssignmentExpression)});
+          state_.ancestry.retag(AncestorTag::AssignmentExpressionRight);
+          slot = &node.right;
+          continue;
+        }
         case ExpressionKind::AwaitExpression:
           walk_await_expression(*slot->as_await_expression());
           break;
@@ -111,9 +121,21 @@ class Walker {
         case ExpressionKind::ClassExpression:
           walk_class(*slot->as_class_expression());
           break;
-        case ExpressionKind::ConditionalExpression:
-          walk_conditional_expression(*slot->as_conditional_expression());
-          break;
+        case ExpressionKind::ConditionalExpression: {
+          ConditionalExpression& node = *slot->as_conditional_expression();
+          VELK_WALK_HOOK(enter_node, "ConditionalExpression", static_cast<void*>(&node));
+          VELK_WALK_HOOK(enter_conditional_expression, node);
+          state_.ancestry.push(AncestorTag::ConditionalExpressionTest, &node);
+          walk_expression(&node.test);
+          state_.ancestry.retag(AncestorTag::ConditionalExpressionConsequent);
+          walk_expression(&node.consequent);
+          spine_.push_back(
+              SpineLink{slot, &node, ScopeId(),
+                        static_cast<std::uint8_t>(ExpressionKind::ConditionalExpression)});
+          state_.ancestry.retag(AncestorTag::ConditionalExpressionAlternate);
+          slot = &node.alternate;
+          continue;
+        }
         case ExpressionKind::FunctionExpression:
           walk_function(*slot->as_function_expression());
           break;
@@ -298,6 +320,12 @@ class Walker {
       spine_.pop_back();
       auto* link_slot = static_cast<Expression*>(link.slot);
       switch (static_cast<ExpressionKind>(link.tag)) {
+        case ExpressionKind::AssignmentExpression: {
+          AssignmentExpression& node = *static_cast<AssignmentExpression*>(link.node);
+          state_.ancestry.pop();
+          VELK_WALK_HOOK(exit_assignment_expression, node);
+          break;
+        }
         case ExpressionKind::BinaryExpression: {
           BinaryExpression& node = *static_cast<BinaryExpression*>(link.node);
           state_.ancestry.retag(AncestorTag::BinaryExpressionRight);
@@ -323,6 +351,12 @@ class Walker {
           }
           state_.ancestry.pop();
           VELK_WALK_HOOK(exit_call_expression, node);
+          break;
+        }
+        case ExpressionKind::ConditionalExpression: {
+          ConditionalExpression& node = *static_cast<ConditionalExpression*>(link.node);
+          state_.ancestry.pop();
+          VELK_WALK_HOOK(exit_conditional_expression, node);
           break;
         }
         case ExpressionKind::LogicalExpression: {
@@ -845,86 +879,119 @@ class Walker {
   }
 
   void walk_statement(Statement* slot) {
-    VELK_WALK_HOOK(enter_statement, slot);
-    switch (slot->tag) {
-      case StatementKind::BlockStatement:
-        walk_block_statement(*slot->as_block_statement());
-        break;
-      case StatementKind::BreakStatement:
-        walk_break_statement(*slot->as_break_statement());
-        break;
-      case StatementKind::ContinueStatement:
-        walk_continue_statement(*slot->as_continue_statement());
-        break;
-      case StatementKind::DebuggerStatement:
-        walk_debugger_statement(*slot->as_debugger_statement());
-        break;
-      case StatementKind::DoWhileStatement:
-        walk_do_while_statement(*slot->as_do_while_statement());
-        break;
-      case StatementKind::EmptyStatement:
-        walk_empty_statement(*slot->as_empty_statement());
-        break;
-      case StatementKind::ExpressionStatement:
-        walk_expression_statement(*slot->as_expression_statement());
-        break;
-      case StatementKind::ForInStatement:
-        walk_for_in_statement(*slot->as_for_in_statement());
-        break;
-      case StatementKind::ForOfStatement:
-        walk_for_of_statement(*slot->as_for_of_statement());
-        break;
-      case StatementKind::ForStatement:
-        walk_for_statement(*slot->as_for_statement());
-        break;
-      case StatementKind::IfStatement:
-        walk_if_statement(*slot->as_if_statement());
-        break;
-      case StatementKind::LabeledStatement:
-        walk_labeled_statement(*slot->as_labeled_statement());
-        break;
-      case StatementKind::ReturnStatement:
-        walk_return_statement(*slot->as_return_statement());
-        break;
-      case StatementKind::SwitchStatement:
-        walk_switch_statement(*slot->as_switch_statement());
-        break;
-      case StatementKind::ThrowStatement:
-        walk_throw_statement(*slot->as_throw_statement());
-        break;
-      case StatementKind::TryStatement:
-        walk_try_statement(*slot->as_try_statement());
-        break;
-      case StatementKind::WhileStatement:
-        walk_while_statement(*slot->as_while_statement());
-        break;
-      case StatementKind::WithStatement:
-        walk_with_statement(*slot->as_with_statement());
-        break;
-      case StatementKind::VariableDeclaration:
-      case StatementKind::FunctionDeclaration:
-      case StatementKind::ClassDeclaration:
-      case StatementKind::TSTypeAliasDeclaration:
-      case StatementKind::TSInterfaceDeclaration:
-      case StatementKind::TSEnumDeclaration:
-      case StatementKind::TSModuleDeclaration:
-      case StatementKind::TSImportEqualsDeclaration: {
-        Declaration inner = slot->as_declaration();
-        walk_declaration(&inner);
-        *slot = Statement(inner);
-      } break;
-      case StatementKind::ImportDeclaration:
-      case StatementKind::ExportAllDeclaration:
-      case StatementKind::ExportDefaultDeclaration:
-      case StatementKind::ExportNamedDeclaration:
-      case StatementKind::TSExportAssignment:
-      case StatementKind::TSNamespaceExportDeclaration: {
-        ModuleDeclaration inner = slot->as_module_declaration();
-        walk_module_declaration(&inner);
-        *slot = Statement(inner);
-      } break;
+    const std::size_t base = spine_.size();
+    for (;;) {
+      VELK_WALK_HOOK(enter_statement, slot);
+      switch (slot->tag) {
+        case StatementKind::BlockStatement:
+          walk_block_statement(*slot->as_block_statement());
+          break;
+        case StatementKind::BreakStatement:
+          walk_break_statement(*slot->as_break_statement());
+          break;
+        case StatementKind::ContinueStatement:
+          walk_continue_statement(*slot->as_continue_statement());
+          break;
+        case StatementKind::DebuggerStatement:
+          walk_debugger_statement(*slot->as_debugger_statement());
+          break;
+        case StatementKind::DoWhileStatement:
+          walk_do_while_statement(*slot->as_do_while_statement());
+          break;
+        case StatementKind::EmptyStatement:
+          walk_empty_statement(*slot->as_empty_statement());
+          break;
+        case StatementKind::ExpressionStatement:
+          walk_expression_statement(*slot->as_expression_statement());
+          break;
+        case StatementKind::ForInStatement:
+          walk_for_in_statement(*slot->as_for_in_statement());
+          break;
+        case StatementKind::ForOfStatement:
+          walk_for_of_statement(*slot->as_for_of_statement());
+          break;
+        case StatementKind::ForStatement:
+          walk_for_statement(*slot->as_for_statement());
+          break;
+        case StatementKind::IfStatement: {
+          IfStatement& node = *slot->as_if_statement();
+          VELK_WALK_HOOK(enter_node, "IfStatement", static_cast<void*>(&node));
+          VELK_WALK_HOOK(enter_if_statement, node);
+          state_.ancestry.push(AncestorTag::IfStatementTest, &node);
+          walk_expression(&node.test);
+          state_.ancestry.retag(AncestorTag::IfStatementConsequent);
+          walk_statement(&node.consequent);
+          spine_.push_back(SpineLink{slot, &node, ScopeId(),
+                                     static_cast<std::uint8_t>(StatementKind::IfStatement)});
+          if (!(!node.alternate.is_absent())) goto ascend;
+          state_.ancestry.retag(AncestorTag::IfStatementAlternate);
+          slot = &node.alternate;
+          continue;
+        }
+        case StatementKind::LabeledStatement:
+          walk_labeled_statement(*slot->as_labeled_statement());
+          break;
+        case StatementKind::ReturnStatement:
+          walk_return_statement(*slot->as_return_statement());
+          break;
+        case StatementKind::SwitchStatement:
+          walk_switch_statement(*slot->as_switch_statement());
+          break;
+        case StatementKind::ThrowStatement:
+          walk_throw_statement(*slot->as_throw_statement());
+          break;
+        case StatementKind::TryStatement:
+          walk_try_statement(*slot->as_try_statement());
+          break;
+        case StatementKind::WhileStatement:
+          walk_while_statement(*slot->as_while_statement());
+          break;
+        case StatementKind::WithStatement:
+          walk_with_statement(*slot->as_with_statement());
+          break;
+        case StatementKind::VariableDeclaration:
+        case StatementKind::FunctionDeclaration:
+        case StatementKind::ClassDeclaration:
+        case StatementKind::TSTypeAliasDeclaration:
+        case StatementKind::TSInterfaceDeclaration:
+        case StatementKind::TSEnumDeclaration:
+        case StatementKind::TSModuleDeclaration:
+        case StatementKind::TSImportEqualsDeclaration: {
+          Declaration inner = slot->as_declaration();
+          walk_declaration(&inner);
+          *slot = Statement(inner);
+        } break;
+        case StatementKind::ImportDeclaration:
+        case StatementKind::ExportAllDeclaration:
+        case StatementKind::ExportDefaultDeclaration:
+        case StatementKind::ExportNamedDeclaration:
+        case StatementKind::TSExportAssignment:
+        case StatementKind::TSNamespaceExportDeclaration: {
+          ModuleDeclaration inner = slot->as_module_declaration();
+          walk_module_declaration(&inner);
+          *slot = Statement(inner);
+        } break;
+      }
+      VELK_WALK_HOOK(exit_statement, slot);
+      break;
     }
-    VELK_WALK_HOOK(exit_statement, slot);
+  ascend:
+    while (spine_.size() > base) {
+      const SpineLink link = spine_.back();
+      spine_.pop_back();
+      auto* link_slot = static_cast<Statement*>(link.slot);
+      switch (static_cast<StatementKind>(link.tag)) {
+        case StatementKind::IfStatement: {
+          IfStatement& node = *static_cast<IfStatement*>(link.node);
+          state_.ancestry.pop();
+          VELK_WALK_HOOK(exit_if_statement, node);
+          break;
+        }
+        default:
+          break;
+      }
+      VELK_WALK_HOOK(exit_statement, link_slot);
+    }
   }
 
   void walk_for_statement_init(ForStatementInit* slot) {

@@ -1,0 +1,74 @@
+'use strict';
+// Assignment chains (`a = b = ... = z`) nest to the right and are read, analysed, compressed,
+// mangled and printed link by link: 100,000 links minify in the main thread and in a Worker,
+// whose native stack is smaller, and the result minifies again. Shorter chains, which Node itself
+// can still parse, give the original's result when run.
+const test = require('node:test');
+const assert = require('node:assert');
+const path = require('node:path');
+const vm = require('node:vm');
+const { Worker } = require('node:worker_threads');
+
+const root = path.join(__dirname, '..', '..');
+const modulePath = process.env.VELK_MODULE || root;
+const { minify } = require(modulePath);
+
+// [name, program of n links whose completion value is its result]
+const chains = [
+  ['=', (n) => {
+    let text = 'var ';
+    for (let i = 0; i < n; i++) text += `a${i}, `;
+    text += 'z; ';
+    for (let i = 0; i < n; i++) text += `a${i} = `;
+    return `${text}7; a0 + a${n - 1}`;
+  }],
+  ['compound assignments', (n) => `var a = 1; ${'a += '.repeat(n)}2; a`],
+  ['destructuring', (n) => `var a, b = [5]; ${'[a] = '.repeat(n)}b; a`],
+];
+
+// Runs in the main thread and, as its source text, in a Worker.
+function minifyEach(minify, texts) {
+  return texts.map((text) => {
+    const result = minify('a.js', text, {});
+    const again = minify('a.js', result.code, {});
+    return {
+      errors: result.errors.concat(again.errors).map((e) => e.message),
+      empty: result.code.length === 0,
+    };
+  });
+}
+
+const long = chains.map(([, make]) => make(100000));
+const clean = { errors: [], empty: false };
+
+test('100,000-link assignment chains minify in the main thread', () => {
+  const results = minifyEach(minify, long);
+  chains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
+});
+
+test('100,000-link assignment chains minify in a Worker', async () => {
+  const worker = new Worker(
+    `const { parentPort, workerData } = require('node:worker_threads');
+     const { minify } = require(workerData.modulePath);
+     parentPort.postMessage((${minifyEach})(minify, workerData.texts));`,
+    { eval: true, workerData: { modulePath, texts: long } },
+  );
+  const results = await new Promise((resolve, reject) => {
+    worker.once('message', resolve);
+    worker.once('error', reject);
+    worker.once('exit', (code) => reject(new Error(`the worker exited with ${code}`)));
+  }).finally(() => worker.terminate());
+  chains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
+});
+
+test('chains past the old nesting limit that Node still parses keep their result', () => {
+  for (const [name, make] of chains) {
+    const text = make(1500);
+    const expected = String(vm.runInNewContext(text));
+    for (const options of [{}, { compress: false, mangle: false }]) {
+      const result = minify('a.js', text, options);
+      assert.deepStrictEqual(result.errors, [], name);
+      assert.strictEqual(String(vm.runInNewContext(result.code)), expected, name);
+    }
+  }
+});
