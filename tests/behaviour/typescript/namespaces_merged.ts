@@ -1,4 +1,3 @@
-// minify: {"mangle": false}  because parameter properties are renamed by the mangler (fixed on another branch)
 // Namespaces merged with functions, classes and enums.
 function greet(name: string) { return `${greet.prefix}, ${name}`; }
 namespace greet { export const prefix = "hello"; }

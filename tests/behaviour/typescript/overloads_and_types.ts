@@ -1,4 +1,3 @@
-// minify: {"mangle": false}  because parameter properties are renamed by the mangler (fixed on another branch)
 // Overloads, this parameters, assertions, satisfies, as const, abstract classes and generics.
 function len(x: string): number;
 function len(x: unknown[]): number;

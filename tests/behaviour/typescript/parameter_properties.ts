@@ -1,4 +1,3 @@
-// minify: {"mangle": false}  because parameter properties are renamed by the mangler (fixed on another branch)
 // Parameter properties, with and without super, and statements before super().
 class Base {
   constructor(public readonly id: number) {
