@@ -122,20 +122,24 @@ void remove_stale_references(PeepholePass& pass, const Program& program, Peephol
   for (Statement statement : program.body) collector.visit_statement(statement);
   state.scoping.current_scope_id = saved_scope;
   Vec<ReferenceId> stale;
+  Vec<std::uint32_t> positions;
   for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+    stale.clear();
     for (ReferenceId id : scoping.resolved_references(SymbolId::from_index(i))) {
       if (((present[id.index() / 64] >> (id.index() % 64)) & 1) != 0) continue;
       // Not found: stale if the walk went where it was last seen. The first clean-up walks the
       // whole program, so a reference never seen there is gone; one made later and never seen
       // stays listed.
       const ScopeId home = state.reference_homes[id.index()];
-      const bool looked = pass.iteration == 0 ||
-                          (home.is_some() && (home == program.scope_id ||
-                                              state.rewritten_functions.walked(home, pass.iteration)));
+      const bool looked =
+          pass.iteration == 0 ||
+          (home.is_some() &&
+           (home == program.scope_id || state.rewritten_functions.walked(home, pass.iteration)));
       if (looked) stale.push_back(id);
     }
+    if (!stale.empty())
+      scoping.delete_resolved_references(SymbolId::from_index(i), stale, positions);
   }
-  for (ReferenceId id : stale) scoping.delete_resolved_reference(id);
 }
 
 bool another_pass_follows(const PeepholePass& pass) {

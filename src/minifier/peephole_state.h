@@ -134,6 +134,26 @@ class SymbolBits {
   bool any_ = false;
 };
 
+// The texts that folds build one piece at a time: a `+` chain joins from the left, one operand per
+// node (`"a" + "b" + "c"` is `("a" + "b") + "c"`), so the text of one step is the start of the
+// next. A long text is written into a block with room to spare, and a step whose left text ends the
+// block writes only what it adds there: the whole chain costs its length, not its length squared.
+// Earlier texts stay valid, since what they cover is never written again.
+class GrowingTexts {
+ public:
+  ArenaStringView concat(ArenaStringView left, std::string_view right, Allocator& arena);
+
+ private:
+  struct Block {
+    char* data = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+  };
+  // Two, for the raw and the cooked text of a template that grows both at once.
+  Block blocks_[2];
+  std::uint8_t next_ = 0;
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -225,6 +245,7 @@ struct PeepholeState final : EvaluationContext {
   // walked where it was.
   Vec<ScopeId> reference_homes;
   AncestryStack ancestry = AncestryStack::create();
+  GrowingTexts growing_texts;
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };
