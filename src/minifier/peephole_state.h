@@ -154,6 +154,36 @@ class GrowingTexts {
   std::uint8_t next_ = 0;
 };
 
+// `||` and `&&` nodes that the walk found to have no constant value: the left operand has no
+// known truth value and the right one does not decide (`x || true` is true whatever x is). Each is
+// kept with its operands, and counts only while they are the same.
+class UndecidedLogicals {
+ public:
+  void note(const LogicalExpression& logical) {
+    Entry& entry = entries_[slot(&logical)];
+    entry = Entry{&logical, logical.left, logical.right, logical.op};
+  }
+  bool contains(const LogicalExpression& logical) const {
+    const Entry& entry = entries_[slot(&logical)];
+    return entry.node == &logical && same(entry.left, logical.left) &&
+           same(entry.right, logical.right) && entry.op == logical.op;
+  }
+
+ private:
+  struct Entry {
+    const LogicalExpression* node = nullptr;
+    Expression left;
+    Expression right;
+    LogicalOperator op = LogicalOperator::Or;
+  };
+  static bool same(Expression a, Expression b) { return a.tag == b.tag && a.ptr == b.ptr; }
+  static std::size_t slot(const void* node) {
+    return (reinterpret_cast<std::uintptr_t>(node) >> 3) % kEntries;
+  }
+  static constexpr std::size_t kEntries = 16;
+  Entry entries_[kEntries];
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -179,6 +209,9 @@ struct PeepholeState final : EvaluationContext {
   std::optional<EvaluatedValue> symbol_constant_value(
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
+  bool logical_value_unknown(const LogicalExpression& logical) const override {
+    return undecided_logicals.contains(logical);
+  }
 
   // The guards of a recorded constant that depend on where it is read: no `with` body, no pinned
   // name, no direct `eval` in reach, no read before initialization.
@@ -246,6 +279,7 @@ struct PeepholeState final : EvaluationContext {
   Vec<ScopeId> reference_homes;
   AncestryStack ancestry = AncestryStack::create();
   GrowingTexts growing_texts;
+  UndecidedLogicals undecided_logicals;
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };

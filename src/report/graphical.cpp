@@ -12,6 +12,8 @@ namespace velk {
 
 namespace {
 
+constexpr std::uint64_t kMostLinesBetweenJoinedLabels = 4;
+
 // No gutter or run of spaces in front of a mark grows past this many columns.
 constexpr std::uint64_t kMaxPadding = 65535;
 // Frames up to this many lines are drawn whole.
@@ -410,7 +412,11 @@ bool GraphicalHandler::write_snippets(String& out, const ReportableDiagnostic& d
     if (!excerpt) return false;
     if (!frames.empty()) {
       Frame& last = frames.back();
-      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line) {
+      // Labels a few lines apart share a frame; farther apart each gets its own, so that a frame
+      // never reads the lines between two distant labels (`line_count` is where the last excerpt
+      // ends, counted from the start of the text).
+      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line &&
+          excerpt->line <= last.excerpt.line_count + kMostLinesBetweenJoinedLabels) {
         std::uint64_t end = std::max(last.label.span.end(), label.span.end());
         LabeledSpan joined(last.label.label,
                            SourceSpan(last.label.span.offset, end - last.label.span.offset));

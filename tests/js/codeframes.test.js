@@ -44,23 +44,20 @@ test('errors on one long line get frames of a few columns around their labels', 
   );
 });
 
-test('a frame whose labels stand far apart shows the lines around each and marks the rest', () => {
-  // The duplicates are reported against the last export, some of them in one frame with it.
+test('labels far apart get a frame each, of the lines around them', () => {
+  // The duplicates are reported against the last export, hundreds of lines below some of them.
   const { errors } = minify('far.mjs', 'let a;\n' + 'export {a};\n'.repeat(1000), {});
   const lineOf = (label) => 2 + Math.floor((label.start - 7) / 12);
-  const apart = (e) => lineOf(e.labels[1]) - lineOf(e.labels[0]);
-  const error = errors.find((e) => apart(e) === 200);
+  const error = errors.find((e) => lineOf(e.labels[1]) - lineOf(e.labels[0]) === 200);
   assert.ok(error, JSON.stringify(errors.slice(0, 3)));
   const frame = error.codeframe;
   const lines = frame.split('\n');
-  assert.strictEqual(frame.split(',-[').length, 2, frame);
+  assert.strictEqual(frame.split(',-[').length, 3, frame);
   assert.ok(lines.length < 20, frame);
-  const [first, second] = error.labels.map(lineOf);
-  for (const line of [first - 1, first, first + 1, second - 1, second]) {
-    assert.ok(lines.some((l) => l.startsWith(` ${String(line).padStart(4)} | export {a};`)),
+  for (const line of error.labels.map(lineOf).flatMap((l) => [l - 1, l, l + 1]).filter((l) => l <= 1001)) {
+    assert.ok(lines.some((l) => new RegExp(`^ +${line} \\| export \\{a\\};$`).test(l)),
       `line ${line} missing from\n${frame}`);
   }
-  assert.strictEqual(lines.filter((l) => l.endsWith(' : ...')).length, 1, frame);
 });
 
 test('three thousand duplicated exports get frames of a few lines each', () => {

@@ -436,12 +436,19 @@ std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logica
   std::optional<bool> b = evaluate_to_boolean(logical.left, state);
   Allocator& arena = *state.allocator;
   if (!b) {
-    if (logical.left.tag != ExpressionKind::LogicalExpression) return std::nullopt;
+    // Kept unless the right operand decides the whole: the next link of a chain asks this one's
+    // value, and the answer is already known to be none.
+    auto undecided = [&] {
+      std::optional<bool> r = evaluate_to_boolean(logical.right, state);
+      if (!r || *r != is_or) state.undecided_logicals.note(logical);
+      return std::nullopt;
+    };
+    if (logical.left.tag != ExpressionKind::LogicalExpression) return undecided();
     LogicalExpression& inner = *logical.left.as_logical_expression();
-    if (inner.op != logical.op) return std::nullopt;
+    if (inner.op != logical.op) return undecided();
     std::optional<bool> c = evaluate_to_boolean(inner.right, state);
-    if (!c || state.expression_has_side_effects(inner.right)) return std::nullopt;
-    if (*c != !is_or) return std::nullopt;
+    if (!c || state.expression_has_side_effects(inner.right)) return undecided();
+    if (*c != !is_or) return undecided();
     LogicalExpression* result = arena.make<LogicalExpression>();
     result->span = logical.span;
     result->op = logical.op;
