@@ -29,6 +29,8 @@ class EvaluationContext {
   // remembers what it found of a node it has passed, so that a chain (`a || b || c ...`, nested
   // to the left) is not evaluated again from its bottom at every link. False means "ask".
   virtual bool logical_value_unknown(const LogicalExpression&) const { return false; }
+  // The same for the type of a `+`: true when it is known to be Unknown.
+  virtual bool addition_type_unknown(const BinaryExpression&) const { return false; }
 
   // Whether evaluating the expression may do anything observable besides giving its value. The
   // side-effect analysis (ecmascript/side_effects) answers it under the settings of the run.

@@ -288,6 +288,7 @@ ValueType binary_expression_value_type(const BinaryExpression& binary, Evaluatio
     case BinaryOperator::UnsignedShiftRight:
       return ValueType::Number;
     case BinaryOperator::Add: {
+      if (context.addition_type_unknown(binary)) return ValueType::Unknown;
       // The right operand first: a chain nests to the left, and a string on the right settles it.
       ValueType right = addition_operand_kind(binary.right, context);
       if (right == ValueType::String) return ValueType::String;

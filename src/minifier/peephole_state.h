@@ -157,24 +157,26 @@ class GrowingTexts {
 // `||` and `&&` nodes that the walk found to have no constant value: the left operand has no
 // known truth value and the right one does not decide (`x || true` is true whatever x is). Each is
 // kept with its operands, and counts only while they are the same.
-class UndecidedLogicals {
+// The same kind of note for `+` nodes whose value type was found Unknown. A template over the
+// node kind: both keep what they saw of the node's operands.
+template <class Node, class Operator>
+class UndecidedNodes {
  public:
-  void note(const LogicalExpression& logical) {
-    Entry& entry = entries_[slot(&logical)];
-    entry = Entry{&logical, logical.left, logical.right, logical.op};
+  void note(const Node& node) {
+    entries_[slot(&node)] = Entry{&node, node.left, node.right, node.op};
   }
-  bool contains(const LogicalExpression& logical) const {
-    const Entry& entry = entries_[slot(&logical)];
-    return entry.node == &logical && same(entry.left, logical.left) &&
-           same(entry.right, logical.right) && entry.op == logical.op;
+  bool contains(const Node& node) const {
+    const Entry& entry = entries_[slot(&node)];
+    return entry.node == &node && same(entry.left, node.left) && same(entry.right, node.right) &&
+           entry.op == node.op;
   }
 
  private:
   struct Entry {
-    const LogicalExpression* node = nullptr;
+    const Node* node = nullptr;
     Expression left;
     Expression right;
-    LogicalOperator op = LogicalOperator::Or;
+    Operator op{};
   };
   static bool same(Expression a, Expression b) { return a.tag == b.tag && a.ptr == b.ptr; }
   static std::size_t slot(const void* node) {
@@ -211,6 +213,9 @@ struct PeepholeState final : EvaluationContext {
   bool expression_has_side_effects(Expression expression) override;
   bool logical_value_unknown(const LogicalExpression& logical) const override {
     return undecided_logicals.contains(logical);
+  }
+  bool addition_type_unknown(const BinaryExpression& binary) const override {
+    return untyped_additions.contains(binary);
   }
 
   // The guards of a recorded constant that depend on where it is read: no `with` body, no pinned
@@ -279,7 +284,8 @@ struct PeepholeState final : EvaluationContext {
   Vec<ScopeId> reference_homes;
   AncestryStack ancestry = AncestryStack::create();
   GrowingTexts growing_texts;
-  UndecidedLogicals undecided_logicals;
+  UndecidedNodes<LogicalExpression, LogicalOperator> undecided_logicals;
+  UndecidedNodes<BinaryExpression, BinaryOperator> untyped_additions;
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };

@@ -194,10 +194,17 @@ void fold_addition(Expression* slot, PeepholeState& state) {
     replace(slot, *joined, state);
     return;
   }
-  if (outer.left.tag != ExpressionKind::BinaryExpression) return;
+  // A `+` that stays: the next link of a chain asks its type, which is found here from its
+  // operands once, instead of from the whole chain below at every link.
+  auto stays = [&] {
+    if (binary_expression_value_type(outer, state) == ValueType::Unknown) {
+      state.untyped_additions.note(outer);
+    }
+  };
+  if (outer.left.tag != ExpressionKind::BinaryExpression) return stays();
   BinaryExpression& inner = *outer.left.as_binary_expression();
-  if (inner.op != BinaryOperator::Add) return;
-  if (expression_value_type(inner.right, state) != ValueType::String) return;
+  if (inner.op != BinaryOperator::Add) return stays();
+  if (expression_value_type(inner.right, state) != ValueType::String) return stays();
   Allocator& arena = *state.allocator;
   Expression tail;
   std::optional<JsString> b = evaluate_side_free_string(inner.right, state);
@@ -211,7 +218,7 @@ void fold_addition(Expression* slot, PeepholeState& state) {
                  fold_string_concatenation(&inner.right, &outer.right, state)) {
     tail = *r;
   } else {
-    return;
+    return stays();
   }
   BinaryExpression* result = arena.make<BinaryExpression>();
   result->span = outer.span;
