@@ -358,6 +358,10 @@ class SemanticBuilder {
   ReferenceFlags current_reference_flags_ = 0;
   // How many `with` bodies enclose the walk, and the references made inside one.
   std::uint32_t with_depth_ = 0;
+  // Whether the parameter list being bound is simple, found once per list: it is asked at each
+  // parameter, and a list may hold tens of thousands.
+  const FormalParameters* simple_list_seen_ = nullptr;
+  bool simple_list_ = false;
   Vec<ReferenceId> with_references_;
   // Functions declared in a block of sloppy code: (the block's scope, the function's symbol).
   Vec<std::pair<ScopeId, SymbolId>> annex_b_functions_;
