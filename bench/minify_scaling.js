@@ -25,7 +25,7 @@ function repeat(n, item, separator = '') {
   return parts.join(separator);
 }
 
-// name, sizes, source of one size. Shapes nested to the right come last: they may be refused as
+// name, sizes, source of one size, and the file name when the source is not a module. Shapes nested to the right come last: they may be refused as
 // too deep by builds that nest them on the native stack.
 const shapes = [
   ['string terms "a"+"b"+...', [1e3, 1e4, 1e5], (n) => `x = "a"${repeat(n - 1, () => '+"b"')};`],
@@ -40,6 +40,8 @@ const shapes = [
     (n) => repeat(n, (i) => `x${i} = a${repeat(19, () => '|b')};\n`)],
   ['parameters function f(p0,...){}', [400, 4000, 40000],
     (n) => `export function f(${repeat(n, (i) => `p${i}`, ',')}){}`],
+  ['parameters in a script, function f(p0,...){}', [400, 4000, 40000],
+    (n) => `function f(${repeat(n, (i) => `p${i}`, ',')}){}`, 'input.js'],
   ['parameters, all read', [400, 4000, 40000],
     (n) => `export function f(${repeat(n, (i) => `p${i}`, ',')}){ return [${repeat(n, (i) => `p${i}`, ',')}]; }`],
   ['single-use var v_i = g(i), read at the end', [400, 4000, 40000],
@@ -69,7 +71,7 @@ function ms(s) { return (s * 1e3).toFixed(s < 0.01 ? 2 : 1); }
 // One measure, in this process (run as a child with the collector exposed).
 function measureChild(shapeIndex, size) {
   const velk = require(process.env.VELK_MODULE ? path.resolve(process.env.VELK_MODULE) : root);
-  const [, , make] = shapes[shapeIndex];
+  const [, , make, fileName = 'input.mjs'] = shapes[shapeIndex];
   const source = make(size);
   const statusKb = (field) => Number(fs.readFileSync('/proc/self/status', 'utf8').split('\n')
     .find((l) => l.startsWith(field)).split(/\s+/)[1]);
@@ -79,7 +81,7 @@ function measureChild(shapeIndex, size) {
   const start = process.hrtime.bigint();
   let outcome;
   try {
-    const result = velk.minify('input.mjs', source, {});
+    const result = velk.minify(fileName, source, {});
     const deep = result.errors.find((e) => /Nesting is too deep/.test(String(e.message ?? e)));
     outcome = deep ? 'Nesting is too deep' : `${result.errors.length} errors, ${result.code.length} B out`;
   } catch (e) {
@@ -93,11 +95,13 @@ function measureChild(shapeIndex, size) {
 // esbuild's time on the same source, in a process of its own: it is slow on some of these shapes.
 function esbuildChild(shapeIndex, size) {
   const esbuild = require(path.join(root, 'node_modules', 'esbuild'));
-  const source = shapes[shapeIndex][2](size);
+  const [, , make, fileName] = shapes[shapeIndex];
+  const source = make(size);
+  const format = fileName ? {} : { format: 'esm' };
   // The first call starts esbuild's service process: that is not the cost of the source.
   esbuild.transformSync('x', { minify: true });
   const start = process.hrtime.bigint();
-  try { esbuild.transformSync(source, { minify: true, format: 'esm' }); } catch { /* refused */ }
+  try { esbuild.transformSync(source, { minify: true, ...format }); } catch { /* refused */ }
   process.stdout.write(String(Number(process.hrtime.bigint() - start) / 1e9));
 }
 
