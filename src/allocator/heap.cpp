@@ -53,4 +53,5 @@ void heap_advise_huge_pages(void* block, std::size_t size) noexcept {
 
 namespace velk {
 void heap_process_start() { mi_process_init(); }
+void heap_release_unused() noexcept { mi_collect(true); }
 }  // namespace velk

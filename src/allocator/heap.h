@@ -4,14 +4,14 @@
 // malloc: nothing here replaces the global allocation functions, so containers that must live on
 // the heap name one of the aliases below.
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <absl/container/flat_hash_map.h>
-#include <absl/container/flat_hash_set.h>
 
 namespace velk {
 
@@ -65,4 +65,8 @@ void heap_advise_huge_pages(void* block, std::size_t size) noexcept;
 namespace velk {
 // The allocator's process start hook; runs from the module's initialiser.
 void heap_process_start();
+// Gives the memory that freed blocks left behind back to the system. Large calls end with it, so
+// that a long-lived process returns near its baseline after each; it walks the calling thread's
+// heap, which costs more than a small call itself, so small calls skip it.
+void heap_release_unused() noexcept;
 }  // namespace velk

@@ -1,5 +1,7 @@
+#include <cstddef>
 #include <optional>
 
+#include "allocator/heap.h"
 #include "binding/exports.h"
 #include "binding/napi.h"
 #include "binding/options.h"
@@ -13,7 +15,8 @@ namespace {
 
 // Reads the three arguments, runs the call and builds the result object. Any failure on the way
 // becomes the exception the caller sees; nothing is returned then.
-MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& result) {
+MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& result,
+                         std::size_t& source_bytes) {
   std::size_t argc = 3;
   napi_value argv[3] = {nullptr, nullptr, nullptr};
   napi_status status = napi::get_cb_info(env, info, &argc, argv, nullptr, nullptr);
@@ -27,6 +30,7 @@ MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& resu
     return failed;
   }
 
+  source_bytes = source_text.size();
   napi_valuetype type = napi_undefined;
   if (MaybeFailure failed = type_of(env, argv[2], type)) return failed;
   std::optional<MinifyOptions> options;
@@ -40,9 +44,17 @@ MaybeFailure minify_call(napi_env env, napi_callback_info info, napi_value& resu
   return minify_result_to_js(env, std::move(minified), result);
 }
 
+// From this source size on, a call gives its freed memory back before it returns (a call takes
+// several times its source in memory; below this, what it leaves is small next to the process).
+constexpr std::size_t kReleaseAfterSourceBytes = 1 << 20;
+
 napi_value minify_js_entry(napi_env env, napi_callback_info info) {
   napi_value result = nullptr;
-  if (MaybeFailure failed = minify_call(env, info, result)) {
+  std::size_t source_bytes = 0;
+  MaybeFailure failed = minify_call(env, info, result, source_bytes);
+  // Everything of the call is freed by now but the JavaScript values it made.
+  if (source_bytes >= kReleaseAfterSourceBytes) heap_release_unused();
+  if (failed) {
     throw_failure(env, *failed);
     return nullptr;
   }

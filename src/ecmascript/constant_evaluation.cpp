@@ -11,6 +11,7 @@ namespace {
 OptionalValue evaluate_logical(const LogicalExpression& logical, EvaluationContext& context,
                                std::optional<ValueType> hint) {
   if (logical.op == LogicalOperator::Coalesce) return std::nullopt;
+  if (context.logical_value_unknown(logical)) return std::nullopt;
   const bool is_and = logical.op == LogicalOperator::And;
   std::optional<bool> left = evaluate_to_boolean(logical.left, context);
   if (left.has_value()) {

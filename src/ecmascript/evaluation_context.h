@@ -25,6 +25,13 @@ class EvaluationContext {
   virtual std::optional<EvaluatedValue> symbol_constant_value(
       const IdentifierReference& identifier) const;
 
+  // True when the logical expression is known to have no constant value under any hint: a walk
+  // remembers what it found of a node it has passed, so that a chain (`a || b || c ...`, nested
+  // to the left) is not evaluated again from its bottom at every link. False means "ask".
+  virtual bool logical_value_unknown(const LogicalExpression&) const { return false; }
+  // The same for the type of a `+`: true when it is known to be Unknown.
+  virtual bool addition_type_unknown(const BinaryExpression&) const { return false; }
+
   // Whether evaluating the expression may do anything observable besides giving its value. The
   // side-effect analysis (ecmascript/side_effects) answers it under the settings of the run.
   virtual bool expression_has_side_effects(Expression expression) = 0;

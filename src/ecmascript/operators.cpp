@@ -57,16 +57,18 @@ std::optional<double> numeric_addend(Expression operand, ValueType kind,
   return value->to_number();
 }
 
+// A chain of `+` nests to the left, so the right operand is asked first wherever the order does
+// not change the answer: it is shallow, and most often it alone settles that there is none.
 OptionalValue evaluate_addition(Expression left, Expression right, EvaluationContext& context) {
-  const ValueType left_kind = addition_operand_kind(left, context);
   const ValueType right_kind = addition_operand_kind(right, context);
+  const ValueType left_kind = addition_operand_kind(left, context);
   if (left_kind == ValueType::String || right_kind == ValueType::String) {
     // Evaluated values are primitives, so a side of unknown type that evaluates converts
     // without running user code.
-    OptionalValue left_value = evaluate_constant_to(left, context, ValueType::String);
-    if (!left_value.has_value()) return std::nullopt;
     std::optional<JsString> right_text = evaluate_to_string(right, context);
     if (!right_text.has_value()) return std::nullopt;
+    OptionalValue left_value = evaluate_constant_to(left, context, ValueType::String);
+    if (!left_value.has_value()) return std::nullopt;
     JsString left_text = constant_to_js_string(std::move(*left_value));
     String joined(left_text.view());
     joined += right_text->view();
@@ -77,17 +79,17 @@ OptionalValue evaluate_addition(Expression left, Expression right, EvaluationCon
   if ((is_number_like(left_kind) || is_number_like(right_kind)) && left_numeric && right_numeric) {
     // A side of unknown type that turns out to hold a string would concatenate instead, and a
     // BigInt would throw.
-    std::optional<double> l = numeric_addend(left, left_kind, context);
-    if (!l.has_value()) return std::nullopt;
     std::optional<double> r = numeric_addend(right, right_kind, context);
     if (!r.has_value()) return std::nullopt;
+    std::optional<double> l = numeric_addend(left, left_kind, context);
+    if (!l.has_value()) return std::nullopt;
     return EvaluatedValue::number(*l + *r);
   }
   if (left_kind == ValueType::BigInt && right_kind == ValueType::BigInt) {
-    std::optional<BigInt> l = evaluate_to_bigint(left, context);
-    if (!l.has_value()) return std::nullopt;
     std::optional<BigInt> r = evaluate_to_bigint(right, context);
     if (!r.has_value()) return std::nullopt;
+    std::optional<BigInt> l = evaluate_to_bigint(left, context);
+    if (!l.has_value()) return std::nullopt;
     return EvaluatedValue::big_int(l->plus(*r));
   }
   return std::nullopt;
@@ -245,12 +247,14 @@ OptionalValue evaluate_operator_expression(BinaryOperator op, Expression left, E
     case BinaryOperator::BitwiseOr:
     case BinaryOperator::BitwiseXor:
     case BinaryOperator::BitwiseAnd:
-      if (expression_value_type(left, context) == ValueType::BigInt &&
-          expression_value_type(right, context) == ValueType::BigInt) {
-        std::optional<BigInt> l = evaluate_to_bigint(left, context);
-        if (!l.has_value()) return std::nullopt;
+      // The right operand first, here and below: in a chain, which nests to the left, it is the
+      // one operand not as deep as the chain, and most often it alone settles the answer.
+      if (expression_value_type(right, context) == ValueType::BigInt &&
+          expression_value_type(left, context) == ValueType::BigInt) {
         std::optional<BigInt> r = evaluate_to_bigint(right, context);
         if (!r.has_value()) return std::nullopt;
+        std::optional<BigInt> l = evaluate_to_bigint(left, context);
+        if (!l.has_value()) return std::nullopt;
         if (op == BinaryOperator::BitwiseOr) return EvaluatedValue::big_int(l->bit_or(*r));
         if (op == BinaryOperator::BitwiseXor) return EvaluatedValue::big_int(l->bit_xor(*r));
         return EvaluatedValue::big_int(l->bit_and(*r));
@@ -260,10 +264,10 @@ OptionalValue evaluate_operator_expression(BinaryOperator op, Expression left, E
       break;
   }
   // The numeric operators: both operands as Numbers (a BigInt operand gives none).
-  std::optional<double> l = evaluate_to_number(left, context);
-  if (!l.has_value()) return std::nullopt;
   std::optional<double> r = evaluate_to_number(right, context);
   if (!r.has_value()) return std::nullopt;
+  std::optional<double> l = evaluate_to_number(left, context);
+  if (!l.has_value()) return std::nullopt;
   const double a = *l;
   const double b = *r;
   switch (op) {

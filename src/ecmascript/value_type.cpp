@@ -288,9 +288,12 @@ ValueType binary_expression_value_type(const BinaryExpression& binary, Evaluatio
     case BinaryOperator::UnsignedShiftRight:
       return ValueType::Number;
     case BinaryOperator::Add: {
-      ValueType left = addition_operand_kind(binary.left, context);
+      if (context.addition_type_unknown(binary)) return ValueType::Unknown;
+      // The right operand first: a chain nests to the left, and a string on the right settles it.
       ValueType right = addition_operand_kind(binary.right, context);
-      if (left == ValueType::String || right == ValueType::String) return ValueType::String;
+      if (right == ValueType::String) return ValueType::String;
+      ValueType left = addition_operand_kind(binary.left, context);
+      if (left == ValueType::String) return ValueType::String;
       if (is_number_like(left) && is_number_like(right)) return ValueType::Number;
       if (left == ValueType::BigInt && right == ValueType::BigInt) return ValueType::BigInt;
       return ValueType::Unknown;
@@ -298,14 +301,18 @@ ValueType binary_expression_value_type(const BinaryExpression& binary, Evaluatio
     default: {
       // A number mixed with a BigInt throws, so whenever one side is sure to convert to a
       // Number the result (if any) is a Number.
-      if (is_numeric_safe_operand(binary.right, context) ||
-          is_numeric_safe_operand(binary.left, context)) {
+      // Each operand's type is asked once: asking it again per rule would double the cost at
+      // every level of a chain (`a | b | b | ...`).
+      const ValueType right = expression_value_type(binary.right, context);
+      if (right != ValueType::BigInt &&
+          is_conversion_safe(without_parentheses(binary.right), right)) {
         return ValueType::Number;
       }
-      if (expression_value_type(binary.left, context) == ValueType::BigInt ||
-          expression_value_type(binary.right, context) == ValueType::BigInt) {
-        return ValueType::BigInt;
+      const ValueType left = expression_value_type(binary.left, context);
+      if (left != ValueType::BigInt && is_conversion_safe(without_parentheses(binary.left), left)) {
+        return ValueType::Number;
       }
+      if (left == ValueType::BigInt || right == ValueType::BigInt) return ValueType::BigInt;
       return ValueType::Unknown;
     }
   }

@@ -213,10 +213,12 @@ void remove_stale_references(const PeepholePass& pass, const Program& program,
   LeftOutFunctions left_out(state, reached, program.scope_id, pass.iteration);
   const auto stamp = static_cast<std::uint16_t>(pass.iteration + 1);
   Vec<ReferenceId> stale;
+  Vec<std::uint32_t> positions;
   for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
     const SymbolId symbol = SymbolId::from_index(i);
     const ArenaVector<ReferenceId>& references = scoping.resolved_references(symbol);
     if (references.empty()) continue;
+    stale.clear();
     for (ReferenceId id : references) {
       if (((present[id.index() / 64] >> (id.index() % 64)) & 1) != 0) continue;
       // Not found: stale if the walk went where it was last seen, or if the function it was in
@@ -239,10 +241,10 @@ void remove_stale_references(const PeepholePass& pass, const Program& program,
         state.declaration_seen[i] = 0;
       }
     }
-  }
-  for (ReferenceId id : stale) {
-    state.note_fact_changed(scoping.reference_symbol(id));
-    scoping.delete_resolved_reference(id);
+    if (!stale.empty()) {
+      state.note_fact_changed(symbol);
+      scoping.delete_resolved_references(symbol, stale, positions);
+    }
   }
 }
 

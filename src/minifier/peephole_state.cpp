@@ -1,5 +1,7 @@
 #include "minifier/peephole_state.h"
 
+#include <cstring>
+
 #include "traverse/visitor.h"
 
 namespace velk {
@@ -107,6 +109,29 @@ bool PeepholeState::expression_has_side_effects(Expression expression) {
   EarlyReadFinder finder(*this);
   finder.visit_expression(expression);
   return finder.found;
+}
+
+ArenaStringView GrowingTexts::concat(ArenaStringView left, std::string_view right,
+                                     Allocator& arena) {
+  for (Block& block : blocks_) {
+    if (block.data != nullptr && left.data == block.data && left.size() == block.used &&
+        right.size() <= block.capacity - block.used) {
+      if (!right.empty()) std::memcpy(block.data + block.used, right.data(), right.size());
+      block.used += right.size();
+      return ArenaStringView(block.data, block.used);
+    }
+  }
+  const std::size_t total = left.size() + right.size();
+  // Short texts are most of them and seldom grow: no room to spare.
+  constexpr std::size_t kSpareFrom = 256;
+  if (total < kSpareFrom) return arena.alloc_concat_strings({left.view(), right});
+  const std::size_t capacity = total * 2;
+  auto* data = static_cast<char*>(arena.alloc(capacity, 1));
+  if (!left.empty()) std::memcpy(data, left.data, left.size());
+  if (!right.empty()) std::memcpy(data + left.size(), right.data(), right.size());
+  blocks_[next_] = Block{data, total, capacity};
+  next_ ^= 1;
+  return ArenaStringView(data, total);
 }
 
 }  // namespace velk

@@ -194,6 +194,58 @@ class SymbolBits {
   bool any_ = false;
 };
 
+// The texts that folds build one piece at a time: a `+` chain joins from the left, one operand per
+// node (`"a" + "b" + "c"` is `("a" + "b") + "c"`), so the text of one step is the start of the
+// next. A long text is written into a block with room to spare, and a step whose left text ends the
+// block writes only what it adds there: the whole chain costs its length, not its length squared.
+// Earlier texts stay valid, since what they cover is never written again.
+class GrowingTexts {
+ public:
+  ArenaStringView concat(ArenaStringView left, std::string_view right, Allocator& arena);
+
+ private:
+  struct Block {
+    char* data = nullptr;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
+  };
+  // Two, for the raw and the cooked text of a template that grows both at once.
+  Block blocks_[2];
+  std::uint8_t next_ = 0;
+};
+
+// `||` and `&&` nodes that the walk found to have no constant value: the left operand has no
+// known truth value and the right one does not decide (`x || true` is true whatever x is). Each is
+// kept with its operands, and counts only while they are the same.
+// The same kind of note for `+` nodes whose value type was found Unknown. A template over the
+// node kind: both keep what they saw of the node's operands.
+template <class Node, class Operator>
+class UndecidedNodes {
+ public:
+  void note(const Node& node) {
+    entries_[slot(&node)] = Entry{&node, node.left, node.right, node.op};
+  }
+  bool contains(const Node& node) const {
+    const Entry& entry = entries_[slot(&node)];
+    return entry.node == &node && same(entry.left, node.left) && same(entry.right, node.right) &&
+           entry.op == node.op;
+  }
+
+ private:
+  struct Entry {
+    const Node* node = nullptr;
+    Expression left;
+    Expression right;
+    Operator op{};
+  };
+  static bool same(Expression a, Expression b) { return a.tag == b.tag && a.ptr == b.ptr; }
+  static std::size_t slot(const void* node) {
+    return (reinterpret_cast<std::uintptr_t>(node) >> 3) % kEntries;
+  }
+  static constexpr std::size_t kEntries = 16;
+  Entry entries_[kEntries];
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -219,6 +271,12 @@ struct PeepholeState final : EvaluationContext {
   std::optional<EvaluatedValue> symbol_constant_value(
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
+  bool logical_value_unknown(const LogicalExpression& logical) const override {
+    return undecided_logicals.contains(logical);
+  }
+  bool addition_type_unknown(const BinaryExpression& binary) const override {
+    return untyped_additions.contains(binary);
+  }
 
   // The guards of a recorded constant that depend on where it is read: no `with` body, no pinned
   // name, no direct `eval` in reach, no read before initialization.
@@ -300,6 +358,9 @@ struct PeepholeState final : EvaluationContext {
   // The running pass's index.
   std::uint8_t iteration = 0;
   AncestryStack ancestry = AncestryStack::create();
+  GrowingTexts growing_texts;
+  UndecidedNodes<LogicalExpression, LogicalOperator> undecided_logicals;
+  UndecidedNodes<BinaryExpression, BinaryOperator> untyped_additions;
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };

@@ -12,8 +12,12 @@ namespace velk {
 
 namespace {
 
+constexpr std::uint64_t kMostLinesBetweenJoinedLabels = 4;
+
 // No gutter or run of spaces in front of a mark grows past this many columns.
 constexpr std::uint64_t kMaxPadding = 65535;
+// Frames up to this many lines are drawn whole.
+constexpr std::size_t kWholeFrameLines = 16;
 
 // A label prepared for drawing.
 struct Highlight {
@@ -198,6 +202,15 @@ class FrameWriter {
         out_ += '\n';
       }
     }
+  }
+
+  // The line that stands for the lines left out from `first` on: the bars of the labels that
+  // pass by, then the cut mark.
+  void write_elision(const ReportLine& first) {
+    write_no_number_gutter();
+    write_line_gutter(LineSpan(first));
+    out_ += kCutMark;
+    out_ += '\n';
   }
 
   void write_no_number_gutter() {
@@ -399,7 +412,11 @@ bool GraphicalHandler::write_snippets(String& out, const ReportableDiagnostic& d
     if (!excerpt) return false;
     if (!frames.empty()) {
       Frame& last = frames.back();
-      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line) {
+      // Labels a few lines apart share a frame; farther apart each gets its own, so that a frame
+      // never reads the lines between two distant labels (`line_count` is where the last excerpt
+      // ends, counted from the start of the text).
+      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line &&
+          excerpt->line <= last.excerpt.line_count + kMostLinesBetweenJoinedLabels) {
         std::uint64_t end = std::max(last.label.span.end(), label.span.end());
         LabeledSpan joined(last.label.label,
                            SourceSpan(last.label.span.offset, end - last.label.span.offset));
@@ -445,8 +462,37 @@ bool GraphicalHandler::write_code_frame(String& out, const SourceReader& source,
   highlights.reserve(labels.size());
   for (const LabeledSpan& label : labels) highlights.push_back(make_highlight(label));
 
+  // A long frame shows the lines around each start and end of a label, and one elision line for
+  // each stretch between: a label thousands of lines long costs a few lines, not thousands.
+  Vec<bool> shown(lines.size(), lines.size() <= kWholeFrameLines);
+  if (lines.size() > kWholeFrameLines) {
+    auto show_around = [&](std::uint64_t offset) {
+      auto after =
+          std::upper_bound(lines.begin(), lines.end(), offset,
+                           [](std::uint64_t o, const ReportLine& l) { return o < l.offset; });
+      const std::size_t at = after == lines.begin() ? 0 : std::size_t(after - lines.begin()) - 1;
+      const std::size_t from = at > context ? at - context : 0;
+      const std::size_t to = std::min(lines.size() - 1, at + context);
+      for (std::size_t i = from; i <= to; ++i) shown[i] = true;
+    };
+    for (const LabeledSpan& label : labels) {
+      if (label.span.end() < lines.front().offset ||
+          label.span.offset > lines.back().offset + lines.back().length) {
+        continue;
+      }
+      show_around(label.span.offset);
+      show_around(label.span.end() > label.span.offset ? label.span.end() - 1 : label.span.offset);
+    }
+    // One line left out would take one line to say so.
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+      if (!shown[i] && shown[i - 1] && shown[i + 1]) shown[i] = true;
+    }
+  }
+
   std::uint64_t gutter = 0;
-  for (const ReportLine& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!shown[i]) continue;
+    const ReportLine& line = lines[i];
     LineSpan span(line);
     std::uint64_t count = 0;
     for (const Highlight& h : highlights) {
@@ -468,7 +514,13 @@ bool GraphicalHandler::write_code_frame(String& out, const SourceReader& source,
 
   if (!lines.empty()) {
     FrameWriter writer(out, settings_, labels, highlights, gutter, number_width);
-    for (const ReportLine& line : lines) writer.write_line(line);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (shown[i]) {
+        writer.write_line(lines[i]);
+      } else if (i == 0 || shown[i - 1]) {
+        writer.write_elision(lines[i]);
+      }
+    }
   }
 
   append_repeated(out, ' ', number_width + 2);

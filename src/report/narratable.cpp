@@ -11,6 +11,8 @@ namespace velk {
 
 namespace {
 
+constexpr std::uint64_t kMostLinesBetweenJoinedLabels = 4;
+
 std::string_view severity_word(std::optional<Severity> severity) {
   switch (severity.value_or(Severity::Error)) {
     case Severity::Error:
@@ -142,7 +144,11 @@ bool NarratableHandler::write_snippets(String& out, const ReportableDiagnostic& 
     if (!excerpt) return false;
     if (!groups.empty()) {
       Group& last = groups.back();
-      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line) {
+      // Labels a few lines apart share a frame; farther apart each gets its own, so that a frame
+      // never reads the lines between two distant labels (`line_count` is where the last excerpt
+      // ends, counted from the start of the text).
+      if (last.excerpt.line + last.excerpt.line_count >= excerpt->line &&
+          excerpt->line <= last.excerpt.line_count + kMostLinesBetweenJoinedLabels) {
         std::uint64_t length = label.span.end() >= last.span.end()
                                    ? label.span.end() - last.span.offset
                                    : last.span.length;

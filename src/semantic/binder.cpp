@@ -316,9 +316,12 @@ void SemanticBuilder::bind_formal_parameter(const FormalParameter& parameter) {
   const bool strict = (scoping_.scope_flags[current_scope_id_] & SCOPE_STRICT_MODE) != 0;
   const bool lenient_kind = list.kind == FormalParameterKind::FormalParameter ||
                             list.kind == FormalParameterKind::Signature;
-  SymbolFlags excludes = (lenient_kind && !strict && is_simple_parameter_list(list))
-                             ? kVarExcludes
-                             : kParameterExcludes;
+  if (lenient_kind && !strict && simple_list_seen_ != &list) {
+    simple_list_seen_ = &list;
+    simple_list_ = is_simple_parameter_list(list);
+  }
+  SymbolFlags excludes =
+      (lenient_kind && !strict && simple_list_) ? kVarExcludes : kParameterExcludes;
   declare_pattern_bindings(parameter.pattern, SYMBOL_VAR, excludes);
 }
 

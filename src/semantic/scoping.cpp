@@ -177,6 +177,23 @@ void Scoping::delete_resolved_reference(ReferenceId reference) {
   fatal_error("a resolved reference is missing from its symbol's list");
 }
 
+void Scoping::delete_resolved_references(SymbolId symbol, std::span<const ReferenceId> stale,
+                                         Vec<std::uint32_t>& positions) {
+  ArenaVector<ReferenceId>& list = data_->resolved_references[symbol];
+  if (positions.size() < references.size()) positions.resize(references.size());
+  for (std::uint32_t i = 0; i < list.size(); ++i) positions[list[i].index()] = i;
+  for (ReferenceId reference : stale) {
+    const std::uint32_t i = positions[reference.index()];
+    if (i >= list.size() || list[i] != reference) {
+      fatal_error("a resolved reference is missing from its symbol's list");
+    }
+    const ReferenceId last = list.back();
+    list[i] = last;
+    positions[last.index()] = i;
+    list.pop();
+  }
+}
+
 ReferenceId Scoping::create_unbound_reference(std::string_view name, ReferenceFlags flags) {
   ReferenceId id = add_reference(Reference{NodeId::from_index(0), SymbolId::none(), flags});
   add_root_unresolved_reference(name, id);

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -230,6 +231,11 @@ class Scoping {
   bool symbol_is_unused(SymbolId symbol) const { return resolved_references(symbol).empty(); }
   bool symbol_is_mutated(SymbolId symbol) const;
   void delete_resolved_reference(ReferenceId reference);
+  // The same for several references of one symbol, in that order and with the same result, in
+  // one pass over its list: a binding read many thousand times loses as many references at once.
+  // `positions` is scratch room, one entry per reference, kept between calls.
+  void delete_resolved_references(SymbolId symbol, std::span<const ReferenceId> stale,
+                                  Vec<std::uint32_t>& positions);
   ReferenceId create_unbound_reference(std::string_view name, ReferenceFlags flags);
 
   const BindingMap& bindings(ScopeId scope) const { return data_->bindings[scope]; }

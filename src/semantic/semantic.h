@@ -377,6 +377,10 @@ class SemanticBuilder {
   // How many ambient namespaces, modules and global blocks enclose the walk: what they declare
   // exists elsewhere at run time.
   std::uint32_t ambient_depth_ = 0;
+  // Whether the parameter list being bound is simple, found once per list: it is asked at each
+  // parameter, and a list may hold tens of thousands.
+  const FormalParameters* simple_list_seen_ = nullptr;
+  bool simple_list_ = false;
   Vec<ReferenceId> with_references_;
   // Functions declared in a block of sloppy code: (the block's scope, the function's symbol).
   Vec<std::pair<ScopeId, SymbolId>> annex_b_functions_;

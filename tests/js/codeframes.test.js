@@ -43,3 +43,27 @@ test('errors on one long line get frames of a few columns around their labels', 
       '  help: Add an initializer (e.g. ` = undefined`) here\n',
   );
 });
+
+test('labels far apart get a frame each, of the lines around them', () => {
+  // The duplicates are reported against the last export, hundreds of lines below some of them.
+  const { errors } = minify('far.mjs', 'let a;\n' + 'export {a};\n'.repeat(1000), {});
+  const lineOf = (label) => 2 + Math.floor((label.start - 7) / 12);
+  const error = errors.find((e) => lineOf(e.labels[1]) - lineOf(e.labels[0]) === 200);
+  assert.ok(error, JSON.stringify(errors.slice(0, 3)));
+  const frame = error.codeframe;
+  const lines = frame.split('\n');
+  assert.strictEqual(frame.split(',-[').length, 3, frame);
+  assert.ok(lines.length < 20, frame);
+  for (const line of error.labels.map(lineOf).flatMap((l) => [l - 1, l, l + 1]).filter((l) => l <= 1001)) {
+    assert.ok(lines.some((l) => new RegExp(`^ +${line} \\| export \\{a\\};$`).test(l)),
+      `line ${line} missing from\n${frame}`);
+  }
+});
+
+test('three thousand duplicated exports get frames of a few lines each', () => {
+  const { errors } = minify('exports.mjs', 'let a;\n' + 'export {a};\n'.repeat(3000), {});
+  assert.strictEqual(errors.length, 2999);
+  let total = 0;
+  for (const error of errors) total += error.codeframe.length;
+  assert.ok(total < errors.length * 1024, `${total} bytes of frames`);
+});

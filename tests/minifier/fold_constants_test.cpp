@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "minifier/compress_support.h"
 
 namespace velk {
@@ -63,6 +65,45 @@ TEST(FoldConstants, Concatenation) {
       {"f(`${x}`+g())", "f(`${x}`+g());", "the call's value is unknown"},
   };
   expect_table(std::begin(cases), std::end(cases));
+}
+
+// Chains long enough that their texts grow in blocks with room to spare: every step's text must
+// be the whole join so far, and the texts built earlier must stay what they were.
+TEST(FoldConstants, LongConcatenationChains) {
+  struct Chain {
+    const char* head;
+    const char* term;
+    const char* printed_head;
+    const char* printed_term;
+    const char* tail;
+  };
+  const Chain chains[] = {
+      {"f('a'", "+'bc'", "f(`a", "bc", "`);"},
+      {"f(x+'a'", "+'bc'", "f(x+`a", "bc", "`);"},
+      {"f(`a${x}`", "+'b\\\\c'", "f(`a${x}", "b\\\\c", "`);"},
+      {"f(`a${x}`", "+`b${y}`", "f(`a${x}", "b${y}", "`);"},
+  };
+  for (const Chain& chain : chains) {
+    for (int terms : {100, 1000}) {
+      std::string source = chain.head;
+      std::string expected = chain.printed_head;
+      for (int i = 0; i < terms; ++i) {
+        source += chain.term;
+        expected += chain.printed_term;
+      }
+      source += ")";
+      expected += chain.tail;
+      EXPECT_EQ(compress(source), expected) << chain.head << chain.term << " x" << terms;
+    }
+  }
+  // Two chains in one program grow two texts at once; neither may write into the other's.
+  std::string source = "f('a'";
+  std::string expected = "f(`a";
+  for (int i = 0; i < 300; ++i) source += "+'b'", expected += "b";
+  source += ",'c'";
+  expected += "`,`c";
+  for (int i = 0; i < 300; ++i) source += "+'d'", expected += "d";
+  EXPECT_EQ(compress(source + ")"), expected + "`);");
 }
 
 TEST(FoldConstants, TypeofComparisons) {

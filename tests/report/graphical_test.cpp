@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "report_test_util.h"
 
@@ -305,6 +306,39 @@ TEST(GraphicalReportTest, Layouts) {
   for (const GraphicalCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(std::string_view(render_graphical(c.input)), c.expected);
+  }
+}
+
+// A label over many lines shows the lines around its two ends, and one elision line between;
+// labels far apart get a frame each, however far into the text they stand.
+TEST(GraphicalReportTest, LongAndDistantLabels) {
+  std::string many;
+  for (int i = 1; i <= 400; ++i) many += "line " + std::to_string(i) + "\n";
+  const auto offset_of_line = [&](int line) {
+    std::size_t at = 0;
+    for (int i = 1; i < line; ++i) at = many.find('\n', at) + 1;
+    return at;
+  };
+  {
+    const std::size_t from = offset_of_line(100);
+    const std::size_t to = offset_of_line(300) + 3;
+    const String frame = render_graphical({many, {{from, to - from, "here"}}, "Long"});
+    const std::string_view text(frame);
+    for (std::string_view line :
+         {"  99 |     line 99\n", " 100 | ,-> line 100\n", " 101 | |   line 101\n",
+          " 299 | |   line 299\n", " 300 | |-> line 300\n", " 301 |     line 301\n"}) {
+      EXPECT_NE(text.find(line), std::string_view::npos) << line << " in\n" << text;
+    }
+    EXPECT_EQ(text.find("line 200"), std::string_view::npos) << text;
+    EXPECT_NE(text.find("     : |   ...\n"), std::string_view::npos) << text;
+  }
+  {
+    const std::size_t first = offset_of_line(300);
+    const std::size_t second = offset_of_line(390);
+    const String frames = render_graphical({many, {{first, 4, "a"}, {second, 4, "b"}}, "Far"});
+    const std::string_view text(frames);
+    EXPECT_EQ(text.find("line 350"), std::string_view::npos) << text;
+    EXPECT_NE(text.find(",-[test.js:390:1]"), std::string_view::npos) << text;
   }
 }
 

@@ -157,6 +157,29 @@ TEST(ScopingTest, DeletingResolvedReferences) {
   EXPECT_DEATH(scoping.delete_resolved_reference(ReferenceId::from_index(0)), "");
 }
 
+TEST(ScopingTest, DeletingManyResolvedReferencesAtOnce) {
+  // Several references of one symbol go at once and leave the list as deleting them one by one,
+  // in the same order, does.
+  const char* source = "let a; a; a; a; a; a; a;";
+  SemanticRun one_by_one(source);
+  SemanticRun at_once(source);
+  const SymbolId a = one_by_one.symbol("a");
+  ASSERT_EQ(at_once.symbol("a"), a);
+  const ReferenceId stale[] = {ReferenceId::from_index(1), ReferenceId::from_index(5),
+                               ReferenceId::from_index(0), ReferenceId::from_index(4)};
+  for (ReferenceId id : stale) one_by_one.result->scoping.delete_resolved_reference(id);
+  Vec<std::uint32_t> positions;
+  at_once.result->scoping.delete_resolved_references(a, stale, positions);
+  const ArenaVector<ReferenceId>& expected = one_by_one.scoping().resolved_references(a);
+  const ArenaVector<ReferenceId>& left = at_once.scoping().resolved_references(a);
+  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(expected.size(), 2u);
+  for (std::uint32_t i = 0; i < left.size(); ++i) EXPECT_EQ(left[i], expected[i]) << i;
+  // A reference no longer listed is a broken invariant.
+  const ReferenceId gone[] = {ReferenceId::from_index(1)};
+  EXPECT_DEATH(at_once.result->scoping.delete_resolved_references(a, gone, positions), "");
+}
+
 TEST(ScopingTest, NamesAndUnboundReferences) {
   SemanticRun run("let longName; longName; g; g;");
   TraverseScoping traverse{std::move(run.result->scoping)};

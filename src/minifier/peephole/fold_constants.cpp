@@ -121,10 +121,11 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
     TemplateLiteral& b = *right->as_template_literal();
     TemplateElement& last = a.quasis.back();
     const TemplateElement& first = b.quasis.front();
-    last.raw = arena.alloc_concat_strings({last.raw.view(), first.raw.view()});
+    GrowingTexts& texts = state.growing_texts;
+    last.raw = texts.concat(last.raw, first.raw.view(), arena);
     last.cooked = last.cooked.is_absent() || first.cooked.is_absent()
                       ? ArenaStringView::absent()
-                      : arena.alloc_concat_strings({last.cooked.view(), first.cooked.view()});
+                      : texts.concat(last.cooked, first.cooked.view(), arena);
     last.tail = b.quasis.size() == 1;
     for (std::uint32_t i = 1; i < b.quasis.size(); ++i) a.quasis.push(b.quasis[i]);
     for (std::uint32_t i = 0; i < b.expressions.size(); ++i) {
@@ -137,11 +138,9 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
     if (std::optional<JsString> s = evaluate_side_free_string(*right, state)) {
       TemplateLiteral& a = *left->as_template_literal();
       TemplateElement& last = a.quasis.back();
-      last.raw =
-          arena.alloc_concat_strings({last.raw.view(), escape_template_raw_text(s->view(), arena)});
-      if (!last.cooked.is_absent()) {
-        last.cooked = arena.alloc_concat_strings({last.cooked.view(), s->view()});
-      }
+      GrowingTexts& texts = state.growing_texts;
+      last.raw = texts.concat(last.raw, escape_template_raw_text(s->view(), arena), arena);
+      if (!last.cooked.is_absent()) last.cooked = texts.concat(last.cooked, s->view(), arena);
       a.span.end = right->span().end;
       return take_expression(*left, arena);
     }
@@ -170,18 +169,42 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
   return std::nullopt;
 }
 
+// `"text" + c` with a constant c: what `evaluate_in_place` gives, but with the left text grown in
+// place. Evaluation would copy the left text at every step of a long chain of constants.
+bool append_to_string_literal(Expression* slot, PeepholeState& state) {
+  BinaryExpression& binary = *slot->as_binary_expression();
+  if (binary.left.tag != ExpressionKind::StringLiteral) return false;
+  const StringLiteral& left = *binary.left.as_string_literal();
+  if (left.lone_surrogates) return false;
+  std::optional<JsString> right = evaluate_to_string(binary.right, state);
+  if (!right || state.expression_has_side_effects(Expression(&binary))) return false;
+  StringLiteral* literal = state.allocator->make<StringLiteral>();
+  literal->span = binary.span;
+  literal->value = state.growing_texts.concat(left.value, right->view(), *state.allocator);
+  literal->lone_surrogates = 0;
+  replace(slot, Expression(literal), state);
+  return true;
+}
+
 void fold_addition(Expression* slot, PeepholeState& state) {
-  if (evaluate_in_place(slot, state)) return;
+  if (append_to_string_literal(slot, state) || evaluate_in_place(slot, state)) return;
   BinaryExpression& outer = *slot->as_binary_expression();
   if (std::optional<Expression> joined =
           fold_string_concatenation(&outer.left, &outer.right, state)) {
     replace(slot, *joined, state);
     return;
   }
-  if (outer.left.tag != ExpressionKind::BinaryExpression) return;
+  // A `+` that stays: the next link of a chain asks its type, which is found here from its
+  // operands once, instead of from the whole chain below at every link.
+  auto stays = [&] {
+    if (binary_expression_value_type(outer, state) == ValueType::Unknown) {
+      state.untyped_additions.note(outer);
+    }
+  };
+  if (outer.left.tag != ExpressionKind::BinaryExpression) return stays();
   BinaryExpression& inner = *outer.left.as_binary_expression();
-  if (inner.op != BinaryOperator::Add) return;
-  if (expression_value_type(inner.right, state) != ValueType::String) return;
+  if (inner.op != BinaryOperator::Add) return stays();
+  if (expression_value_type(inner.right, state) != ValueType::String) return stays();
   Allocator& arena = *state.allocator;
   Expression tail;
   std::optional<JsString> b = evaluate_side_free_string(inner.right, state);
@@ -189,13 +212,13 @@ void fold_addition(Expression* slot, PeepholeState& state) {
   if (b && c) {
     StringLiteral* literal = arena.make<StringLiteral>();
     literal->span = Span(inner.right.span().start, outer.right.span().end);
-    literal->value = arena.alloc_concat_strings({b->view(), c->view()});
+    literal->value = state.growing_texts.concat(ArenaStringView(b->view()), c->view(), arena);
     tail = Expression(literal);
   } else if (std::optional<Expression> r =
                  fold_string_concatenation(&inner.right, &outer.right, state)) {
     tail = *r;
   } else {
-    return;
+    return stays();
   }
   BinaryExpression* result = arena.make<BinaryExpression>();
   result->span = outer.span;
@@ -431,12 +454,19 @@ std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logica
   std::optional<bool> b = evaluate_to_boolean(logical.left, state);
   Allocator& arena = *state.allocator;
   if (!b) {
-    if (logical.left.tag != ExpressionKind::LogicalExpression) return std::nullopt;
+    // Kept unless the right operand decides the whole: the next link of a chain asks this one's
+    // value, and the answer is already known to be none.
+    auto undecided = [&] {
+      std::optional<bool> r = evaluate_to_boolean(logical.right, state);
+      if (!r || *r != is_or) state.undecided_logicals.note(logical);
+      return std::nullopt;
+    };
+    if (logical.left.tag != ExpressionKind::LogicalExpression) return undecided();
     LogicalExpression& inner = *logical.left.as_logical_expression();
-    if (inner.op != logical.op) return std::nullopt;
+    if (inner.op != logical.op) return undecided();
     std::optional<bool> c = evaluate_to_boolean(inner.right, state);
-    if (!c || state.expression_has_side_effects(inner.right)) return std::nullopt;
-    if (*c != !is_or) return std::nullopt;
+    if (!c || state.expression_has_side_effects(inner.right)) return undecided();
+    if (*c != !is_or) return undecided();
     LogicalExpression* result = arena.make<LogicalExpression>();
     result->span = logical.span;
     result->op = logical.op;

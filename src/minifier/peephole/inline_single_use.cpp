@@ -369,7 +369,11 @@ class SingleUseSearch {
   }
 
   Search search(Expression& slot) {
-    EvaluationContext::Scope depth(state_);
+    // One search passes at most this many steps (its side-effect and value questions included)
+    // and stops past them: the inliner runs it for each declarator of a list, so an unbounded
+    // search over a large expression would cost its size once per binding.
+    constexpr std::uint32_t kSearchSteps = 4096;
+    EvaluationContext::Scope depth(state_, kSearchSteps);
     if (!depth.allowed()) return Search::Stop;
     const LevelBelowSlot level(depth_);
     if (conditional_ && side_effects_) return literal_test(slot);
