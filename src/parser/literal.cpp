@@ -177,20 +177,24 @@ ArenaStringView normalize_line_ends(ParserState& p, std::string_view text) {
 }
 
 // The raw text of a template part from `start` with every lone surrogate of the caller's text
-// written as its escape, which cooks to the same code unit.
+// written as its escape, which cooks to the same code unit. After a backslash that escapes it,
+// the character already cooks to itself, and the backslash begins the escape.
 std::string_view with_lone_surrogate_escapes(ParserState& p, std::uint32_t start,
                                              std::string_view text) {
   constexpr char kDigits[] = "0123456789abcdef";
   StringBuilder builder = StringBuilder::with_capacity(text.size() + 8, p.arena());
+  bool escaping = false;
   for (std::size_t i = 0; i < text.size();) {
     const SourceLoneSurrogate* lone =
         p.lexer.lone_surrogate_at(start + static_cast<std::uint32_t>(i));
     if (lone == nullptr) {
+      escaping = text[i] == '\\' && !escaping;
       builder.push_byte(static_cast<std::uint8_t>(text[i]));
       ++i;
       continue;
     }
-    builder.write_string("\\u");
+    builder.write_string(escaping ? "u" : "\\u");
+    escaping = false;
     for (int shift = 12; shift >= 0; shift -= 4) {
       builder.push_byte(static_cast<std::uint8_t>(kDigits[(lone->code_unit >> shift) & 0xF]));
     }

@@ -366,6 +366,8 @@ test('a lone surrogate in a comment, a string or a template prints as an escape,
     // A real U+FFFD beside one that stands for a lone surrogate.
     ['x.js', 'f("\uFFFD\uD800");', 'f(`\uFFFD\\ud800`);'],
     ['x.js', 'f(`a\uD800${b}c\uDC00`);', 'f(`a\\ud800${b}c\\udc00`);'],
+    // Escaped by a backslash that starts no escape, the character stands for itself.
+    ['x.js', 'f(`\\\uD800`, "\\\uDC00", `\\\\\uD800`);', 'f(`\\ud800`,`\\udc00`,`\\\\\\ud800`);'],
     ['x.js', 'f({ "\uD800": 1 });', 'f({"\\ud800":1});'],
     // Dropped code never reaches the output.
     ['x.js', 'if (0) f("\uD800");', ''],
@@ -376,7 +378,7 @@ test('a lone surrogate in a comment, a string or a template prints as an escape,
     assert.deepStrictEqual(minify(fileName, source, { mangle: false }), { code, errors: [] }, source);
   }
   // Printed escapes hold the same values: the two programs agree.
-  const source = 'globalThis.out = ["\uD800", `x\uDC00${1}`, "\uD83D" + "\uDE00", "\uDBFF".length];';
+  const source = 'globalThis.out = ["\uD800", `x\uDC00${1}`, "\uD83D" + "\uDE00", "\uDBFF".length, `\\\uD800`, "\\\uDC00"];';
   const run = (code) => {
     const context = {};
     vm.runInNewContext(code, context);

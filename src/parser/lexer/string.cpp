@@ -148,6 +148,13 @@ void read_unicode_escape(Lexer& lexer, StringBuilder& builder, bool& valid) {
 // `position` after a backslash, with at least one byte left; appends the escape's value.
 void read_escape(Lexer& lexer, StringBuilder& builder, bool in_template, bool& valid) {
   Source& source = lexer.source;
+  if (const SourceLoneSurrogate* lone = lexer.lone_surrogate_at(source.offset())) {
+    // A backslash before a character that starts no escape keeps the character.
+    lexer.mark_lone_surrogates(lone->offset, lone->offset + 1, true);
+    source.position += 3;
+    write_lone_surrogate(lexer, builder, lone->code_unit);
+    return;
+  }
   std::uint32_t c = source.next_char();
   switch (c) {
     case 'n':
