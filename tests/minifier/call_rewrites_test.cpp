@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
 TEST(CallRewrites, SpreadsAndIndirectCalls) {
@@ -19,9 +21,7 @@ TEST(CallRewrites, SpreadsAndIndirectCalls) {
       {"Object(...a)(c);Object(a,b)(c)", "Object(...a)(c),Object(a,b)(c);",
        "not a single plain argument"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 TEST(CallRewrites, GlobalConstructors) {
@@ -51,9 +51,7 @@ TEST(CallRewrites, GlobalConstructors) {
       {"with(o)f(window.Array(),Boolean(x))", "with(o)f(window.Array(),Boolean(x));",
        "the names may be properties of o"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 TEST(CallRewrites, KnownCalls) {
@@ -74,9 +72,7 @@ TEST(CallRewrites, KnownCalls) {
       {"f(String.fromCharCode(55296),'\\ud83d\\ude00'.charAt(0))",
        "f(String.fromCharCode(55296),`\U0001F600`.charAt(0));", "half of a surrogate pair"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 TEST(CallRewrites, ConcatChains) {
@@ -91,9 +87,7 @@ TEST(CallRewrites, ConcatChains) {
       {"f(''.concat(a).concat(b))", "f(``.concat(a).concat(b));",
        "a is converted to a string before b is read"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "compress_support.h"
+#include "fold_table.h"
 #include "minifier/peephole/peephole.h"
 #include "minifier/reference_upkeep.h"
 #include "parser/parser.h"
@@ -154,9 +155,7 @@ TEST(ReferenceUpkeep, TheSamePassInlinesAfterAConditionalDropsARead) {
   };
   CompressSettings one_pass = CompressSettings::defaults();
   one_pass.max_iterations = 0;
-  for (const testing::FoldCase& c : cases) {
-    EXPECT_EQ(testing::compress(c.source, one_pass), c.expected) << c.source;
-  }
+  testing::expect_rows(cases, one_pass);
 }
 
 TEST(RewrittenFunctions, ALaterPassWalksOnlyWhatHeldARewriteInThePassBefore) {
@@ -243,10 +242,8 @@ TEST(CompressLoop, AFactChangedElsewhereIsFollowedUpWhereTheSymbolIsUsed) {
   };
   CompressSettings every = CompressSettings::defaults();
   every.walk_every_function = true;
-  for (const testing::FoldCase& c : cases) {
-    EXPECT_EQ(testing::compress(c.source), c.expected) << c.source;
-    EXPECT_EQ(testing::compress(c.source, every), c.expected) << "walking everything: " << c.source;
-  }
+  testing::expect_rows(cases);
+  testing::expect_rows(cases, every, SourceType::js_module(), " walking everything");
 }
 
 // A rewrite inside a nested function may enable one in the functions around it: those are walked
@@ -272,7 +269,7 @@ TEST(CompressLoop, ARewriteInANestedFunctionIsFollowedUpInTheFunctionsAroundIt) 
        "return 1 + 2; } }",
        "export class A{#x=1;m(){return class{k(){return()=>this.#x}}}n(){return 3}}"},
   };
-  for (const testing::FoldCase& c : cases) EXPECT_EQ(testing::compress(c.source), c.expected);
+  testing::expect_rows(cases);
 }
 
 }  // namespace

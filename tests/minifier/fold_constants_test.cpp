@@ -6,19 +6,14 @@
 #include <string>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
-
-void expect_table(const FoldCase* first, const FoldCase* last) {
-  for (const FoldCase* c = first; c != last; ++c) {
-    EXPECT_EQ(compress(c->source), c->expected)
-        << c->source << (*c->reason ? " -- " : "") << c->reason;
-  }
-}
 
 TEST(FoldConstants, Arithmetic) {
   const FoldCase cases[] = {
@@ -37,7 +32,7 @@ TEST(FoldConstants, Arithmetic) {
       {"f(!2,-(1))", "f(!1,-1);"},
       {"f(!0,!1,void 0,-5n)", "f(!0,!1,void 0,-5n);", "already minimal"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(FoldConstants, BitwiseReassociation) {
@@ -48,7 +43,7 @@ TEST(FoldConstants, BitwiseReassociation) {
       {"f((1|x)|(g(),2))", "f(1|x|(g(),2));", "the call must stay"},
       {"f((g(),1)|x|2)", "f((g(),1)|x|2);", "the call must stay"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(FoldConstants, Concatenation) {
@@ -64,7 +59,7 @@ TEST(FoldConstants, Concatenation) {
       {"f(''+s)", "f(``+s);", "s may not be a string"},
       {"f(`${x}`+g())", "f(`${x}`+g());", "the call's value is unknown"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 // Chains long enough that their texts grow in blocks with room to spare: every step's text must
@@ -119,7 +114,7 @@ TEST(FoldConstants, TypeofComparisons) {
       {"with(o)f(typeof x===typeof x)", "with(o)f(typeof x==typeof x);",
        "a with object may answer each read differently"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(FoldConstants, LogicalWithKnownLeft) {
@@ -136,7 +131,7 @@ TEST(FoldConstants, LogicalWithKnownLeft) {
       {"f(typeof(1&&x))", "f(typeof(0,x));", "typeof of a bare unbound name does not throw"},
       {"delete(1&&x.y)", "delete(0,x.y);", "delete of a bare member deletes it"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(FoldConstants, ReadsBeforeTheDeclarationStay) {
@@ -144,7 +139,7 @@ TEST(FoldConstants, ReadsBeforeTheDeclarationStay) {
       {"f(void typeof b);let b=1", "f(void typeof b);let b=1;", "b is read before its declaration"},
       {"export let b=1;f(void typeof b)", "export let b=1;f(void 0);"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 }  // namespace

@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
-void check_all(std::initializer_list<FoldCase> cases, SourceType type = SourceType::js_module()) {
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source, CompressSettings::defaults(), type), c.expected)
-        << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
-}
-
 TEST(FoldDeadCode, StatementsThatNeverRunOrDoNothing) {
-  check_all({
+  expect_rows({
       {"export function f(){if(true)a();else{var x=1;b(x)}return x}",
        "export function f(){a();var x;return x}"},
       {"export function f(){if(0){var x=1}return x}", "export function f(){var x;return x}"},
@@ -40,7 +35,7 @@ TEST(FoldDeadCode, StatementsThatNeverRunOrDoNothing) {
 }
 
 TEST(FoldDeadCode, StatementsThatMustStay) {
-  check_all({
+  expect_rows({
       {"export var g=()=>x;", "export var g=()=>x;", "a concise arrow body is its value"},
       {"export function f(){if(a){if(b)for(;;)c()}else d()}",
        "export function f(){if(a){if(b)for(;;)c()}else d()}",
@@ -57,7 +52,7 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
       {"try{}catch(e){var a}finally{const a=h();g(a,a)}f(a);", "{let a=h();g(a,a)}var a;f(a);",
        "the kept var must not join the finalizer's block, which binds a with const"},
   });
-  check_all(
+  expect_rows(
       {
           {"if(0){function h(){}}h();", "if(0){function h(){}}h();",
            "sloppy code binds the block function in the enclosing scope too"},
@@ -71,11 +66,11 @@ TEST(FoldDeadCode, StatementsThatMustStay) {
            "a direct eval may call anything"},
           {"DEV:{var x=1}use(x);", "DEV:var x=1;use(x);", "the label is not dropped by default"},
       },
-      SourceType::js_script());
+      CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(FoldDeadCode, LoopPartsFinalizersAndLabels) {
-  check_all({
+  expect_rows({
       {"export function f(){for(1;x;2)g()}", "export function f(){for(;x;)g()}"},
       {"export function f(){for(let i=0;false;i++)g(i)}", "export function f(){}"},
       {"export function f(){for(const i=0;false;)var v;return v}",
@@ -86,7 +81,7 @@ TEST(FoldDeadCode, LoopPartsFinalizersAndLabels) {
       {"export function f(){a:{break a;var v}return v}", "export function f(){var v;return v}"},
       {"export function f(){for(;x;){for(;;)f()}}", "export function f(){for(;x;)for(;;)f()}"},
   });
-  check_all({
+  expect_rows({
       {"export function f(){for(i=0;x;i++)g()}", "export function f(){for(i=0;x;i++)g()}",
        "the init and the update write a global"},
       {"export function f(){for(let{a}=o;false;)g(a)}",
@@ -113,7 +108,7 @@ TEST(FoldDeadCode, DroppedLabelsKeepTheirVarNames) {
 }
 
 TEST(FoldSequences, CallsOfEmptyFunctions) {
-  check_all({
+  expect_rows({
       {"function f(){}export function g(){return h(f(a(),1))}",
        "export function g(){return h((a(),void 0))}"},
       {"function f(){}export function g(){return f()}", "export function g(){}"},
@@ -134,7 +129,7 @@ TEST(FoldSequences, CallsOfEmptyFunctions) {
       {"function f(){}export function g(){x=f(!b(),...y)}",
        "export function g(){x=(b(),[...y],void 0)}"},
   });
-  check_all(
+  expect_rows(
       {
           {"function w(){function f(){}function f(){g()}f()}w();",
            "function w(){function f(){}function f(){g()}f()}w();", "the later declaration wins"},
@@ -145,16 +140,16 @@ TEST(FoldSequences, CallsOfEmptyFunctions) {
           {"var f=function(){};f();", "var f=function(){};f();",
            "a declarator's function is not there for earlier calls"},
       },
-      SourceType::js_script());
+      CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(FoldSequences, UnusedCallsOfFunctionsThatOnlyGiveAValue) {
-  check_all({
+  expect_rows({
       {"function f(){return 1}export function g(){f(a())}", "export function g(){a()}"},
       {"function f(x){return x}export function g(){f(a(),b,...c)}",
        "export function g(){a(),b,[...c]}"},
   });
-  check_all({
+  expect_rows({
       {"function f(){return h()}export function g(){f(a())}",
        "function f(){return h()}export function g(){f(a())}", "the body calls h"},
       {"function f(){return y}let y=1;export function g(){f()}",
@@ -170,11 +165,11 @@ TEST(FoldSequences, UnusedCallsOfFunctionsThatOnlyGiveAValue) {
 }
 
 TEST(FoldSequences, KeptPartsShrinkInPlace) {
-  check_all({
+  expect_rows({
       {"export function f(){x=(!a(),b)}", "export function f(){x=(a(),b)}"},
       {"export function f(){return[!g()]?a:b}", "export function f(){return g(),a}"},
   });
-  check_all({
+  expect_rows({
       {"export function f(){x=(a()+b,c)}", "export function f(){x=(a()+b,c)}",
        "adding converts the object a() may give, through valueOf"},
   });
@@ -183,11 +178,11 @@ TEST(FoldSequences, KeptPartsShrinkInPlace) {
 // Whether a value that a fold pulls out of a sequence or a conditional keeps a `0,` depends on
 // where it lands.
 TEST(FoldSequences, IndirectReferenceBySlot) {
-  check_all({
+  expect_rows({
       {"export function f(o){x=(1,o.m);y=-(1,z)}", "export function f(o){x=o.m,y=-z}"},
       {"export function f(o){x=true?o.m:g}", "export function f(o){x=o.m}"},
   });
-  check_all({
+  expect_rows({
       {"export function f(o){return delete(1,o.m)}", "export function f(o){return delete(0,o.m)}",
        "delete of the bare member deletes the property"},
       {"export function f(o){return(1,o.m)``}", "export function f(o){return(0,o.m)``}",
@@ -200,7 +195,7 @@ TEST(FoldSequences, IndirectReferenceBySlot) {
 }
 
 TEST(FoldSequences, UnusedElementsGo) {
-  check_all({
+  expect_rows({
       {"export function f(){return(1,2,x)}", "export function f(){return x}"},
       {"export function f(){return(a(),1,x)}", "export function f(){return a(),x}"},
       {"export function f(o){return(1,o.m)()}", "export function f(o){return(0,o.m)()}"},

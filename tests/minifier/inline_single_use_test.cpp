@@ -140,7 +140,7 @@ TEST(InlineSingleUse, ModuleBindingsThatMustStay) {
        "inc() may change the live binding count"},
       {"const a=h();g(a);export{a};", "const a=h();g(a);export{a};", "exported"},
   };
-  for (const FoldCase& c : cases) EXPECT_EQ(compress(c.source), c.expected) << c.reason;
+  testing::expect_rows(cases);
 }
 
 TEST(InlineSingleUse, KeptNamesStay) {

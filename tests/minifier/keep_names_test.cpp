@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
 CompressSettings keeping(bool functions, bool classes) {
@@ -18,13 +20,6 @@ CompressSettings keeping(bool functions, bool classes) {
   settings.keep_function_names = functions;
   settings.keep_class_names = classes;
   return settings;
-}
-
-void expect_rows(const FoldCase* begin, const FoldCase* end, const CompressSettings& settings) {
-  for (const FoldCase* c = begin; c != end; ++c) {
-    EXPECT_EQ(compress(c->source, settings), c->expected)
-        << c->source << (*c->reason ? " -- " : "") << c->reason;
-  }
 }
 
 TEST(KeepNames, AnonymousFunctionsStayWrapped) {
@@ -49,7 +44,7 @@ TEST(KeepNames, AnonymousFunctionsStayWrapped) {
   };
   for (const bool functions : {false, true}) {
     for (const bool classes : {false, true}) {
-      expect_rows(std::begin(cases), std::end(cases), keeping(functions, classes));
+      expect_rows(cases, keeping(functions, classes));
     }
   }
 }

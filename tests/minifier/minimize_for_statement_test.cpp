@@ -6,23 +6,17 @@
 #include <initializer_list>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
-void check_all(std::initializer_list<FoldCase> cases,
-               const CompressSettings& settings = CompressSettings::defaults()) {
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source, settings), c.expected)
-        << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
-}
-
 TEST(MinimizeForStatement, ArgumentsCopyBecomesASpread) {
-  check_all({
+  expect_rows({
       {"export function f(){for(var a=[],i=0;i<arguments.length;i++)a[i]=arguments[i];use(a)}",
        "export function f(){var a=[...arguments];use(a)}"},
       {"export function f(){for(var a=[],i=0;i<arguments.length;++i)a[i]=arguments[i];use(a)}",
@@ -39,7 +33,7 @@ TEST(MinimizeForStatement, ArgumentsCopyBecomesASpread) {
 }
 
 TEST(MinimizeForStatement, ArgumentsCopiesThatMustStay) {
-  check_all({
+  expect_rows({
       {"export function f(){for(var a=[],i=0;i<arguments.length;i++)a[i]=arguments[i];use(a,i)}",
        "export function f(){for(var a=[],i=0;i<arguments.length;i++)a[i]=arguments[i];use(a,i)}",
        "the counter is read after the loop"},
@@ -80,7 +74,7 @@ TEST(MinimizeForStatement, ArgumentsCopiesThatMustStay) {
 TEST(MinimizeForStatement, AnEmptiedCopyLeavesNoDeclaration) {
   CompressSettings no_join = CompressSettings::defaults();
   no_join.join_vars = false;
-  check_all(
+  expect_rows(
       {
           {"export function f(){if(c)for(var a=[],i=0;i<arguments.length;i++)a[i]=arguments[i]}",
            "export function f(){c}"},
@@ -91,7 +85,7 @@ TEST(MinimizeForStatement, AnEmptiedCopyLeavesNoDeclaration) {
 }
 
 TEST(MinimizeForStatement, LeadingBreakMovesIntoTheTest) {
-  check_all({
+  expect_rows({
       {"export function f(){for(;;){if(done())break;step()}}",
        "export function f(){for(;!done();)step()}"},
       {"export function f(i){for(;i<9;)if(x)y();else break}",
@@ -114,7 +108,7 @@ TEST(MinimizeForStatement, LeadingBreakMovesIntoTheTest) {
 }
 
 TEST(MinimizeForStatement, LeadingBreaksThatMustStay) {
-  check_all({
+  expect_rows({
       {"export function f(){outer:for(;;){if(a)break outer;c()}}",
        "export function f(){outer:for(;;){if(a)break outer;c()}}", "a labelled break stays"},
       {"export function f(){for(;;){if(g())break;function g(){}h()}}",

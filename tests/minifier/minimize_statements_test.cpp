@@ -6,20 +6,14 @@
 #include <string_view>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
-
-template <std::size_t N>
-void check_all(const FoldCase (&cases)[N], const CompressSettings& settings,
-               SourceType type = SourceType::js_script()) {
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source, settings, type), c.expected) << c.source << " " << c.reason;
-  }
-}
 
 TEST(MinimizeStatements, ListsShrink) {
   const FoldCase cases[] = {
@@ -61,7 +55,7 @@ TEST(MinimizeStatements, ListsShrink) {
       // A declaration that loses every declarator disappears instead of printing as `var;`.
       {"function f(){var u;return 1}", "function f(){return 1}"},
   };
-  check_all(cases, CompressSettings::defaults());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(MinimizeStatements, ListsThatMustStay) {
@@ -109,7 +103,7 @@ TEST(MinimizeStatements, ListsThatMustStay) {
        "function f(){return g();if(x){function g(){}}}",
        "a sloppy block function also binds g in f"},
   };
-  check_all(cases, CompressSettings::defaults());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(MinimizeStatements, JumpsFold) {
@@ -129,7 +123,7 @@ TEST(MinimizeStatements, JumpsFold) {
       {"function f(i){for(;;i++){if(c)continue;if(i&1)continue;g(i)}}",
        "function f(i){for(;;i++)c||i&1||g(i)}"},
   };
-  check_all(cases, CompressSettings::defaults());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(MinimizeStatements, JumpsThatMustStay) {
@@ -156,13 +150,13 @@ TEST(MinimizeStatements, JumpsThatMustStay) {
        "function f(){for(;;){g();{let y=g();if(c)continue;a(y,y)}}}",
        "the nested block is not the loop body"},
   };
-  check_all(cases, CompressSettings::defaults());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
   const FoldCase in_module[] = {
       {"export function f(){if(c)return;a();function g(){return 1}h(g())}",
        "export function f(){if(c)return;a();function g(){return 1}h(g())}",
        "in strict code a block function is scoped to its block"},
   };
-  check_all(in_module, CompressSettings::defaults(), SourceType::js_module());
+  expect_rows(in_module);
 }
 
 TEST(MinimizeStatements, SettingsSwitchRulesOff) {
@@ -178,20 +172,20 @@ TEST(MinimizeStatements, SettingsSwitchRulesOff) {
       {"function f(){if(a)throw x;if(b)throw x;g()}",
        "function f(){if(a)throw x;if(b)throw x;g()}"},
   };
-  check_all(without_sequences, no_sequences);
+  expect_rows(without_sequences, no_sequences, SourceType::js_script());
   CompressSettings no_join = CompressSettings::defaults();
   no_join.join_vars = false;
   const FoldCase without_join[] = {
       {"var a=1;var b=2;", "var a=1;var b=2;"},
       {"function f(){var u;var w=1;return w+w}", "function f(){var w=1;return w+w}"},
   };
-  check_all(without_join, no_join);
+  expect_rows(without_join, no_join, SourceType::js_script());
   CompressSettings keep = CompressSettings::defaults();
   keep.unused = UnusedMode::Keep;
   const FoldCase keep_unused[] = {
       {"function f(){var u;return 1}", "function f(){var u;return 1}"},
   };
-  check_all(keep_unused, keep);
+  expect_rows(keep_unused, keep, SourceType::js_script());
 }
 
 TEST(MinimizeStatements, TrailingJumpsGiveAMinimalConditionalAtOnce) {
@@ -201,7 +195,7 @@ TEST(MinimizeStatements, TrailingJumpsGiveAMinimalConditionalAtOnce) {
       {"function f(){if(a)return!0;return!1}", "function f(){return!!a}"},
       {"function f(){if(a)return b;return c}", "function f(){return a?b:c}"},
   };
-  check_all(cases, one_pass);
+  expect_rows(cases, one_pass, SourceType::js_script());
 }
 
 TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {
@@ -211,7 +205,7 @@ TEST(MinimizeStatements, ModuleRootDeclarationsAreLocal) {
       // Strict code: a block function is bound in its block alone.
       {"export function f(){return 1;if(x){function g(){}}}", "export function f(){return 1}"},
   };
-  check_all(cases, CompressSettings::defaults(), SourceType::js_module());
+  expect_rows(cases);
 }
 
 }  // namespace
@@ -242,7 +236,7 @@ TEST(MinimizeStatements, TypeScriptListsKeepTheirShape) {
       {"export namespace N{let x=1}", "export namespace N{;}", "and stays exported"},
       {"namespace N{type T=1}", "namespace N{type T=1}", "a type-only namespace stays as it was"},
   };
-  check_all(cases, CompressSettings::defaults(), kTs);
+  expect_rows(cases, CompressSettings::defaults(), kTs);
 }
 
 }  // namespace

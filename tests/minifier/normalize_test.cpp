@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 #include "minifier/peephole_state.h"
 #include "parser/parser.h"
 #include "semantic/semantic.h"
@@ -18,6 +19,7 @@ namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
 TEST(Normalize, Shapes) {
@@ -42,9 +44,7 @@ TEST(Normalize, Shapes) {
       {"function f(){const c=g();eval('c');return c}",
        "function f(){const c=g();return eval(`c`),c}", "a direct eval may assign"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 TEST(Normalize, Directives) {

@@ -5,11 +5,13 @@
 
 #include "compat/engine_targets.h"
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
 TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
@@ -20,8 +22,7 @@ TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
        "export var f=()=>{if(a){b();return}g()};"},
       {"export function f(){if(a){b();return void 1}g()}",
        "export function f(){if(a){b();return}g()}"},
-      {"export async function* g(){return undefined}",
-       "export async function*g(){return void 0}",
+      {"export async function* g(){return undefined}", "export async function*g(){return void 0}",
        "an async generator awaits the returned value"},
       {"export function f(){return h(void g())}", "export function f(){return h(void g())}",
        "the operand of void has an effect"},
@@ -40,9 +41,7 @@ TEST(PeepholeDispatch, ReturnsLetsAndCatchParameters) {
       {"try{x()}catch(e){eval('e')}", "try{x()}catch(e){eval(`e`)}",
        "a direct eval may read the parameter"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 TEST(PeepholeDispatch, CatchBindingStaysForTargetsWithoutOptionalCatchBinding) {

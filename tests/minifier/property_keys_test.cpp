@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
 
 TEST(PropertyKeys, KeysAndMemberAccess) {
@@ -35,9 +37,7 @@ TEST(PropertyKeys, KeysAndMemberAccess) {
        "no shorter spelling, or an optional numeric access"},
       {"a['b']=1;const{'c':d}=o;({'e':e}=o)", "a.b=1;const{c:d}=o;({e}=o);"},
   };
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source), c.expected) << c.source << (*c.reason ? " -- " : "") << c.reason;
-  }
+  expect_rows(cases);
 }
 
 // Printed with spaces: the minified printer writes `{a: a}` as `{a}` by itself, so only this

@@ -5,20 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
-
-template <std::size_t N>
-void check_all(const FoldCase (&cases)[N], SourceType type,
-               const CompressSettings& settings = CompressSettings::defaults()) {
-  for (const FoldCase& c : cases) {
-    EXPECT_EQ(compress(c.source, settings, type), c.expected) << c.source << " " << c.reason;
-  }
-}
 
 TEST(RemoveUnusedExpression, ValuesShrinkToTheirEffects) {
   const FoldCase cases[] = {
@@ -54,7 +48,7 @@ TEST(RemoveUnusedExpression, ValuesShrinkToTheirEffects) {
       {"if(!f()){}else;", "f();"},
       {"export function h(a){if(a){}}", "export function h(a){}"},
   };
-  check_all(cases, SourceType::js_script());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(RemoveUnusedExpression, ValuesThatStay) {
@@ -82,7 +76,7 @@ TEST(RemoveUnusedExpression, ValuesThatStay) {
        "function g(){return(()=>{eval(`var q=1`)})(),q}", "the same in a statement body"},
       {"typeof b;let b=1", "typeof b;let b=1;", "b is in its dead zone"},
   };
-  check_all(cases, SourceType::js_script());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 TEST(RemoveUnusedExpression, UnreadBindingsGo) {
@@ -102,7 +96,7 @@ TEST(RemoveUnusedExpression, UnreadBindingsGo) {
       {"export function f(a){var a=5;return arguments[0]}",
        "export function f(a){return arguments[0]}"},
   };
-  check_all(cases, SourceType::js_module());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_module());
 }
 
 // An unused class leaves what defining it runs: its computed keys, converted to property keys,
@@ -127,7 +121,7 @@ TEST(RemoveUnusedExpression, UnusedClassesLeaveWhatTheirDefinitionRuns) {
       {"export function f(){let y=g();h(y);(class{static x=y;[(k(),1)](){}})}",
        "export function f(){let y=g();h(y),k(),y}"},
   };
-  check_all(cases, SourceType::js_module());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_module());
 }
 
 TEST(RemoveUnusedExpression, UnusedClassesThatStay) {
@@ -167,7 +161,7 @@ TEST(RemoveUnusedExpression, UnusedClassesThatStay) {
        "export function f(){class A{static x=y;[(g(),1)](){}}let y}",
        "y is read in its dead zone, after g"},
   };
-  check_all(cases, SourceType::js_module());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_module());
 }
 
 TEST(RemoveUnusedExpression, NullishShortcuts) {
@@ -177,7 +171,7 @@ TEST(RemoveUnusedExpression, NullishShortcuts) {
       {"export function f(x){x==null&&(x=g())}", "export function f(x){x?\?=g()}"},
       {"export function f(o){o.p!=null||(o.p=g())}", "export function f(o){o.p?\?=g()}"},
   };
-  check_all(cases, SourceType::js_module());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_module());
   CompressSettings old = CompressSettings::defaults();
   ASSERT_FALSE(EngineTargets::from_target("es2019", old.target).has_value());
   const FoldCase stay[] = {
@@ -186,7 +180,7 @@ TEST(RemoveUnusedExpression, NullishShortcuts) {
       {"export function f(x){x==null&&(x=g())}", "export function f(x){x==null&&(x=g())}",
        "es2019 has no logical assignment"},
   };
-  check_all(stay, SourceType::js_module(), old);
+  expect_rows(stay, old, SourceType::js_module());
 }
 
 TEST(RemoveUnusedExpression, KeepAssignKeepsAssignments) {
@@ -195,7 +189,7 @@ TEST(RemoveUnusedExpression, KeepAssignKeepsAssignments) {
   const FoldCase cases[] = {
       {"export function f(){var x=1;g(x);x=h()}", "export function f(){var x=1;g(x),x=h()}"},
   };
-  check_all(cases, SourceType::js_module(), settings);
+  expect_rows(cases, settings, SourceType::js_module());
 }
 
 TEST(RemoveUnusedExpression, BindingsThatStay) {
@@ -242,7 +236,7 @@ TEST(RemoveUnusedExpression, BindingsThatStay) {
       {"function h(){f();var f=function(){}}h();", "function h(){f();var f=function(){}}h();",
        "f is undefined when it is called"},
   };
-  check_all(cases, SourceType::js_script());
+  expect_rows(cases, CompressSettings::defaults(), SourceType::js_script());
 }
 
 }  // namespace
@@ -274,7 +268,7 @@ TEST(RemoveUnusedExpression, TypeScriptDeclarationsThatStay) {
       {"declare global{var counter:number}", "declare global{var counter:number}",
        "a global block only describes"},
   };
-  check_all(cases, kTs);
+  expect_rows(cases, CompressSettings::defaults(), kTs);
 }
 
 }  // namespace

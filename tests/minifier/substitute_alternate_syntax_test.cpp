@@ -5,20 +5,14 @@
 
 #include "compat/engine_targets.h"
 #include "minifier/compress_support.h"
+#include "minifier/fold_table.h"
 
 namespace velk {
 namespace {
 
 using testing::compress;
+using testing::expect_rows;
 using testing::FoldCase;
-
-void expect_table(const FoldCase* first, const FoldCase* last,
-                  CompressSettings settings = CompressSettings::defaults()) {
-  for (const FoldCase* c = first; c != last; ++c) {
-    EXPECT_EQ(compress(c->source, settings), c->expected)
-        << c->source << (*c->reason ? " -- " : "") << c->reason;
-  }
-}
 
 TEST(AlternateSyntax, LiteralsAndTemplates) {
   const FoldCase cases[] = {
@@ -31,7 +25,7 @@ TEST(AlternateSyntax, LiteralsAndTemplates) {
       {"f(\"abc\".length,[1,2,3].length)", "f(3,3);"},
       {"f([g()].length)", "f([g()].length);", "the call must stay"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(AlternateSyntax, SymbolConstants) {
@@ -55,7 +49,7 @@ TEST(AlternateSyntax, SymbolConstants) {
       {"let a=f(),b;g(a);function f(){return b}", "let a=f(),b;g(a);function f(){return b}",
        "the hoisted function may run before b is declared"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(AlternateSyntax, StringArrays) {
@@ -88,7 +82,7 @@ TEST(AlternateSyntax, Assignments) {
       {"export function v(o,x){with(o)x=x+1}", "export function v(o,x){with(o)x=x+1}",
        "the with object's accessors count reads and writes"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
   // A script's top-level var is a property of the global object, whose writes can be seen.
   EXPECT_EQ(compress("var x;f();x=x||y", CompressSettings::defaults(), SourceType::js_script()),
             "var x;f(),x=x||y;");
@@ -111,7 +105,7 @@ TEST(AlternateSyntax, Equalities) {
        "export function k(o){with(o)f(typeof x==`undefined`)}", "reading a missing name throws"},
       {"f(!a===!b)", "f(!a==!b);"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(AlternateSyntax, UnaryPlusAndChains) {
@@ -128,7 +122,7 @@ TEST(AlternateSyntax, UnaryPlusAndChains) {
       {"export function m(window){window?.Object()}", "export function m(window){window?.Object()}",
        "a local window"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 TEST(AlternateSyntax, UnreferencedExpressionNames) {
@@ -138,7 +132,7 @@ TEST(AlternateSyntax, UnreferencedExpressionNames) {
        "the names are read"},
       {"f(function B(){eval(s)})", "f(function B(){eval(s)});", "a direct eval may read B"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
   CompressSettings keep = CompressSettings::defaults();
   keep.keep_function_names = true;
   EXPECT_EQ(compress("f(function B(){},class C{})", keep), "f(function B(){},class{});");
@@ -154,7 +148,7 @@ TEST(AlternateSyntax, CompoundAssignmentToConstantKeysAndPrivateNames) {
        "the key k is read twice"},
       {"a[0]=a[0]+1", "a[0]=a[0]+1;", "reading the global a twice may differ"},
   };
-  expect_table(std::begin(cases), std::end(cases));
+  expect_rows(cases);
 }
 
 }  // namespace
