@@ -96,27 +96,36 @@ struct Build {
     return semantic.sites.symbol_declarations[symbol].scope;
   }
 
-  // Each scope, from the root outward, gives its bindings the lowest slots that no symbol live
-  // in it holds. Liveness is kept per scope as the list of slots live there: every scope is
-  // marked only while its ancestors are handed out, which all come before it, so its list is
-  // complete when its turn comes.
-  void assign_slots() {
+  // The tables the slot assignment's steps fill and read, per call.
+  // Per scope, the slots live in it.
+  ArenaVector<std::uint32_t>* live = nullptr;
+  // Per scope, the symbol (index + 1) whose liveness walk passed it last: a walk that meets its
+  // own trail stops, since the rest of the way up was marked already.
+  std::uint32_t* walked_by = nullptr;
+  // Per symbol, its run in `uses`: the scopes it is used in outside its own.
+  std::uint32_t* use_starts = nullptr;
+  ScopeId* uses = nullptr;
+  // Per symbol, the scope of a declaration that sits below its binding scope, or none.
+  ScopeId* declaration_scopes = nullptr;
+  // Per scope, whether it reads its list of live slots.
+  std::uint8_t* reads_live = nullptr;
+  // Per scope, its run in `by_scope`: the symbols bound there, in declaration order.
+  std::uint32_t* scope_starts = nullptr;
+  SymbolId* by_scope = nullptr;
+  // Per slot, the scope (index + 1) that last found it live: marking beats sorting the lists,
+  // and a scope never hands out more slots than there are symbols.
+  std::uint32_t* taken_by = nullptr;
+
+  // Where each symbol is used outside its own scope, as runs of scopes per symbol, built in
+  // passes over the reference table in order, which sweep the tables instead of hopping
+  // through them once per reference of each symbol. Uses in the binding scope mark nothing,
+  // and a use in the same scope as the symbol's previous use marks nothing new.
+  void count_outer_uses() {
     const std::uint32_t symbol_count = scoping.symbols_len();
-    const std::uint32_t scope_count = scoping.scopes_len();
-    slot_of = arena_array<std::uint32_t>(arena, symbol_count, kNoSlot);
-    ArenaVector<std::uint32_t>* live =
-        arena_array(arena, scope_count, ArenaVector<std::uint32_t>::create(arena));
-    // The symbol (index + 1) whose liveness walk passed a scope last: a walk that meets its own
-    // trail stops, since the rest of the way up was marked already.
-    std::uint32_t* walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
-    // Where each symbol is used outside its own scope, as runs of scopes per symbol, built in
-    // passes over the reference table in order, which sweep the tables instead of hopping
-    // through them once per reference of each symbol. Uses in the binding scope mark nothing,
-    // and a use in the same scope as the symbol's previous use marks nothing new.
     const std::uint32_t reference_count = scoping.references_len();
     ScopeId* reference_scopes = arena_array(arena, reference_count, ScopeId::none());
     ScopeId* last_use = arena_array(arena, symbol_count, ScopeId::none());
-    std::uint32_t* use_starts = arena_array<std::uint32_t>(arena, symbol_count + 1u, 0);
+    use_starts = arena_array<std::uint32_t>(arena, symbol_count + 1u, 0);
     for (std::uint32_t i = 0; i < reference_count; ++i) {
       const Reference& reference = scoping.references[ReferenceId::from_index(i)];
       if (reference.symbol_id.is_none()) continue;
@@ -128,7 +137,7 @@ struct Build {
       ++use_starts[symbol + 1];
     }
     for (std::uint32_t i = 0; i < symbol_count; ++i) use_starts[i + 1] += use_starts[i];
-    ScopeId* uses = arena_array(arena, use_starts[symbol_count], ScopeId::none());
+    uses = arena_array(arena, use_starts[symbol_count], ScopeId::none());
     std::uint32_t* use_fill = arena_array<std::uint32_t>(arena, symbol_count, 0);
     for (std::uint32_t i = 0; i < symbol_count; ++i) use_fill[i] = use_starts[i];
     for (std::uint32_t i = 0; i < reference_count; ++i) {
@@ -136,106 +145,143 @@ struct Build {
       const std::uint32_t symbol = scoping.references[ReferenceId::from_index(i)].symbol_id.index();
       uses[use_fill[symbol]++] = reference_scopes[i];
     }
-    // A `var` in a nested block is live in that block, though bound in the function. Other
-    // declarations sit in their binding scope, or (the names of function and class expressions)
-    // in its parent, which is handed out already: only these can mark.
-    ScopeId* declaration_scopes = arena_array(arena, symbol_count, ScopeId::none());
+  }
+
+  // A `var` in a nested block is live in that block, though bound in the function. Other
+  // declarations sit in their binding scope, or (the names of function and class expressions)
+  // in its parent, which is handed out already: only these can mark.
+  void find_nested_declarations() {
+    const std::uint32_t symbol_count = scoping.symbols_len();
+    declaration_scopes = arena_array(arena, symbol_count, ScopeId::none());
     for (std::uint32_t i = 0; i < symbol_count; ++i) {
       const SymbolId symbol = SymbolId::from_index(i);
       if ((scoping.symbol_flags[symbol] & (SYMBOL_VAR | SYMBOL_TYPE_PARAMETER)) == 0) continue;
       const ScopeId declared = declaration_scope(symbol);
       if (declared != scoping.symbol_scope_ids[symbol]) declaration_scopes[i] = declared;
     }
-    // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
-    // bound in their bodies): the walk passes the others without writing to them.
-    std::uint8_t* reads_live = arena_array<std::uint8_t>(arena, scope_count, 0);
+  }
+
+  // Only scopes that hand out slots read their lists (and catch clauses, for the parameters
+  // bound in their bodies): the walk passes the others without writing to them.
+  void find_scopes_reading_liveness() {
+    const std::uint32_t scope_count = scoping.scopes_len();
+    reads_live = arena_array<std::uint8_t>(arena, scope_count, 0);
     for (std::uint32_t i = 0; i < scope_count; ++i) {
       const ScopeId id = ScopeId::from_index(i);
       reads_live[i] =
           !scoping.bindings(id).empty() || (scoping.scope_flags[id] & SCOPE_CATCH_CLAUSE) != 0;
     }
-    // The symbols of each scope in declaration order, from one pass over the symbol table: the
-    // binding maps hold the same symbols, but reading them scope by scope hops through memory.
-    // A scope whose map holds another number of symbols than claim it is read from its map.
-    std::uint32_t* scope_starts = arena_array<std::uint32_t>(arena, scope_count + 1u, 0);
+  }
+
+  // The symbols of each scope in declaration order, from one pass over the symbol table: the
+  // binding maps hold the same symbols, but reading them scope by scope hops through memory.
+  void list_symbols_by_scope() {
+    const std::uint32_t symbol_count = scoping.symbols_len();
+    const std::uint32_t scope_count = scoping.scopes_len();
+    scope_starts = arena_array<std::uint32_t>(arena, scope_count + 1u, 0);
     for (std::uint32_t i = 0; i < symbol_count; ++i) {
       ++scope_starts[scoping.symbol_scope_ids[SymbolId::from_index(i)].index() + 1];
     }
     for (std::uint32_t i = 0; i < scope_count; ++i) scope_starts[i + 1] += scope_starts[i];
-    SymbolId* by_scope = arena_array(arena, symbol_count, SymbolId::none());
-    {
-      std::uint32_t* fill = arena_array<std::uint32_t>(arena, scope_count, 0);
-      for (std::uint32_t i = 0; i < scope_count; ++i) fill[i] = scope_starts[i];
-      for (std::uint32_t i = 0; i < symbol_count; ++i) {
-        const SymbolId symbol = SymbolId::from_index(i);
-        by_scope[fill[scoping.symbol_scope_ids[symbol].index()]++] = symbol;
+    by_scope = arena_array(arena, symbol_count, SymbolId::none());
+    std::uint32_t* fill = arena_array<std::uint32_t>(arena, scope_count, 0);
+    for (std::uint32_t i = 0; i < scope_count; ++i) fill[i] = scope_starts[i];
+    for (std::uint32_t i = 0; i < symbol_count; ++i) {
+      const SymbolId symbol = SymbolId::from_index(i);
+      by_scope[fill[scoping.symbol_scope_ids[symbol].index()]++] = symbol;
+    }
+  }
+
+  // The scope's bindings that get a slot, in declaration order. A scope whose map holds another
+  // number of symbols than claim it is read from its map.
+  void gather_renamable_bindings(ScopeId scope, ArenaVector<SymbolId>& bindings) const {
+    const std::uint32_t scope_index = scope.index();
+    bindings.clear();
+    const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
+    if (claimed == scoping.bindings(scope).size()) {
+      for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
+        if (is_kept[by_scope[i].index()] == 0) bindings.push(by_scope[i]);
+      }
+      return;
+    }
+    for (const auto& [name, symbol] : scoping.bindings(scope)) {
+      if (is_kept[symbol.index()] == 0) bindings.push(symbol);
+    }
+    std::sort(bindings.begin(), bindings.end());
+  }
+
+  // The lowest slots live nowhere in the scope, one per binding, new ones past the last.
+  void choose_free_slots(ScopeId scope, const ArenaVector<SymbolId>& bindings,
+                         ArenaVector<std::uint32_t>& chosen) {
+    // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
+    // computed keys run in the catch clause around it: what is live there is taken too.
+    const std::uint32_t scope_stamp = scope.index() + 1;
+    for (std::uint32_t slot : live[scope.index()]) taken_by[slot] = scope_stamp;
+    for (SymbolId symbol : bindings) {
+      if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
+      const ScopeId clause = declaration_scope(symbol);
+      if (clause == scope) continue;
+      for (std::uint32_t slot : live[clause.index()]) taken_by[slot] = scope_stamp;
+      break;
+    }
+    const std::uint32_t wanted = bindings.size();
+    chosen.clear();
+    for (std::uint32_t slot = 0; slot < slot_count && chosen.size() < wanted; ++slot) {
+      if (taken_by[slot] != scope_stamp) chosen.push(slot);
+    }
+    while (chosen.size() < wanted) chosen.push(slot_count++);
+  }
+
+  // Marks the symbol's slot live in every scope between its uses (and declarations) and its
+  // binding scope.
+  void mark_live(ScopeId scope, SymbolId symbol, std::uint32_t slot) {
+    const std::uint32_t stamp = symbol.index() + 1;
+    // Marks `from` and its ancestors up to, not including, the binding scope.
+    auto mark_from = [&](ScopeId from) {
+      for (ScopeId at = from; at.is_some() && at != scope; at = scoping.scope_parent_ids[at]) {
+        if (walked_by[at.index()] == stamp) break;
+        walked_by[at.index()] = stamp;
+        if (reads_live[at.index()] != 0) live[at.index()].push(slot);
+      }
+    };
+    for (std::uint32_t u = use_starts[symbol.index()]; u < use_starts[symbol.index() + 1]; ++u) {
+      mark_from(uses[u]);
+    }
+    if (const ArenaVector<Redeclaration>* redeclarations = scoping.redeclarations(symbol)) {
+      for (const Redeclaration& redeclaration : *redeclarations) {
+        mark_from(semantic.sites.redeclaration_scope(redeclaration.declaration));
       }
     }
+    if (declaration_scopes[symbol.index()].is_some()) {
+      mark_from(declaration_scopes[symbol.index()]);
+    }
+  }
+
+  // Each scope, from the root outward, gives its bindings the lowest slots that no symbol live
+  // in it holds. Liveness is kept per scope as the list of slots live there: every scope is
+  // marked only while its ancestors are handed out, which all come before it, so its list is
+  // complete when its turn comes.
+  void assign_slots() {
+    const std::uint32_t symbol_count = scoping.symbols_len();
+    const std::uint32_t scope_count = scoping.scopes_len();
+    slot_of = arena_array<std::uint32_t>(arena, symbol_count, kNoSlot);
+    live = arena_array(arena, scope_count, ArenaVector<std::uint32_t>::create(arena));
+    walked_by = arena_array<std::uint32_t>(arena, scope_count, 0);
+    taken_by = arena_array<std::uint32_t>(arena, symbol_count, 0);
+    count_outer_uses();
+    find_nested_declarations();
+    find_scopes_reading_liveness();
+    list_symbols_by_scope();
     auto bindings = ArenaVector<SymbolId>::with_capacity(100, arena);
     auto chosen = ArenaVector<std::uint32_t>::with_capacity(100, arena);
-    // The scope (index + 1) that last found each slot live: marking beats sorting the lists,
-    // and a scope never hands out more slots than there are symbols.
-    std::uint32_t* taken_by = arena_array<std::uint32_t>(arena, symbol_count, 0);
-
     for (std::uint32_t scope_index = 0; scope_index < scope_count; ++scope_index) {
       const ScopeId scope = ScopeId::from_index(scope_index);
-      bindings.clear();
-      const std::uint32_t claimed = scope_starts[scope_index + 1] - scope_starts[scope_index];
-      if (claimed == scoping.bindings(scope).size()) {
-        for (std::uint32_t i = scope_starts[scope_index]; i < scope_starts[scope_index + 1]; ++i) {
-          if (is_kept[by_scope[i].index()] == 0) bindings.push(by_scope[i]);
-        }
-      } else {
-        for (const auto& [name, symbol] : scoping.bindings(scope)) {
-          if (is_kept[symbol.index()] == 0) bindings.push(symbol);
-        }
-        std::sort(bindings.begin(), bindings.end());
-      }
+      gather_renamable_bindings(scope, bindings);
       if (bindings.empty()) continue;
-
-      // A catch parameter is bound in the catch body's scope, but its pattern's defaults and
-      // computed keys run in the catch clause around it: what is live there is taken too.
-      const std::uint32_t scope_stamp = scope_index + 1;
-      for (std::uint32_t slot : live[scope_index]) taken_by[slot] = scope_stamp;
-      for (SymbolId symbol : bindings) {
-        if ((scoping.symbol_flags[symbol] & SYMBOL_CATCH_PARAMETER) == 0) continue;
-        const ScopeId clause = declaration_scope(symbol);
-        if (clause == scope) continue;
-        for (std::uint32_t slot : live[clause.index()]) taken_by[slot] = scope_stamp;
-        break;
-      }
-      const std::uint32_t wanted = bindings.size();
-      chosen.clear();
-      for (std::uint32_t slot = 0; slot < slot_count && chosen.size() < wanted; ++slot) {
-        if (taken_by[slot] != scope_stamp) chosen.push(slot);
-      }
-      while (chosen.size() < wanted) chosen.push(slot_count++);
-
-      for (std::uint32_t i = 0; i < wanted; ++i) {
-        const SymbolId symbol = bindings[i];
-        const std::uint32_t slot = chosen[i];
-        slot_of[symbol.index()] = slot;
-        const std::uint32_t stamp = symbol.index() + 1;
-        // Marks `from` and its ancestors up to, not including, the binding scope.
-        auto mark_from = [&](ScopeId from) {
-          for (ScopeId at = from; at.is_some() && at != scope; at = scoping.scope_parent_ids[at]) {
-            if (walked_by[at.index()] == stamp) break;
-            walked_by[at.index()] = stamp;
-            if (reads_live[at.index()] != 0) live[at.index()].push(slot);
-          }
-        };
-        for (std::uint32_t u = use_starts[symbol.index()]; u < use_starts[symbol.index() + 1];
-             ++u) {
-          mark_from(uses[u]);
-        }
-        if (const ArenaVector<Redeclaration>* redeclarations = scoping.redeclarations(symbol)) {
-          for (const Redeclaration& redeclaration : *redeclarations) {
-            mark_from(semantic.sites.redeclaration_scope(redeclaration.declaration));
-          }
-        }
-        if (declaration_scopes[symbol.index()].is_some()) {
-          mark_from(declaration_scopes[symbol.index()]);
-        }
+      choose_free_slots(scope, bindings, chosen);
+      for (std::uint32_t i = 0; i < bindings.size(); ++i) {
+        slot_of[bindings[i].index()] = chosen[i];
+        mark_live(scope, bindings[i], chosen[i]);
       }
     }
   }
@@ -320,23 +366,10 @@ struct Build {
     return names;
   }
 
-  void rename() {
-    keep_untraceable_names();
-    assign_slots();
-    // A symbol outside every binding map got no slot and keeps its name: no other may take it.
-    for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
-      const SymbolId symbol = SymbolId::from_index(i);
-      if (slot_of[i] == kNoSlot && !stays_in_root(symbol)) {
-        kept.names.insert(scoping.symbol_name(symbol));
-      }
-    }
-    SymbolId* record_symbols = nullptr;
-    std::uint32_t* order = nullptr;
-    SlotRecord* records = tally_slot_frequencies(record_symbols, order);
-    GeneratedName* names = generate_names();
-
-    // Names of one length go to their records in slot order: within a length it is the order
-    // of the scope walk, not the frequency, that decides.
+  // Names of one length go to their records in slot order: within a length it is the order
+  // of the scope walk, not the frequency, that decides.
+  void hand_out_names(const SlotRecord* records, const SymbolId* record_symbols,
+                      const std::uint32_t* order, const GeneratedName* names) {
     auto group = ArenaVector<std::uint32_t>::with_capacity(100, arena);
     for (std::uint32_t start = 0; start < slot_count;) {
       std::uint32_t end = start;
@@ -355,6 +388,23 @@ struct Build {
       }
       start = end;
     }
+  }
+
+  void rename() {
+    keep_untraceable_names();
+    assign_slots();
+    // A symbol outside every binding map got no slot and keeps its name: no other may take it.
+    for (std::uint32_t i = 0; i < scoping.symbols_len(); ++i) {
+      const SymbolId symbol = SymbolId::from_index(i);
+      if (slot_of[i] == kNoSlot && !stays_in_root(symbol)) {
+        kept.names.insert(scoping.symbol_name(symbol));
+      }
+    }
+    SymbolId* record_symbols = nullptr;
+    std::uint32_t* order = nullptr;
+    SlotRecord* records = tally_slot_frequencies(record_symbols, order);
+    GeneratedName* names = generate_names();
+    hand_out_names(records, record_symbols, order, names);
   }
 };
 
