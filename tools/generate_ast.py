@@ -596,6 +596,12 @@ def emit_node_enum(schema, en, out):
         out.append("    VELK_ASSERT(is_%s(), \"not a %s\");" % (s, inc))
         out.append("    return %s(static_cast<%s>(tag), ptr);" % (inc, schema.enums[inc].tag_enum()))
         out.append("  }")
+    if en.includes:
+        out.append("  // One of the variants %s lists itself, none of those it includes." % n)
+        out.append("  bool is_own_variant() const noexcept {")
+        out.append("    const std::uint8_t t = raw_tag();")
+        out.append("    return %s;" % range_test("t", [v.tag for v in en.own]))
+        out.append("  }")
     out.append("")
     out.append("  // The span of the variant's record, or the span kept in the payload word.")
     spans = [v for v in variants if v.payload_span]

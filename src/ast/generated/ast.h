@@ -1202,6 +1202,11 @@ struct Expression {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
   }
+  // One of the variants Expression lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t <= 39;
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -1426,6 +1431,11 @@ struct ArrayExpressionElement {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
   }
+  // One of the variants ArrayExpressionElement lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return (t >= 64 && t <= 65);
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept {
@@ -1609,6 +1619,11 @@ struct Argument {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants Argument lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 64;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -1821,6 +1836,11 @@ struct PropertyKey {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
   }
+  // One of the variants PropertyKey lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return (t >= 64 && t <= 65);
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -1914,6 +1934,11 @@ struct ChainElement {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants ChainElement lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t <= 1;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -2164,6 +2189,11 @@ struct SimpleAssignmentTarget {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
   }
+  // One of the variants SimpleAssignmentTarget lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t <= 4;
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -2332,6 +2362,11 @@ struct AssignmentTarget {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants AssignmentTarget lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return (t >= 8 && t <= 9);
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -2550,6 +2585,11 @@ struct AssignmentTargetMaybeDefault {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants AssignmentTargetMaybeDefault lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 16;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -3315,6 +3355,11 @@ struct Statement {
     VELK_ASSERT(is_module_declaration(), "not a ModuleDeclaration");
     return ModuleDeclaration(static_cast<ModuleDeclarationKind>(tag), ptr);
   }
+  // One of the variants Statement lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t <= 17;
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -3533,6 +3578,11 @@ struct ForStatementInit {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
   }
+  // One of the variants ForStatementInit lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 64;
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -3724,6 +3774,11 @@ struct ForStatementLeft {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants ForStatementLeft lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 16;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -4024,6 +4079,11 @@ struct ExportDefaultDeclarationKind {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants ExportDefaultDeclarationKind lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return (t >= 64 && t <= 66);
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -4526,6 +4586,11 @@ struct JSXExpression {
   MemberExpression as_member_expression() const noexcept {
     VELK_ASSERT(is_member_expression(), "not a MemberExpression");
     return MemberExpression(static_cast<MemberExpressionKind>(tag), ptr);
+  }
+  // One of the variants JSXExpression lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 64;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -5167,6 +5232,11 @@ struct TSTupleElement {
     VELK_ASSERT(is_ts_type(), "not a TSType");
     return TSType(static_cast<TSTypeKind>(tag), ptr);
   }
+  // One of the variants TSTupleElement lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return (t >= 64 && t <= 65);
+  }
 
   // The span of the variant's record, or the span kept in the payload word.
   Span span() const noexcept { return *static_cast<const Span*>(ptr); }
@@ -5380,6 +5450,11 @@ struct TSTypeQueryExprName {
   TSTypeName as_ts_type_name() const noexcept {
     VELK_ASSERT(is_ts_type_name(), "not a TSTypeName");
     return TSTypeName(static_cast<TSTypeNameKind>(tag), ptr);
+  }
+  // One of the variants TSTypeQueryExprName lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 3;
   }
 
   // The span of the variant's record, or the span kept in the payload word.
@@ -5752,6 +5827,11 @@ struct TSModuleReference {
   TSTypeName as_ts_type_name() const noexcept {
     VELK_ASSERT(is_ts_type_name(), "not a TSTypeName");
     return TSTypeName(static_cast<TSTypeNameKind>(tag), ptr);
+  }
+  // One of the variants TSModuleReference lists itself, none of those it includes.
+  bool is_own_variant() const noexcept {
+    const std::uint8_t t = raw_tag();
+    return t == 3;
   }
 
   // The span of the variant's record, or the span kept in the payload word.

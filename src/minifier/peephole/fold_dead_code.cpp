@@ -105,7 +105,7 @@ void fold_block_statement(Statement* slot, PeepholeState& state) {
   }
   if (block.body.size() != 1) return;
   const Statement inner = block.body[0];
-  const bool plain = inner.raw_tag() < 18 ||
+  const bool plain = inner.is_own_variant() ||
                      (inner.is_variable_declaration() &&
                       inner.as_variable_declaration()->kind == VariableDeclarationKind::Var);
   if (!plain || (may_end_with_if(inner) && else_follows(state))) return;

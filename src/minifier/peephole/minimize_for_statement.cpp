@@ -245,7 +245,7 @@ bool may_be_loop_body(Statement statement) {
   if (statement.is_variable_declaration()) {
     return statement.as_variable_declaration()->kind == VariableDeclarationKind::Var;
   }
-  return statement.raw_tag() < 18;
+  return statement.is_own_variant();
 }
 
 // Whether the expression reads a binding of the block's own scope (a `let`, `const`, class or

@@ -33,7 +33,7 @@ namespace velk {
 
 namespace {
 
-bool is_plain_statement(Statement statement) { return statement.raw_tag() < 18; }
+bool is_plain_statement(Statement statement) { return statement.is_own_variant(); }
 
 bool is_var_declaration(Statement statement) {
   return statement.is_variable_declaration() &&
@@ -215,7 +215,7 @@ class StatementList {
       // `old_` is read only from `next_` on: a statement taken from it leaves no placeholder
       // (one per statement per pass, in the arena, that nothing would ever read).
       Statement statement = old_[next_++];
-      if (unreachable_ && statement.raw_tag() < 64) {
+      if (unreachable_ && !statement.is_module_declaration()) {
         drop_unreachable(statement);
         continue;
       }
