@@ -101,6 +101,15 @@ bool has_initialized_declarator(const VariableDeclaration& declaration) {
   return false;
 }
 
+bool is_empty_body(Statement statement) {
+  return statement.is_empty_statement() ||
+         (statement.is_block_statement() && statement.as_block_statement()->body.empty());
+}
+
+bool is_using_kind(VariableDeclarationKind kind) {
+  return kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
+}
+
 std::optional<Expression> arrow_function_body_expression(const ArrowFunctionExpression& arrow) {
   if (!arrow.expression) return std::nullopt;
   const ArenaVector<Statement>& statements = arrow.body->statements;
@@ -191,6 +200,11 @@ std::optional<SimpleAssignmentTarget> expression_to_simple_assignment_target(
 bool is_identifier_named(Expression expression, std::string_view name) {
   IdentifierReference* reference = inner_identifier_reference(expression);
   return reference != nullptr && strings_equal(reference->name.view(), name);
+}
+
+bool is_logical_not(Expression expression) {
+  return expression.is_unary_expression() &&
+         expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
 }
 
 IdentifierReference* inner_identifier_reference(Expression expression) {

@@ -30,6 +30,10 @@ std::optional<Statement> single_statement_of(Statement statement);
 // `break`, `continue`, `return`, `throw`, or a block holding exactly one of them.
 bool is_jump_statement(Statement statement);
 bool has_initialized_declarator(const VariableDeclaration& declaration);
+// `;` or `{}`: a statement that does nothing by its form alone.
+bool is_empty_body(Statement statement);
+// `using` and `await using`, whose bindings are disposed of at the end of their block.
+bool is_using_kind(VariableDeclarationKind kind);
 // The expression of a concise arrow body; none for a block body.
 std::optional<Expression> arrow_function_body_expression(const ArrowFunctionExpression& arrow);
 // Interfaces, declared or abstract classes, and body-less or declared functions vanish from the
@@ -57,6 +61,8 @@ Enumeration make_node_value(typename Enumeration::Kind tag, void* pointer) {
 // Looking through parentheses and the TypeScript wrappers (`as`, `satisfies`, `!`, `<T>x`, `f<T>`).
 Expression without_wrappers(Expression expression);
 bool is_identifier_named(Expression expression, std::string_view name);
+// `!x`.
+bool is_logical_not(Expression expression);
 IdentifierReference* inner_identifier_reference(Expression expression);
 bool is_nan_identifier(Expression expression);
 // `a.b.c`, `this.x`, `(a).b`; not `(a.b).c`, `a[b]` or `a.#x`.

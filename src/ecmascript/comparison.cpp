@@ -14,8 +14,6 @@ namespace {
 
 bool big_ints_equal(const BigInt& a, const BigInt& b) { return a.compare(b) == Ordering::Equal; }
 
-bool is_nullish(ValueType type) { return type == ValueType::Undefined || type == ValueType::Null; }
-
 // `loose_equals` with one side replaced by the Number it converts to. The temporary literal lives
 // on this frame only: it is never linked into the tree.
 std::optional<bool> loose_equals_converting(Expression left, Expression right, bool convert_left,

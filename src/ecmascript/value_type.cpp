@@ -12,10 +12,6 @@ using ecmascript_detail::without_parentheses;
 
 namespace {
 
-bool is_primitive(ValueType type) {
-  return type != ValueType::Object && type != ValueType::Unknown;
-}
-
 // Unary minus and bitwise not, compound arithmetic assignments: BigInt stays BigInt, a primitive
 // becomes a Number, and an object may convert to either.
 ValueType numeric_result_of(ValueType operand) {

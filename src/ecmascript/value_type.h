@@ -65,6 +65,15 @@ bool is_numeric_safe_operand(Expression operand, EvaluationContext& context);
 // shifts and the bitwise operators.
 bool is_arithmetic_operator(BinaryOperator op);
 
+// Every kind but Object and Unknown.
+constexpr bool is_primitive(ValueType type) {
+  return type != ValueType::Object && type != ValueType::Unknown;
+}
+
+constexpr bool is_nullish(ValueType type) {
+  return type == ValueType::Undefined || type == ValueType::Null;
+}
+
 constexpr bool is_number_like(ValueType type) {
   return type == ValueType::Undefined || type == ValueType::Null || type == ValueType::Number ||
          type == ValueType::Boolean;

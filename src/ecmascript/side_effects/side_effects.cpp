@@ -18,12 +18,6 @@ namespace {
 using ecmascript_detail::node;
 using ecmascript_detail::without_parentheses;
 
-bool is_primitive(ValueType type) {
-  return type != ValueType::Object && type != ValueType::Unknown;
-}
-
-bool is_nullish(ValueType type) { return type == ValueType::Undefined || type == ValueType::Null; }
-
 // Object forms made by literal syntax: never proxies, so reading their own keys, descriptors or
 // prototype runs no user code.
 bool is_literal_object_form(Expression expression) {

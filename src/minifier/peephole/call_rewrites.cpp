@@ -430,7 +430,7 @@ void substitute_new_expression(Expression* slot, PeepholeState& state) {
       } else if (expression.arguments[0].tag != ArgumentKind::SpreadElement) {
         const ValueType type =
             expression_value_type(argument_expression(expression.arguments[0]), state);
-        as_call = type != ValueType::Object && type != ValueType::Unknown;
+        as_call = is_primitive(type);
       }
     }
     if (as_call) {

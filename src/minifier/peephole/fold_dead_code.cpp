@@ -78,11 +78,6 @@ bool else_follows(const PeepholeState& state) {
          !static_cast<const IfStatement*>(slot.parent)->alternate.is_absent();
 }
 
-bool is_empty_body(Statement statement) {
-  return statement.is_empty_statement() ||
-         (statement.is_block_statement() && statement.as_block_statement()->body.empty());
-}
-
 // The statement of a concise arrow body is its value: it stays whatever it is.
 bool in_concise_arrow_body(const PeepholeState& state) {
   std::span<const AncestryEntry> entries = state.ancestry.ancestors();

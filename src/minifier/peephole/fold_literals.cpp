@@ -133,8 +133,7 @@ void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state) {
   while (link.object != nullptr) {
     if (link.optional) {
       const ValueType type = expression_value_type(*link.object, state);
-      if ((type == ValueType::Undefined || type == ValueType::Null) &&
-          !state.expression_has_side_effects(*link.object)) {
+      if (is_nullish(type) && !state.expression_has_side_effects(*link.object)) {
         replace(slot, constant_to_expression(state, chain.span, EvaluatedValue::undefined()),
                 state);
         return;

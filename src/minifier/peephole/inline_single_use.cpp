@@ -24,10 +24,6 @@ namespace {
 
 enum class Search : std::uint8_t { Found, Stop, Continue };
 
-bool is_using_kind(VariableDeclarationKind kind) {
-  return kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
-}
-
 // Where no binding of this scope may be inlined: a script's top level, whose names are the global
 // object's properties; code a direct `eval` may read names from; a `with` body, where any name
 // may be a property of its object.

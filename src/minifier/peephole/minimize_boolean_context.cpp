@@ -1,6 +1,7 @@
 #include "minifier/peephole/minimize_boolean_context.h"
 
 #include "allocator/heap.h"
+#include "ast/ast_impl.h"
 #include "ecmascript/constant_evaluation.h"
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
@@ -24,11 +25,6 @@ std::optional<bool> side_free_truth(Expression expression, PeepholeState& state)
 
 bool is_zero(Expression expression) {
   return expression.is_numeric_literal() && expression.as_numeric_literal()->value == 0;
-}
-
-bool is_not(Expression expression) {
-  return expression.is_unary_expression() &&
-         expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
 }
 
 }  // namespace
@@ -119,7 +115,7 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
     }
     case ExpressionKind::UnaryExpression: {
       UnaryExpression* unary = expression.as_unary_expression();
-      if (unary->op != UnaryOperator::LogicalNot || !is_not(unary->argument)) return;
+      if (unary->op != UnaryOperator::LogicalNot || !is_logical_not(unary->argument)) return;
       UnaryExpression* inner = unary->argument.as_unary_expression();
       minimize_boolean_context_expression(&inner->argument, state);
       *target = take_expression(inner->argument, arena);

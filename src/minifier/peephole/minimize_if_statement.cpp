@@ -1,5 +1,6 @@
 #include "minifier/peephole/minimize_if_statement.h"
 
+#include "ast/ast_impl.h"
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
@@ -12,16 +13,6 @@ namespace velk {
 
 namespace {
 
-bool is_empty_statement(Statement statement) {
-  return statement.is_empty_statement() ||
-         (statement.is_block_statement() && statement.as_block_statement()->body.size() == 0);
-}
-
-bool is_not(Expression expression) {
-  return expression.is_unary_expression() &&
-         expression.as_unary_expression()->op == UnaryOperator::LogicalNot;
-}
-
 Statement make_expression_statement(Span span, Expression expression, Allocator& arena) {
   return Statement(arena.make<ExpressionStatement>(ExpressionStatement{span, expression}));
 }
@@ -32,7 +23,7 @@ Statement join_test_with(IfStatement& statement, Expression& branch, LogicalOper
                          PeepholeState& state) {
   Allocator& arena = *state.allocator;
   Expression test = take_expression(statement.test, arena);
-  if (is_not(test)) {
+  if (is_logical_not(test)) {
     test = take_expression(test.as_unary_expression()->argument, arena);
     op = op == LogicalOperator::And ? LogicalOperator::Or : LogicalOperator::And;
   }
@@ -59,7 +50,7 @@ void minimize_if_in_place(IfStatement& statement, PeepholeState& state) {
     return;
   }
   // `if (!x) a else b` as `if (x) b else a`.
-  if (!is_not(statement.test)) return;
+  if (!is_logical_not(statement.test)) return;
   statement.test = take_expression(statement.test.as_unary_expression()->argument, arena);
   statement.consequent = statement.alternate;
   statement.alternate = consequent;
@@ -86,8 +77,8 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
   Allocator& arena = *state.allocator;
   Statement consequent = statement.consequent;
   Statement alternate = statement.alternate;
-  if (is_empty_statement(consequent)) {
-    if (alternate.is_absent() || is_empty_statement(alternate)) {
+  if (is_empty_body(consequent)) {
+    if (alternate.is_absent() || is_empty_body(alternate)) {
       // `if (a()) {} else ;` as `a();`: only what the test does remains.
       if (remove_unused_expression(&statement.test, state)) {
         return Statement::make_empty_statement(arena.make<EmptyStatement>(statement.span));
@@ -102,7 +93,7 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
     // `if (a) {} else { ... }` as `if (!a) { ... }`.
     statement.consequent = alternate;
     statement.alternate = Statement::absent();
-    if (is_not(statement.test)) {
+    if (is_logical_not(statement.test)) {
       statement.test = take_expression(statement.test.as_unary_expression()->argument, arena);
     } else {
       const Span span = statement.test.span();
@@ -148,14 +139,14 @@ Expression negate_expression(Span span, Expression expression, PeepholeState& st
 }
 
 void minimize_not(Expression* slot, PeepholeState& state) {
-  if (!is_not(*slot)) return;
+  if (!is_logical_not(*slot)) return;
   Allocator& arena = *state.allocator;
   UnaryExpression* unary = slot->as_unary_expression();
   minimize_boolean_context_expression(&unary->argument, state);
   Expression argument = unary->argument;
   // `!!b` as `b` for a boolean `b`.
-  if (is_not(argument) && expression_value_type(argument.as_unary_expression()->argument, state) ==
-                              ValueType::Boolean) {
+  if (is_logical_not(argument) && expression_value_type(argument.as_unary_expression()->argument,
+                                                        state) == ValueType::Boolean) {
     *slot = take_expression(argument.as_unary_expression()->argument, arena);
     state.changed = true;
     return;

@@ -42,10 +42,6 @@ bool is_var_declaration(Statement statement) {
 
 bool is_lexical_kind(VariableDeclarationKind kind) { return kind != VariableDeclarationKind::Var; }
 
-bool is_using_kind(VariableDeclarationKind kind) {
-  return kind == VariableDeclarationKind::Using || kind == VariableDeclarationKind::AwaitUsing;
-}
-
 Expression make_sequence(Span span, Expression first, Expression second, Allocator& arena) {
   ArenaVector<Expression> elements = ArenaVector<Expression>::with_capacity(2, arena);
   elements.push(first);

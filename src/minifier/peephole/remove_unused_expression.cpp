@@ -627,9 +627,7 @@ class UnusedValue {
   // Whether the value's conversion to a string cannot run code, given that it is not a `+`.
   bool converts_safely(Expression expression) {
     const ValueType type = expression_value_type(expression, state_);
-    return type != ValueType::Object && type != ValueType::Unknown
-               ? true
-               : is_conversion_safe_operand(expression, state_);
+    return is_primitive(type) ? true : is_conversion_safe_operand(expression, state_);
   }
 
   // With its value unused, a `+` that concatenates strings only needs what its operands do and
@@ -658,8 +656,7 @@ class UnusedValue {
     }
     const ValueType right = expression_value_type(binary.right, state_);
     if (right != ValueType::String &&
-        ((right != ValueType::Object && right != ValueType::Unknown) ||
-         !is_conversion_safe_operand(binary.right, state_))) {
+        (is_primitive(right) || !is_conversion_safe_operand(binary.right, state_))) {
       return false;
     }
     if (is_empty_string(binary.right) || !expression_is_droppable(binary.right, state_)) {

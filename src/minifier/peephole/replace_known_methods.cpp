@@ -26,10 +26,6 @@ constexpr double kMaxSafeInteger = 9007199254740991.0;
 
 // A primitive: converting it to a string runs no user code and cannot throw, nor can converting
 // it to a number unless it is a BigInt.
-bool is_primitive(ValueType type) {
-  return type != ValueType::Object && type != ValueType::Unknown;
-}
-
 bool any_spread(const ArenaVector<Argument>& arguments) {
   for (const Argument& argument : arguments) {
     if (argument.is_spread_element()) return true;
