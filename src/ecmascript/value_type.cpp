@@ -327,46 +327,6 @@ bool is_plain_string(Expression expression) {
   return expression.tag == ExpressionKind::StringLiteral || is_single_quasi_template(expression);
 }
 
-// The rules the three literal tests share for the forms they agree on; none for the rest.
-std::optional<bool> shared_literal_rule(Expression expression, bool include_functions,
-                                        EvaluationContext& context) {
-  switch (expression.tag) {
-    case ExpressionKind::TemplateLiteral:
-      return is_single_quasi_template(expression);
-    case ExpressionKind::Identifier: {
-      const IdentifierReference& identifier = node<IdentifierReference>(expression);
-      const std::string_view name = identifier.name;
-      return (name == "undefined" || name == "NaN" || name == "Infinity") &&
-             context.is_global_reference(identifier);
-    }
-    case ExpressionKind::ArrowFunctionExpression:
-    case ExpressionKind::FunctionExpression:
-      return include_functions;
-    default:
-      return std::nullopt;
-  }
-}
-
-bool sequence_is_literal(const SequenceExpression& sequence, bool include_functions,
-                         EvaluationContext& context,
-                         bool (*last_rule)(Expression, bool, EvaluationContext&)) {
-  VELK_ASSERT(!sequence.expressions.empty(), "should have at least one element");
-  const std::size_t last = sequence.expressions.size() - 1;
-  for (std::size_t i = 0; i < last; ++i) {
-    if (!is_literal_value(sequence.expressions[i], include_functions, context)) return false;
-  }
-  return last_rule(sequence.expressions[last], include_functions, context);
-}
-
-// A literal test, and branches that satisfy `branch_rule`.
-bool conditional_is_literal(const ConditionalExpression& conditional, bool include_functions,
-                            EvaluationContext& context,
-                            bool (*branch_rule)(Expression, bool, EvaluationContext&)) {
-  return is_literal_value(conditional.test, include_functions, context) &&
-         branch_rule(conditional.consequent, include_functions, context) &&
-         branch_rule(conditional.alternate, include_functions, context);
-}
-
 }  // namespace
 
 bool is_arithmetic_operator(BinaryOperator op) {
@@ -483,113 +443,107 @@ bool binary_is_literal_value(const BinaryExpression& binary, bool include_functi
   }
 }
 
-bool is_literal_value(Expression expression, bool include_functions, EvaluationContext& context) {
+namespace {
+
+// What a literal test promises besides "built from literal values only": nothing more, or a
+// conversion to number or to string that runs no user code.
+enum class LiteralGoal : std::uint8_t { Value, ToNumber, ToString };
+
+// The one walk behind the three literal tests.
+bool is_literal_for(Expression expression, bool include_functions, EvaluationContext& context,
+                    LiteralGoal goal) {
   EvaluationContext::Scope scope(context);
   if (!scope.allowed()) return false;
   expression = without_parentheses(expression);
-  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
-    return *shared;
-  }
   switch (expression.tag) {
+    case ExpressionKind::TemplateLiteral:
+      return is_single_quasi_template(expression);
+    case ExpressionKind::Identifier: {
+      const IdentifierReference& identifier = node<IdentifierReference>(expression);
+      const std::string_view name = identifier.name;
+      return (name == "undefined" || name == "NaN" || name == "Infinity") &&
+             context.is_global_reference(identifier);
+    }
+    case ExpressionKind::ArrowFunctionExpression:
+    case ExpressionKind::FunctionExpression:
+      return include_functions;
     case ExpressionKind::BooleanLiteral:
     case ExpressionKind::NullLiteral:
     case ExpressionKind::NumericLiteral:
-    case ExpressionKind::BigIntLiteral:
-    case ExpressionKind::RegExpLiteral:
     case ExpressionKind::StringLiteral:
       return true;
+    // A BigInt has no Number conversion (unary plus throws on it).
+    case ExpressionKind::BigIntLiteral:
+      return goal != LiteralGoal::ToNumber;
+    // Literal values, which the conversion tests do not count.
+    case ExpressionKind::RegExpLiteral:
+      return goal == LiteralGoal::Value;
     case ExpressionKind::ArrayExpression:
+      if (goal != LiteralGoal::Value) return false;
       for (const ArrayExpressionElement& element : node<ArrayExpression>(expression).elements) {
         if (!array_element_is_literal_value(element, include_functions, context)) return false;
       }
       return true;
     case ExpressionKind::ObjectExpression:
+      if (goal != LiteralGoal::Value) return false;
       for (const ObjectPropertyKind& member : node<ObjectExpression>(expression).properties) {
         if (!object_property_is_literal_value(member, include_functions, context)) return false;
       }
       return true;
-    case ExpressionKind::BinaryExpression:
-      return binary_is_literal_value(node<BinaryExpression>(expression), include_functions,
-                                     context);
-    case ExpressionKind::ConditionalExpression:
-      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
-                                    context, is_literal_value);
-    case ExpressionKind::LogicalExpression: {
-      const LogicalExpression& logical = node<LogicalExpression>(expression);
-      return is_literal_value(logical.left, include_functions, context) &&
-             is_literal_value(logical.right, include_functions, context);
-    }
-    case ExpressionKind::SequenceExpression:
-      for (Expression item : node<SequenceExpression>(expression).expressions) {
-        if (!is_literal_value(item, include_functions, context)) return false;
-      }
-      return true;
-    case ExpressionKind::UnaryExpression: {
-      const UnaryExpression& unary = node<UnaryExpression>(expression);
-      switch (unary.op) {
-        case UnaryOperator::Plus:
-          return is_literal_value_to_number(unary.argument, include_functions, context);
-        case UnaryOperator::Minus:
-        case UnaryOperator::BitwiseNot:
-          return without_parentheses(unary.argument).tag == ExpressionKind::BigIntLiteral ||
-                 is_literal_value_to_number(unary.argument, include_functions, context);
-        case UnaryOperator::Delete:
-          return false;
-        default:
-          return is_literal_value(unary.argument, include_functions, context);
-      }
-    }
-    default:
-      return false;
-  }
-}
-
-bool is_literal_value_to_number(Expression expression, bool include_functions,
-                                EvaluationContext& context) {
-  EvaluationContext::Scope scope(context);
-  if (!scope.allowed()) return false;
-  expression = without_parentheses(expression);
-  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
-    return *shared;
-  }
-  switch (expression.tag) {
-    case ExpressionKind::BooleanLiteral:
-    case ExpressionKind::NullLiteral:
-    case ExpressionKind::NumericLiteral:
-    case ExpressionKind::StringLiteral:
-      return true;
     case ExpressionKind::BinaryExpression: {
+      // A primitive result converts to a string without user code.
+      if (goal == LiteralGoal::ToString) {
+        return is_literal_for(expression, include_functions, context, LiteralGoal::Value);
+      }
       const BinaryExpression& binary = node<BinaryExpression>(expression);
-      // A BigInt result has no Number conversion (unary plus throws on it).
-      if ((is_arithmetic_operator(binary.op) || binary.op == BinaryOperator::Add) &&
+      // A BigInt result has no Number conversion.
+      if (goal == LiteralGoal::ToNumber &&
+          (is_arithmetic_operator(binary.op) || binary.op == BinaryOperator::Add) &&
           without_parentheses(binary.left).tag == ExpressionKind::BigIntLiteral &&
           without_parentheses(binary.right).tag == ExpressionKind::BigIntLiteral) {
         return false;
       }
       return binary_is_literal_value(binary, include_functions, context);
     }
-    case ExpressionKind::ConditionalExpression:
-      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
-                                    context, is_literal_value_to_number);
-    case ExpressionKind::LogicalExpression: {
-      const LogicalExpression& logical = node<LogicalExpression>(expression);
-      return is_literal_value_to_number(logical.left, include_functions, context) &&
-             is_literal_value_to_number(logical.right, include_functions, context);
+    case ExpressionKind::ConditionalExpression: {
+      const ConditionalExpression& conditional = node<ConditionalExpression>(expression);
+      return is_literal_for(conditional.test, include_functions, context, LiteralGoal::Value) &&
+             is_literal_for(conditional.consequent, include_functions, context, goal) &&
+             is_literal_for(conditional.alternate, include_functions, context, goal);
     }
-    case ExpressionKind::SequenceExpression:
-      return sequence_is_literal(node<SequenceExpression>(expression), include_functions, context,
-                                 is_literal_value_to_number);
+    case ExpressionKind::LogicalExpression: {
+      // Either side may be the value; for a string, either converts as a primitive does.
+      const LiteralGoal sides = goal == LiteralGoal::ToNumber ? goal : LiteralGoal::Value;
+      const LogicalExpression& logical = node<LogicalExpression>(expression);
+      return is_literal_for(logical.left, include_functions, context, sides) &&
+             is_literal_for(logical.right, include_functions, context, sides);
+    }
+    case ExpressionKind::SequenceExpression: {
+      const ArenaVector<Expression>& items = node<SequenceExpression>(expression).expressions;
+      VELK_ASSERT(!items.empty(), "should have at least one element");
+      const std::size_t last = items.size() - 1;
+      for (std::size_t i = 0; i < last; ++i) {
+        if (!is_literal_for(items[i], include_functions, context, LiteralGoal::Value)) return false;
+      }
+      return is_literal_for(items[last], include_functions, context, goal);
+    }
     case ExpressionKind::UnaryExpression: {
+      if (goal == LiteralGoal::ToString) {
+        return is_literal_for(expression, include_functions, context, LiteralGoal::Value);
+      }
       const UnaryExpression& unary = node<UnaryExpression>(expression);
       switch (unary.op) {
         case UnaryOperator::Plus:
+          return is_literal_for(unary.argument, include_functions, context, LiteralGoal::ToNumber);
         case UnaryOperator::Minus:
         case UnaryOperator::BitwiseNot:
-          return is_literal_value_to_number(unary.argument, include_functions, context);
+          return (goal == LiteralGoal::Value &&
+                  without_parentheses(unary.argument).tag == ExpressionKind::BigIntLiteral) ||
+                 is_literal_for(unary.argument, include_functions, context, LiteralGoal::ToNumber);
         case UnaryOperator::Delete:
           return false;
         default:
-          return is_literal_value(unary.argument, include_functions, context);
+          return is_literal_for(unary.argument, include_functions, context, LiteralGoal::Value);
       }
     }
     default:
@@ -597,38 +551,20 @@ bool is_literal_value_to_number(Expression expression, bool include_functions,
   }
 }
 
+}  // namespace
+
+bool is_literal_value(Expression expression, bool include_functions, EvaluationContext& context) {
+  return is_literal_for(expression, include_functions, context, LiteralGoal::Value);
+}
+
+bool is_literal_value_to_number(Expression expression, bool include_functions,
+                                EvaluationContext& context) {
+  return is_literal_for(expression, include_functions, context, LiteralGoal::ToNumber);
+}
+
 bool is_literal_value_to_string(Expression expression, bool include_functions,
                                 EvaluationContext& context) {
-  EvaluationContext::Scope scope(context);
-  if (!scope.allowed()) return false;
-  expression = without_parentheses(expression);
-  if (std::optional<bool> shared = shared_literal_rule(expression, include_functions, context)) {
-    return *shared;
-  }
-  switch (expression.tag) {
-    case ExpressionKind::BooleanLiteral:
-    case ExpressionKind::NullLiteral:
-    case ExpressionKind::NumericLiteral:
-    case ExpressionKind::BigIntLiteral:
-    case ExpressionKind::StringLiteral:
-      return true;
-    case ExpressionKind::BinaryExpression:
-    case ExpressionKind::UnaryExpression:
-      return is_literal_value(expression, include_functions, context);
-    case ExpressionKind::ConditionalExpression:
-      return conditional_is_literal(node<ConditionalExpression>(expression), include_functions,
-                                    context, is_literal_value_to_string);
-    case ExpressionKind::LogicalExpression: {
-      const LogicalExpression& logical = node<LogicalExpression>(expression);
-      return is_literal_value(logical.left, include_functions, context) &&
-             is_literal_value(logical.right, include_functions, context);
-    }
-    case ExpressionKind::SequenceExpression:
-      return sequence_is_literal(node<SequenceExpression>(expression), include_functions, context,
-                                 is_literal_value_to_string);
-    default:
-      return false;
-  }
+  return is_literal_for(expression, include_functions, context, LiteralGoal::ToString);
 }
 
 bool is_int32_or_uint32(Expression expression, EvaluationContext& context) {
