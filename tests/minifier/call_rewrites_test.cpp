@@ -28,6 +28,9 @@ TEST(CallRewrites, GlobalConstructors) {
   const FoldCase cases[] = {
       {"f(Number('12'),Number(),String(1),String(),BigInt(5n))", "f(12,0,`1`,``,5n);"},
       {"f(Number(g()))", "f(Number(g()));", "the call's value is unknown"},
+      {"f(Number(-1),Number('1'+2),Number([]),Number(true+1))", "f(-1,12,0,2);"},
+      {"f(Number?.('1'+2),Number?.())", "f(Number?.(`12`),Number?.());",
+       "an optional call stays a call"},
       {"f(Number([g(),h()]),Number({a:g()}))", "f(Number([g(),h()]),Number({a:g()}));",
        "the calls must stay"},
       {"f(new Array(7),new Array(2),new Array('a'),Array(1,2))", "f(Array(7),[,,],[`a`],[1,2]);"},

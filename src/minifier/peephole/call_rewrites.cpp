@@ -358,22 +358,8 @@ void substitute_call_expression(Expression* slot, PeepholeState& state) {
     auto is_global = [&](std::string_view wanted) {
       return name == wanted && state.is_global_reference(*call.callee.as_identifier());
     };
-    if (is_global("Number")) {
-      if (call.arguments.empty()) {
-        *slot = make_numeric_literal(arena, call.span, 0);
-        state.changed = true;
-        return;
-      }
-      const Expression x = argument_expression(call.arguments[0]);
-      // The conversion reads the argument's shape only: whatever it does must be nothing.
-      if (!state.expression_has_side_effects(x)) {
-        if (std::optional<double> n = expression_to_number(x, state)) {
-          *slot = make_numeric_literal(arena, call.span, *n);
-          state.changed = true;
-          return;
-        }
-      }
-    } else if (is_global("String")) {
+    // `Number(...)` is folded with the literal folds, before this.
+    if (is_global("String")) {
       if (call.arguments.empty()) {
         *slot = make_string_literal(arena, call.span, "");
         state.changed = true;

@@ -265,25 +265,20 @@ void inline_template_literal_expressions(Expression* slot, PeepholeState& state)
   state.changed = true;
 }
 
-void fold_number_call(Expression* slot, PeepholeState& state) {
+namespace {
+
+// The number a literal argument of `Number(...)` converts to, or none. A string the evaluator
+// cannot convert becomes `+"..."` in place.
+std::optional<double> literal_number_argument(Expression* slot, Expression x,
+                                              PeepholeState& state) {
   const CallExpression& call = *slot->as_call_expression();
-  if (call.arguments.size() != 1 || !is_global_identifier_named(call.callee, "Number", state)) {
-    return;
-  }
-  const Argument argument = call.arguments[0];
-  if (argument.tag == ArgumentKind::SpreadElement) return;
-  const Expression x(static_cast<ExpressionKind>(argument.tag), argument.ptr);
-  double value = 0;
   switch (x.tag) {
     case ExpressionKind::BooleanLiteral:
-      value = x.as_boolean_literal()->value ? 1 : 0;
-      break;
+      return x.as_boolean_literal()->value ? 1 : 0;
     case ExpressionKind::NullLiteral:
-      value = 0;
-      break;
+      return 0;
     case ExpressionKind::NumericLiteral:
-      value = x.as_numeric_literal()->value;
-      break;
+      return x.as_numeric_literal()->value;
     case ExpressionKind::StringLiteral: {
       std::optional<double> number = evaluate_to_number(x, state);
       if (!number) {
@@ -292,30 +287,57 @@ void fold_number_call(Expression* slot, PeepholeState& state) {
                 make_unary_expression(*state.allocator, call.span, UnaryOperator::Plus,
                                       Expression(copy)),
                 state);
-        return;
+        return std::nullopt;
       }
-      value = *number;
-      break;
+      return *number;
     }
     case ExpressionKind::Identifier: {
       const IdentifierReference& identifier = *x.as_identifier();
-      if (identifier.name != "undefined" || !state.is_global_reference(identifier)) return;
-      value = std::numeric_limits<double>::quiet_NaN();
-      break;
+      if (identifier.name != "undefined" || !state.is_global_reference(identifier)) break;
+      return std::numeric_limits<double>::quiet_NaN();
     }
     case ExpressionKind::UnaryExpression: {
       const UnaryExpression& unary = *x.as_unary_expression();
       if (unary.op != UnaryOperator::Void || unary.argument.tag != ExpressionKind::NumericLiteral ||
           unary.argument.as_numeric_literal()->value != 0) {
-        return;
+        break;
       }
-      value = std::numeric_limits<double>::quiet_NaN();
-      break;
+      return std::numeric_limits<double>::quiet_NaN();
     }
     default:
-      return;
+      break;
   }
-  replace(slot, constant_to_expression(state, call.span, EvaluatedValue::number(value)), state);
+  return std::nullopt;
+}
+
+}  // namespace
+
+// `Number(...)`: of nothing, 0; of a literal, the number it converts to (`+"x"` for a string the
+// evaluator cannot convert); of another argument without side effects, its number when known.
+void fold_number_call(Expression* slot, PeepholeState& state) {
+  const CallExpression& call = *slot->as_call_expression();
+  if (!is_global_identifier_named(call.callee, "Number", state)) return;
+  if (call.arguments.empty()) {
+    if (call.optional) return;
+    *slot = make_numeric_literal(*state.allocator, call.span, 0);
+    state.changed = true;
+    return;
+  }
+  if (call.arguments.size() != 1) return;
+  const Argument argument = call.arguments[0];
+  if (argument.tag == ArgumentKind::SpreadElement) return;
+  const Expression x(static_cast<ExpressionKind>(argument.tag), argument.ptr);
+  if (std::optional<double> value = literal_number_argument(slot, x, state)) {
+    replace(slot, constant_to_expression(state, call.span, EvaluatedValue::number(*value)), state);
+    return;
+  }
+  if (slot->tag != ExpressionKind::CallExpression || call.optional) return;
+  // The conversion reads the argument's shape only: whatever it does must be nothing.
+  if (state.expression_has_side_effects(x)) return;
+  if (std::optional<double> n = expression_to_number(x, state)) {
+    *slot = make_numeric_literal(*state.allocator, call.span, *n);
+    state.changed = true;
+  }
 }
 
 void fold_constant_length(Expression* slot, Expression object, PeepholeState& state) {
