@@ -43,6 +43,7 @@ std::uint64_t saturating_floor(double v) {
   return static_cast<std::uint64_t>(v);
 }
 
+// The printed length of an integer: digits and sign; `NaN` and `Infinity` for the others.
 std::uint64_t approximate_integer_length(double v) {
   if (std::isnan(v)) return 3;
   if (std::isinf(v)) return 8;
@@ -51,6 +52,8 @@ std::uint64_t approximate_integer_length(double v) {
   return length;
 }
 
+// `allowance` is the operator's width: the fold is taken when the result prints no longer than
+// `a<<b` (`8<<2` is `32`, but `1<<30` stays: `1073741824` is longer).
 void fold_shift_if_not_longer(Expression* slot, std::uint64_t allowance, PeepholeState& state) {
   const BinaryExpression& binary = *slot->as_binary_expression();
   const double left = number_of(binary.left);
@@ -349,6 +352,10 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
       if (!literals) return;
       const double a = number_of(binary.left);
       const double b = number_of(binary.right);
+      // `4-1` is `3`. Integers below 2^32 subtract exactly, and their difference has at most one
+      // character more than the longer of them, so it never prints longer than `a-b`; fractions
+      // may (`0.3-0.1` is `0.19999999999999998`), and the bound keeps far from the integers a
+      // double no longer holds exactly.
       if (!is_nan_or_infinite(a) && !is_nan_or_infinite(b)) {
         if (!is_integral(a) || !is_integral(b)) return;
         if (std::fabs(a) >= 4294967296.0 || std::fabs(b) >= 4294967296.0) return;
@@ -362,6 +369,11 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
       if (!literals) return;
       const double a = number_of(binary.left);
       const double b = number_of(binary.right);
+      // NaN, infinite and zero operands always fold (`5%0` is `0/0`, `0**2` is `0`). Otherwise
+      // only products of integers of at most 255 do (`3*4` is `12`): the product stays below
+      // 2^16 and has no more digits than its factors together, so it never prints longer than
+      // `a*b`. A power grows too fast to be worth it (`2**99` is `6.338253001141147e+29`), and
+      // a remainder of fractions prints long.
       const bool special = is_nan_or_infinite(a) || is_nan_or_infinite(b) || a == 0 || b == 0;
       if (!special) {
         if (binary.op != BinaryOperator::Multiply) return;
@@ -379,6 +391,7 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
       return;
     }
     case BinaryOperator::ShiftLeft:
+      // The widths of `<<` and `>>>`.
       if (literals) fold_shift_if_not_longer(slot, 2, state);
       return;
     case BinaryOperator::UnsignedShiftRight:

@@ -41,6 +41,8 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
   Expression expression = *target;
   switch (expression.tag) {
     case ExpressionKind::BinaryExpression: {
+      // `if ((a & 1) != 0)` as `if (a & 1)`, `if ((a & 1) === 0)` as `if (!(a & 1))`: an
+      // integer is false exactly when it is zero.
       BinaryExpression* binary = expression.as_binary_expression();
       const bool equal =
           binary->op == BinaryOperator::LooseEqual || binary->op == BinaryOperator::StrictEqual;
@@ -114,6 +116,7 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
       return;
     }
     case ExpressionKind::UnaryExpression: {
+      // `if (!!x)` as `if (x)`.
       UnaryExpression* unary = expression.as_unary_expression();
       if (unary->op != UnaryOperator::LogicalNot || !is_logical_not(unary->argument)) return;
       UnaryExpression* inner = unary->argument.as_unary_expression();

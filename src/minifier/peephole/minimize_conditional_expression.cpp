@@ -161,6 +161,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
   // The test's own shape first: these rules end the search.
   switch (test.tag) {
     case ExpressionKind::Identifier: {
+      // `a ? a : b` as `a || b`, `a ? b : a` as `a && b`.
       std::string_view name = test.as_identifier()->name;
       if (consequent.is_identifier() && consequent.as_identifier()->name == name) {
         forget_repeated_identifier(*test.as_identifier(), *consequent.as_identifier(), state);
@@ -177,6 +178,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       break;
     }
     case ExpressionKind::BinaryExpression: {
+      // `a != b ? x : y` as `a == b ? y : x`.
       BinaryExpression* binary = test.as_binary_expression();
       if (binary->op != BinaryOperator::LooseNotEqual &&
           binary->op != BinaryOperator::StrictNotEqual) {
@@ -190,6 +192,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       return rebuild(span, t, y, x, state);
     }
     case ExpressionKind::SequenceExpression: {
+      // `(a, b) ? x : y` as `a, b ? x : y`.
       SequenceExpression* sequence = test.as_sequence_expression();
       if (sequence->expressions.size() < 2) break;
       Expression last = sequence->expressions.pop();
@@ -264,7 +267,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
   }
   if (auto folded = fold_nullish_forms(conditional, state)) return folded;
 
-  // `a ? !0 : !1` as `!!a`, `a ? !1 : !0` as `!a`.
+  // `a ? true : false` as `!!a`, `a ? false : true` as `!a` (`true` is `!0` by now).
   if (auto yes = boolean_branch(consequent, state)) {
     if (auto no = boolean_branch(alternate, state); no && *yes != *no) {
       Expression t = take_expression(test, arena);

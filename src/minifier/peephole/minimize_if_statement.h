@@ -11,8 +11,9 @@
 
 namespace velk {
 
-// May change the statement in place; a returned statement (always an ExpressionStatement) takes
-// the place of the `if`, and the caller sets `changed` for it.
+// May change the statement in place; a returned statement (an ExpressionStatement, or an
+// EmptyStatement when the test does nothing: `if (1) {}`) takes the place of the `if`, and the
+// caller sets `changed` for it.
 std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeState& state);
 
 // The statement exit hook's step: a replacement takes the place of the `if` in the slot.
