@@ -1,5 +1,6 @@
 #include "minifier/peephole_state.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "traverse/visitor.h"
@@ -8,24 +9,49 @@ namespace velk {
 
 namespace {
 
-// Finds a read of a `let`, `const` or `class` binding whose declaration the running pass has not
-// passed yet: such a read may throw, so the expression must stay. Function bodies do not run
-// when the function is made, so they are not entered.
-class EarlyReadFinder : public Visitor<EarlyReadFinder> {
+// Finds a read that may throw because its binding is still in its dead zone. Two questions are
+// asked of it. `EarlyRead`: a read of a `let`, `const` or `class` binding whose declaration the
+// running pass has not passed yet; nothing in a nested function runs when the function is made,
+// so nested functions are not entered. `AnyDeadZone`: a read of any such binding, of a name
+// before its declaration, or of any name in a parameter list, wherever the code runs; the bodies
+// of nested functions do not run with it, their parameter lists do. Every early read is also
+// found by the second question, so it alone decides when asked.
+class DeadZoneReads : public Visitor<DeadZoneReads> {
  public:
-  explicit EarlyReadFinder(const PeepholeState& state) : state_(state) {}
+  enum class Question : std::uint8_t { EarlyRead, AnyDeadZone };
+
+  DeadZoneReads(const PeepholeState& state, Question question, bool in_parameters)
+      : state_(state), question_(question), in_parameters_(in_parameters) {}
 
   void visit_identifier_reference(const IdentifierReference& identifier) {
     if (found) return;
-    if (state_.may_read_before_initialization(identifier)) found = true;
+    found = question_ == Question::EarlyRead ? state_.may_read_before_initialization(identifier)
+                                             : may_be_in_dead_zone(identifier);
   }
-  void visit_function(const Function&) {}
-  void visit_arrow_function_expression(const ArrowFunctionExpression&) {}
+  void visit_function(const Function& function) {
+    if (question_ == Question::AnyDeadZone) visit_walk_function(function);
+  }
+  void visit_arrow_function_expression(const ArrowFunctionExpression& arrow) {
+    if (question_ == Question::AnyDeadZone) visit_walk_arrow_function_expression(arrow);
+  }
+  void visit_function_body(const FunctionBody&) {}
 
   bool found = false;
 
  private:
+  bool may_be_in_dead_zone(const IdentifierReference& identifier) const {
+    const SymbolId symbol = state_.reference_symbol(identifier);
+    if (symbol.is_none()) return false;
+    const Scoping& tables = state_.scoping.scoping;
+    return in_parameters_ ||
+           (tables.symbol_flags[symbol] & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) !=
+               0 ||
+           identifier.span.start < tables.symbol_spans[symbol].start;
+  }
+
   const PeepholeState& state_;
+  Question question_;
+  bool in_parameters_;
 };
 
 }  // namespace
@@ -106,9 +132,25 @@ bool PeepholeState::expression_has_side_effects(Expression expression) {
   // Inside a `with` body every name may be a getter of its object.
   if (in_with_body()) return true;
   if (velk::expression_has_side_effects(expression, side_effect_settings, *this)) return true;
-  EarlyReadFinder finder(*this);
-  finder.visit_expression(expression);
-  return finder.found;
+  DeadZoneReads reads(*this, DeadZoneReads::Question::EarlyRead, false);
+  reads.visit_expression(expression);
+  return reads.found;
+}
+
+bool PeepholeState::expression_droppable_here(Expression expression, bool in_parameters) {
+  if (in_with_body()) return false;
+  if (velk::expression_has_side_effects(expression, side_effect_settings, *this)) return false;
+  DeadZoneReads reads(*this, DeadZoneReads::Question::AnyDeadZone, in_parameters);
+  reads.visit_expression(expression);
+  return !reads.found;
+}
+
+bool PeepholeState::statement_droppable_here(Statement statement) {
+  if (in_with_body()) return false;
+  if (velk::statement_has_side_effects(statement, side_effect_settings, *this)) return false;
+  DeadZoneReads reads(*this, DeadZoneReads::Question::AnyDeadZone, false);
+  reads.visit_statement(statement);
+  return !reads.found;
 }
 
 ArenaStringView GrowingTexts::concat(ArenaStringView left, std::string_view right,

@@ -271,6 +271,13 @@ struct PeepholeState final : EvaluationContext {
   std::optional<EvaluatedValue> symbol_constant_value(
       const IdentifierReference& identifier) const override;
   bool expression_has_side_effects(Expression expression) override;
+  // No side effects, and no read that may meet its binding in the dead zone: a `let`, `const` or
+  // class binding, a name read before its declaration, or any name when `in_parameters`. The
+  // reads `expression_has_side_effects` rules out are among these, so one walk finds them all.
+  bool expression_droppable_here(Expression expression, bool in_parameters);
+  // The same of a statement outside any parameter list, in a body that may run before any
+  // declaration of the code around it has run.
+  bool statement_droppable_here(Statement statement);
   bool logical_value_unknown(const LogicalExpression& logical) const override {
     return undecided_logicals.contains(logical);
   }

@@ -4,43 +4,14 @@
 
 #include "ast/ast_impl.h"
 #include "ecmascript/constant_evaluation.h"
-#include "ecmascript/side_effects/side_effects.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/fold_constants.h"
 #include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
-#include "traverse/visitor.h"
 
 namespace velk {
 
 namespace {
-
-// Finds reads of bindings that may be in their dead zone when the expression runs. The bodies of
-// nested functions do not run with it.
-class DeadZoneReads : public Visitor<DeadZoneReads> {
- public:
-  DeadZoneReads(const Scoping& scoping, bool in_parameters)
-      : scoping_(scoping), in_parameters_(in_parameters) {}
-
-  void visit_identifier_reference(const IdentifierReference& identifier) {
-    if (identifier.reference_id.is_none()) return;
-    const SymbolId symbol = scoping_.reference_symbol(identifier.reference_id);
-    if (symbol.is_none()) return;
-    if (in_parameters_ ||
-        (scoping_.symbol_flags[symbol] & (SYMBOL_BLOCK_SCOPED | SYMBOL_CONST | SYMBOL_CLASS)) !=
-            0 ||
-        identifier.span.start < scoping_.symbol_spans[symbol].start) {
-      found = true;
-    }
-  }
-  void visit_function_body(const FunctionBody&) {}
-
-  bool found = false;
-
- private:
-  const Scoping& scoping_;
-  bool in_parameters_;
-};
 
 bool in_parameter_list(const AncestryStack& ancestry) {
   for (const AncestryEntry& entry : ancestry.ancestors()) {
@@ -66,10 +37,7 @@ bool is_zero_literal(Expression expression) {
 }  // namespace
 
 bool expression_is_droppable(Expression expression, PeepholeState& state) {
-  if (state.expression_has_side_effects(expression)) return false;
-  DeadZoneReads reads(state.scoping.scoping, in_parameter_list(state.ancestry));
-  reads.visit_expression(expression);
-  return !reads.found;
+  return state.expression_droppable_here(expression, in_parameter_list(state.ancestry));
 }
 
 namespace {
@@ -79,11 +47,8 @@ namespace {
 // declaration of the code around it has run).
 bool body_only_gives_a_value(const FunctionBody& body, PeepholeState& state) {
   if (state.in_with_body()) return false;
-  DeadZoneReads reads(state.scoping.scoping, false);
   for (Statement statement : body.statements) {
-    if (statement_has_side_effects(statement, state.side_effect_settings, state)) return false;
-    reads.visit_statement(statement);
-    if (reads.found) return false;
+    if (!state.statement_droppable_here(statement)) return false;
   }
   return true;
 }
