@@ -148,6 +148,55 @@ void forget_repeated_identifier(const IdentifierReference& kept,
   if (discarded.reference_id != kept.reference_id) forget_discarded_reference(discarded, state);
 }
 
+// In `a ? x : b ? x : c ? x : y` (or `... : (d, x)`), every link of the run that shares `x` would
+// prepend its test to the chain joined below it, rebuilding that chain each time. The links below
+// the run's head leave the merge to it (the walk leaves a link before its parent), and the head
+// joins all the tests at once, from its own on: `a || b || c ? x : y`.
+bool alternate_run_continues_above(ConditionalExpression& conditional, PeepholeState& state) {
+  const AncestryEntry& parent = state.ancestry.parent();
+  if (parent.tag != AncestorTag::ConditionalExpressionAlternate) return false;
+  ConditionalExpression* above = static_cast<ConditionalExpression*>(parent.parent);
+  if (!above->alternate.is_conditional_expression() ||
+      above->alternate.as_conditional_expression() != &conditional) {
+    return false;
+  }
+  return expressions_equal(state, above->consequent, conditional.consequent);
+}
+
+Expression merge_alternate_run(ConditionalExpression& head, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Expression joined = take_expression(head.test, arena);
+  const Span span = joined.span();
+  ConditionalExpression* last = &head;
+  for (;;) {
+    Expression& next = last->alternate;
+    if (next.is_conditional_expression() &&
+        expressions_equal(state, next.as_conditional_expression()->consequent, head.consequent)) {
+      ConditionalExpression* below = next.as_conditional_expression();
+      Expression test = take_expression(below->test, arena);
+      joined = join_logical_left_associative(span, LogicalOperator::Or, joined, test, state);
+      last = below;
+      continue;
+    }
+    if (next.is_sequence_expression() && next.as_sequence_expression()->expressions.size() == 2 &&
+        expressions_equal(state, next.as_sequence_expression()->expressions[1], head.consequent)) {
+      // `a ? x : (b, x)` as `(a || b, x)`.
+      SequenceExpression* sequence = next.as_sequence_expression();
+      Expression b = take_expression(sequence->expressions[0], arena);
+      Expression value = take_expression(sequence->expressions[1], arena);
+      auto expressions = ArenaVector<Expression>::with_capacity(2, arena);
+      expressions.push(join_logical_left_associative(span, LogicalOperator::Or, joined, b, state));
+      expressions.push(value);
+      return Expression(arena.make<SequenceExpression>(SequenceExpression{head.span, expressions}));
+    }
+    break;
+  }
+  VELK_ASSERT(last != &head, "a run of one link");
+  last->test = joined;
+  last->span = head.span;
+  return Expression(last);
+}
+
 }  // namespace
 
 std::optional<Expression> minimize_conditional_expression(ConditionalExpression& conditional,
@@ -217,6 +266,10 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     ConditionalExpression* inner = nested.as_conditional_expression();
     Expression shared = in_alternate ? inner->consequent : inner->alternate;
     if (!expressions_equal(state, shared, in_alternate ? consequent : alternate)) continue;
+    if (in_alternate) {
+      if (alternate_run_continues_above(conditional, state)) return std::nullopt;
+      return merge_alternate_run(conditional, state);
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->test, arena);
     inner->test = join_logical_left_associative(
@@ -232,6 +285,10 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     SequenceExpression* sequence = sequence_slot.as_sequence_expression();
     if (sequence->expressions.size() != 2) continue;
     if (!expressions_equal(state, sequence->expressions[1], other)) continue;
+    if (in_alternate) {
+      if (alternate_run_continues_above(conditional, state)) return std::nullopt;
+      return merge_alternate_run(conditional, state);
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(sequence->expressions[0], arena);
     Expression value = take_expression(sequence->expressions[1], arena);
