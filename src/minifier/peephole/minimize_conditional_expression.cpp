@@ -148,10 +148,6 @@ void forget_repeated_identifier(const IdentifierReference& kept,
   if (discarded.reference_id != kept.reference_id) forget_discarded_reference(discarded, state);
 }
 
-// In `a ? x : b ? x : c ? x : y` (or `... : (d, x)`), every link of the run that shares `x` would
-// prepend its test to the chain joined below it, rebuilding that chain each time. The links below
-// the run's head leave the merge to it (the walk leaves a link before its parent), and the head
-// joins all the tests at once, from its own on: `a || b || c ? x : y`.
 // The conditional whose alternate the walk has `conditional` in, if any.
 ConditionalExpression* conditional_above(ConditionalExpression& conditional, PeepholeState& state) {
   const AncestryEntry& parent = state.ancestry.parent();
@@ -168,6 +164,10 @@ bool is_alternate_of_conditional(ConditionalExpression& conditional, PeepholeSta
   return conditional_above(conditional, state) != nullptr;
 }
 
+// In `a ? x : b ? x : c ? x : y` (or `... : (d, x)`), every link of the run that shares `x` would
+// prepend its test to the chain joined below it, rebuilding that chain each time. The links below
+// the run's head leave the merge to it (the walk leaves a link before its parent), and the head
+// joins all the tests at once, from its own on: `a || b || c ? x : y`.
 bool alternate_run_continues_above(ConditionalExpression& conditional, PeepholeState& state) {
   ConditionalExpression* above = conditional_above(conditional, state);
   return above != nullptr && expressions_equal(state, above->consequent, conditional.consequent);
