@@ -25,6 +25,9 @@ TEST(MinimizeConditionalExpression, ShorterForms) {
       {"f(a ? (b ? x : y) : y);", "f(a&&b?x:y);"},
       {"f(a ? x : (b ? x : y));", "f(a||b?x:y);"},
       {"f(a ? x : (b, x));", "f((a||b,x));"},
+      {"f(a ? x : b ? x : c ? x : y);", "f(a||b||c?x:y);"},
+      {"f(a ? x : b ? x : (c, x));", "f((a||b||c,x));"},
+      {"if (a ? 1 : b ? 1 : c ? 0 : d) g();", "(a||b||!c&&d)&&g();"},
       {"f(a ? (b, y) : y);", "f((a&&b,y));"},
       {"f(a ? (b || y) : y);", "f(a&&b||y);"},
       {"f(a ? x : (b && x));", "f((a||b)&&x);"},
@@ -56,7 +59,25 @@ TEST(MinimizeConditionalExpression, KeepsWhatItCannotShorten) {
        "reading o.h may run a getter"},
       {"f(a ? x.y = 1 : x.y = 2);", "f(a?x.y=1:x.y=2);", "the target is not an identifier"},
       {"f(a ? g() : h());", "f(a?g():h());", "nothing in common"},
+      {"f(p ? q : (g(), b) ? x : y);", "f(p?q:(g(),b)?x:y);",
+       "lifted out of an alternate, the sequence would nest the chain one level deeper"},
   });
+}
+
+// A run of links sharing a branch joins its tests, but a test that is already a long `||` chain
+// ends the run: joining in front of it would rebuild it, and a run met again from every new head
+// would grow quadratic.
+TEST(MinimizeConditionalExpression, LongJoinedTestEndsARun) {
+  std::string chain = "b0";
+  for (int i = 1; i <= 64; ++i) chain += "||b" + std::to_string(i);
+  const std::string source = "f(a ? x : (" + chain + ") ? x : y);";
+  EXPECT_EQ(testing::compress(source, CompressSettings::defaults(), SourceType::js_script()),
+            "f(a?x:" + chain + "?x:y);");
+  chain = "b0";
+  for (int i = 1; i < 8; ++i) chain += "||b" + std::to_string(i);
+  EXPECT_EQ(testing::compress("f(a ? x : (" + chain + ") ? x : y);", CompressSettings::defaults(),
+                              SourceType::js_script()),
+            "f(a||" + chain + "?x:y);");
 }
 
 TEST(MinimizeConditionalExpression, NullishAndOptionalChainForms) {

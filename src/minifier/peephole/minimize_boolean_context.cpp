@@ -27,6 +27,72 @@ bool is_zero(Expression expression) {
   return expression.is_numeric_literal() && expression.as_numeric_literal()->value == 0;
 }
 
+// A `?:` chain nests to the right through its alternates and can be as long as the source: its
+// links are collected first and worked on from the innermost outwards. `test ? truthy : y` becomes
+// `test || y` and `test ? falsy : y` becomes `!test && y`; a run of links that all become the same
+// operator is joined once, from its outermost test on, so that no link rebuilds the chain joined
+// below it.
+void minimize_boolean_conditional_chain(Expression* head, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Vec<Expression*> spine;
+  Expression* link = head;
+  while (link->is_conditional_expression()) {
+    spine.push_back(link);
+    link = &link->as_conditional_expression()->alternate;
+  }
+  minimize_boolean_context_expression(link, state);
+  // The run waiting to be joined: its tests from the innermost on, what follows its innermost
+  // link, and the slot and span of its outermost link.
+  Vec<Expression> run;
+  LogicalOperator run_op = LogicalOperator::Or;
+  Expression rest = Expression::absent();
+  Expression* run_slot = nullptr;
+  Span run_span;
+  auto flush = [&] {
+    if (run.empty()) return;
+    Expression joined = run.back();
+    for (std::size_t j = run.size() - 1; j-- > 0;) {
+      joined = join_logical_left_associative(run_span, run_op, joined, run[j], state);
+    }
+    *run_slot = join_logical_left_associative(run_span, run_op, joined, rest, state);
+    run.clear();
+  };
+  for (std::size_t i = spine.size(); i-- > 0;) {
+    ConditionalExpression* conditional = spine[i]->as_conditional_expression();
+    minimize_boolean_context_expression(&conditional->consequent, state);
+    const Span span = conditional->span;
+    if (auto truth = side_free_truth(conditional->consequent, state)) {
+      const LogicalOperator op = *truth ? LogicalOperator::Or : LogicalOperator::And;
+      if (!run.empty() && op != run_op) flush();
+      Expression test = take_expression(conditional->test, arena);
+      if (!*truth) test = negate_expression(test.span(), test, state);
+      if (run.empty()) {
+        run_op = op;
+        rest = take_expression(conditional->alternate, arena);
+      }
+      run.push_back(test);
+      run_slot = spine[i];
+      run_span = span;
+      state.changed = true;
+      continue;
+    }
+    flush();
+    if (auto truth = side_free_truth(conditional->alternate, state)) {
+      // `test ? x : truthy` as `!test || x`, `test ? x : falsy` as `test && x`.
+      Expression test = take_expression(conditional->test, arena);
+      Expression x = take_expression(conditional->consequent, arena);
+      if (*truth) {
+        Expression negated = negate_expression(test.span(), test, state);
+        *spine[i] = join_logical_left_associative(span, LogicalOperator::Or, negated, x, state);
+      } else {
+        *spine[i] = join_logical_left_associative(span, LogicalOperator::And, test, x, state);
+      }
+      state.changed = true;
+    }
+  }
+  flush();
+}
+
 }  // namespace
 
 void minimize_boolean_context_expression(Expression* slot, PeepholeState& state) {
@@ -59,38 +125,9 @@ void minimize_boolean_context_expression(Expression* slot, PeepholeState& state)
       state.changed = true;
       return;
     }
-    case ExpressionKind::ConditionalExpression: {
-      ConditionalExpression* conditional = expression.as_conditional_expression();
-      minimize_boolean_context_expression(&conditional->consequent, state);
-      minimize_boolean_context_expression(&conditional->alternate, state);
-      const Span span = conditional->span;
-      if (auto truth = side_free_truth(conditional->consequent, state)) {
-        // `test ? truthy : y` as `test || y`, `test ? falsy : y` as `!test && y`.
-        Expression test = take_expression(conditional->test, arena);
-        Expression y = take_expression(conditional->alternate, arena);
-        if (*truth) {
-          *target = join_logical_left_associative(span, LogicalOperator::Or, test, y, state);
-        } else {
-          Expression negated = negate_expression(test.span(), test, state);
-          *target = join_logical_left_associative(span, LogicalOperator::And, negated, y, state);
-        }
-        state.changed = true;
-        return;
-      }
-      if (auto truth = side_free_truth(conditional->alternate, state)) {
-        // `test ? x : truthy` as `!test || x`, `test ? x : falsy` as `test && x`.
-        Expression test = take_expression(conditional->test, arena);
-        Expression x = take_expression(conditional->consequent, arena);
-        if (*truth) {
-          Expression negated = negate_expression(test.span(), test, state);
-          *target = join_logical_left_associative(span, LogicalOperator::Or, negated, x, state);
-        } else {
-          *target = join_logical_left_associative(span, LogicalOperator::And, test, x, state);
-        }
-        state.changed = true;
-      }
+    case ExpressionKind::ConditionalExpression:
+      minimize_boolean_conditional_chain(target, state);
       return;
-    }
     case ExpressionKind::LogicalExpression: {
       if (expression.as_logical_expression()->op == LogicalOperator::Coalesce) return;
       // A chain `a && b || c && ...` leans left and can be as long as the source: its left

@@ -148,6 +148,84 @@ void forget_repeated_identifier(const IdentifierReference& kept,
   if (discarded.reference_id != kept.reference_id) forget_discarded_reference(discarded, state);
 }
 
+// The conditional whose alternate the walk has `conditional` in, if any.
+ConditionalExpression* conditional_above(ConditionalExpression& conditional, PeepholeState& state) {
+  const AncestryEntry& parent = state.ancestry.parent();
+  if (parent.tag != AncestorTag::ConditionalExpressionAlternate) return nullptr;
+  ConditionalExpression* above = static_cast<ConditionalExpression*>(parent.parent);
+  if (!above->alternate.is_conditional_expression() ||
+      above->alternate.as_conditional_expression() != &conditional) {
+    return nullptr;
+  }
+  return above;
+}
+
+bool is_alternate_of_conditional(ConditionalExpression& conditional, PeepholeState& state) {
+  return conditional_above(conditional, state) != nullptr;
+}
+
+// In `a ? x : b ? x : c ? x : y` (or `... : (d, x)`), every link of the run that shares `x` would
+// prepend its test to the chain joined below it, rebuilding that chain each time. The links below
+// the run's head leave the merge to it (the walk leaves a link before its parent), and the head
+// joins all the tests at once, from its own on: `a || b || c ? x : y`.
+bool alternate_run_continues_above(ConditionalExpression& conditional, PeepholeState& state) {
+  ConditionalExpression* above = conditional_above(conditional, state);
+  return above != nullptr && expressions_equal(state, above->consequent, conditional.consequent);
+}
+
+// Joining a test to a chain of `||` rebuilds the chain. A run met again and again from fresh heads
+// (as when `a ? x = 1 : a ? x = 1 : ...` is merged into one assignment link by link) would rebuild
+// its joined tests each time: a test already this long ends the run instead.
+constexpr std::size_t kJoinedTestBound = 64;
+
+bool is_short_or_chain(Expression expression) {
+  std::size_t links = 0;
+  while (expression.is_logical_expression() &&
+         expression.as_logical_expression()->op == LogicalOperator::Or) {
+    if (++links == kJoinedTestBound) return false;
+    expression = expression.as_logical_expression()->left;
+  }
+  return true;
+}
+
+std::optional<Expression> merge_alternate_run(ConditionalExpression& head, PeepholeState& state) {
+  Allocator& arena = *state.allocator;
+  Expression joined = head.test;
+  const Span span = joined.span();
+  ConditionalExpression* last = &head;
+  for (;;) {
+    Expression& next = last->alternate;
+    if (next.is_conditional_expression() &&
+        is_short_or_chain(next.as_conditional_expression()->test) &&
+        expressions_equal(state, next.as_conditional_expression()->consequent, head.consequent)) {
+      ConditionalExpression* below = next.as_conditional_expression();
+      Expression test = take_expression(below->test, arena);
+      joined = join_logical_left_associative(span, LogicalOperator::Or, joined, test, state);
+      last = below;
+      continue;
+    }
+    if (next.is_sequence_expression() && next.as_sequence_expression()->expressions.size() == 2 &&
+        is_short_or_chain(next.as_sequence_expression()->expressions[0]) &&
+        expressions_equal(state, next.as_sequence_expression()->expressions[1], head.consequent)) {
+      // `a ? x : (b, x)` as `(a || b, x)`.
+      SequenceExpression* sequence = next.as_sequence_expression();
+      head.test = placeholder_expression(arena);
+      Expression b = take_expression(sequence->expressions[0], arena);
+      Expression value = take_expression(sequence->expressions[1], arena);
+      auto expressions = ArenaVector<Expression>::with_capacity(2, arena);
+      expressions.push(join_logical_left_associative(span, LogicalOperator::Or, joined, b, state));
+      expressions.push(value);
+      return Expression(arena.make<SequenceExpression>(SequenceExpression{head.span, expressions}));
+    }
+    break;
+  }
+  if (last == &head) return std::nullopt;
+  head.test = placeholder_expression(arena);
+  last->test = joined;
+  last->span = head.span;
+  return Expression(last);
+}
+
 }  // namespace
 
 std::optional<Expression> minimize_conditional_expression(ConditionalExpression& conditional,
@@ -195,6 +273,9 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       // `(a, b) ? x : y` as `a, b ? x : y`.
       SequenceExpression* sequence = test.as_sequence_expression();
       if (sequence->expressions.size() < 2) break;
+      // In an alternate the sequence would need parentheses of its own: lifted there, the links
+      // of `(s, a) ? x : (t, b) ? y : z` would nest one inside the other instead of chaining.
+      if (is_alternate_of_conditional(conditional, state)) break;
       Expression last = sequence->expressions.pop();
       Expression x = take_expression(consequent, arena);
       Expression y = take_expression(alternate, arena);
@@ -220,6 +301,11 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     ConditionalExpression* inner = nested.as_conditional_expression();
     Expression shared = in_alternate ? inner->consequent : inner->alternate;
     if (!expressions_equal(state, shared, in_alternate ? consequent : alternate)) continue;
+    if (in_alternate) {
+      if (alternate_run_continues_above(conditional, state)) return std::nullopt;
+      if (auto merged = merge_alternate_run(conditional, state)) return merged;
+      continue;
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->test, arena);
     inner->test = join_logical_left_associative(
@@ -235,6 +321,11 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     SequenceExpression* sequence = sequence_slot.as_sequence_expression();
     if (sequence->expressions.size() != 2) continue;
     if (!expressions_equal(state, sequence->expressions[1], other)) continue;
+    if (in_alternate) {
+      if (alternate_run_continues_above(conditional, state)) return std::nullopt;
+      if (auto merged = merge_alternate_run(conditional, state)) return merged;
+      continue;
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(sequence->expressions[0], arena);
     Expression value = take_expression(sequence->expressions[1], arena);
