@@ -63,7 +63,10 @@ seed_corpus() {
     done
   fi
   # Long shapes within the seed size: flat lists that the folds nest (an if/return ladder, chains
-  # of single-use declarations) and chains that nest to the right (else if, ?:, =).
+  # of single-use declarations), chains that nest to the right (else if, ?:, =), and shapes whose
+  # folds once grew faster than their input (constant and mixed concatenation, bitwise and logical
+  # chains, many parameters or single-use variables in one scope, repeated updates, duplicated
+  # exports with their code frames).
   local shapes="$dir.shapes"
   rm -rf "$shapes"
   mkdir -p "$shapes"
@@ -73,6 +76,14 @@ seed_corpus() {
   shape_seed "$shapes/else-if-chain" 'if(a)b=0;' 'else if(a===%d)b=%d;' '' 180
   shape_seed "$shapes/conditional-chain" 'x=' 'a===%d?%d:' '0' 330
   shape_seed "$shapes/assignment-chain" '' 'a%d=b%d=' 'c' 400
+  shape_seed "$shapes/string-concatenation" 'x=' '"a%d"+%.0s' '"z"' 500
+  shape_seed "$shapes/html-concatenation" 'function f(v){return' '"<li>"+v+"</li>"+%.0s%.0s' '""}' 170
+  shape_seed "$shapes/bitwise-chain" 'x=a' '|b%.0s%.0s' '' 1000
+  shape_seed "$shapes/logical-chain" 'x=' 'a%d||%.0s' 'b' 400
+  shape_seed "$shapes/many-parameters" 'function f(' 'p%d,%.0s' 'q){}' 400
+  shape_seed "$shapes/single-use-vars" 'function f(){' 'var v%d=g(%d);' 'return v0}' 220
+  shape_seed "$shapes/repeated-updates" 'function f(a){' 'a=a+1;%.0s%.0s' 'return a}' 500
+  shape_seed "$shapes/duplicated-exports" 'let a;' 'export{a};%.0s%.0s' '' 300
   for file in $(ls "$shapes" | sort); do
     write_seed "$target" "$dir/shape-$file" 0 "$shapes/$file"
   done
