@@ -61,7 +61,8 @@ const shapes = [
   ['else if chain', [1e3, 1e4, 1e5],
     (n) => `export function f(a){ ${repeat(n, (i) => `if (a === ${i}) return ${i};`, ' else ')} return -1; }`],
   ['?: chain', [1e3, 1e4, 1e5], (n) => `export const f = (a) => ${repeat(n, (i) => `a === ${i} ? ${i} : `)}-1;`],
-  ['a=b=...', [1e3, 1e4, 1e5], (n) => `export function f(v){ let ${repeat(n, (i) => `a${i % 100}`, ',')}; ${repeat(n, (i) => `a${i % 100}`, '=')}=v; return a0; }`],
+  ['a=b=...', [1e3, 1e4, 1e5], (n) => `export function f(v){ let ${repeat(100, (i) => `a${i}`, ',')}; ${repeat(n, (i) => `a${i % 100}`, '=')}=v; return a0; }`],
+  ['var redeclared, var a=a+1', [1e3, 1e4, 1e5], (n) => `export function f(){ ${repeat(n, () => 'var a = a + 1;')} return a; }`],
   ['a**a**...', [1e3, 1e4, 1e5], (n) => `x = ${repeat(n, () => 'a', '**')};`],
 ];
 

@@ -279,10 +279,18 @@ void collect_symbol_constant_value(const VariableDeclarator& declarator, Peephol
       }
     }
   }
-  for (ReferenceId id : tables.resolved_references(symbol)) {
-    const Reference& reference = tables.get_reference(id);
-    if (reference.is_read()) ++binding.read_references;
-    if (reference.is_write()) ++binding.write_references;
+  if (const ConstantBinding* earlier = state.symbol_constants.find(symbol)) {
+    // A name declared again (`var i` in two loops) takes the counts of its earlier declarator,
+    // which the reference upkeep keeps current: counting the list again at each of n
+    // redeclarations would cost n times the list.
+    binding.read_references = earlier->read_references;
+    binding.write_references = earlier->write_references;
+  } else {
+    for (ReferenceId id : tables.resolved_references(symbol)) {
+      const Reference& reference = tables.get_reference(id);
+      if (reference.is_read()) ++binding.read_references;
+      if (reference.is_write()) ++binding.write_references;
+    }
   }
   binding.scope_id = scope;
   note_constant_digest(symbol, binding, state);

@@ -79,27 +79,26 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
   }
   if (!symbol_constants.contains(symbol)) return true;
   const ScopeId binding_scope = tables.symbol_scope_ids[symbol];
-  for (const AncestryEntry& entry : ancestry.ancestors()) {
+  bool may_read = false;
+  ancestry.landmarks_outward_in([&](const AncestryEntry& entry) {
     // A `switch` may jump past the declarations of one case into a later one.
     if (entry.tag == AncestorTag::SwitchStatementCases &&
         static_cast<const SwitchStatement*>(entry.parent)->scope_id == binding_scope) {
+      may_read = true;
       return true;
     }
-    if (entry.tag != AncestorTag::FunctionBody) continue;
+    if (entry.tag != AncestorTag::FunctionBody) return false;
     const Function& function = *static_cast<const Function*>(entry.parent);
-    if (function.type != FunctionType::FunctionDeclaration) continue;
+    if (function.type != FunctionType::FunctionDeclaration) return false;
     // A declaration that encloses the binding runs its body's declarators in order; one inside
     // the binding's scope is hoisted above them.
-    bool encloses_binding = false;
     for (ScopeId scope = binding_scope; scope.is_some(); scope = tables.scope_parent_ids[scope]) {
-      if (scope == function.scope_id) {
-        encloses_binding = true;
-        break;
-      }
+      if (scope == function.scope_id) return false;
     }
-    if (!encloses_binding) return true;
-  }
-  return false;
+    may_read = true;
+    return true;
+  });
+  return may_read;
 }
 
 bool PeepholeState::is_global_reference(const IdentifierReference& identifier) const {

@@ -42,6 +42,10 @@ void add_read_to_reference(ReferenceId id, PeepholeState& state) {
   if (reference.is_read()) return;
   reference.flags |= REF_READ;
   state.note_fact_changed(reference.symbol_id);
+  if (reference.symbol_id.is_none()) return;
+  if (ConstantBinding* binding = state.symbol_constants.find_mut(reference.symbol_id)) {
+    ++binding->read_references;
+  }
 }
 
 }  // namespace velk

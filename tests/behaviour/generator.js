@@ -483,6 +483,11 @@ class ProgramGenerator {
       `var ${b} = ${e()}, ${a} = ${b}; var o = { get x() { ${b} = ${e()}; return 1; }, set x(v) { log(v); } }; o.x += ${a};`,
       `switch (${this.pick(['0', '1'])}) { case 0: let ${a} = ${e()}; case 1: var ${b} = ${e()}; log(typeof ${b}, ${a}); }`,
       `${kind()} ${a} = ${e()}; return ${a};`,
+      // Declared again: the second declarator takes the first one's reference counts.
+      `var ${a} = ${e()}; log(${a}); var ${a} = ${e()}; log(${a});`,
+      `var ${a} = ${e()}; ${a} = ${a} + ${e()}; var ${a}; return ${a};`,
+      `var ${a} = ${e()}; var ${a} = ${a} ${this.pick(['||', '&&', '+'])} ${e()}; return ${a};`,
+      `for (var ${a} = 0; ${a} < 2; ${a}++) log(${a}); for (var ${a} = 0; ${a} < 1; ${a}++) log(${a}); return ${a};`,
       this.singleUseChain(kind, a, e()),
     ];
     const body = this.pick(shapes);

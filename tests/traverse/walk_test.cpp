@@ -388,6 +388,56 @@ TEST(Ancestry, GrowsByDoublingAndKeepsItsEntries) {
   EXPECT_TRUE(stack.only_sentinel());
 }
 
+// The landmark index answers what a scan of every entry would, through any mix of pushes,
+// retags (on to a landmark field, off one, between two) and pops.
+TEST(Ancestry, LandmarksFollowPushesRetagsAndPops) {
+  AncestryStack stack = AncestryStack::create();
+  const AncestorTag tags[] = {
+      AncestorTag::FunctionParams,        AncestorTag::FunctionBody,
+      AncestorTag::ProgramBody,           AncestorTag::SwitchStatementCases,
+      AncestorTag::BinaryExpressionLeft,  AncestorTag::ArrowFunctionExpressionBody,
+      AncestorTag::FormalParametersItems, AncestorTag::AssignmentExpressionRight,
+  };
+  int records[8];
+  std::uint32_t random = 12345;
+  auto next = [&](std::uint32_t bound) {
+    random = random * 1103515245u + 12345u;
+    return (random >> 16) % bound;
+  };
+  for (int step = 0; step < 20000; ++step) {
+    const std::uint32_t choice = next(8);
+    const std::size_t depth = stack.ancestors().size();
+    if (choice < 4 || depth == 0) {
+      const std::uint32_t k = next(8);
+      stack.push(tags[k], &records[k]);
+    } else if (choice < 6) {
+      stack.retag(tags[next(8)]);
+    } else {
+      stack.pop();
+    }
+    std::vector<const AncestryEntry*> scanned;
+    for (const AncestryEntry& entry : stack.ancestors()) {
+      if (is_ancestry_landmark(entry.tag)) scanned.push_back(&entry);
+    }
+    std::vector<const AncestryEntry*> outward_in;
+    stack.landmarks_outward_in([&](const AncestryEntry& entry) {
+      outward_in.push_back(&entry);
+      return false;
+    });
+    std::vector<const AncestryEntry*> inward_out;
+    stack.landmarks_inward_out([&](const AncestryEntry& entry) {
+      inward_out.insert(inward_out.begin(), &entry);
+      return false;
+    });
+    ASSERT_EQ(outward_in, scanned) << "step " << step;
+    ASSERT_EQ(inward_out, scanned) << "step " << step;
+  }
+  while (!stack.only_sentinel()) stack.pop();
+  bool visited = false;
+  stack.landmarks_inward_out([&](const AncestryEntry&) { return visited = true; });
+  EXPECT_FALSE(visited);
+}
+
 TEST(AncestorTags, NumberEachNodeFieldRecordByRecord) {
   const struct {
     AncestorTag tag;

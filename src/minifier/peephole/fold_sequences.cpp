@@ -14,13 +14,13 @@ namespace velk {
 namespace {
 
 bool in_parameter_list(const AncestryStack& ancestry) {
-  for (const AncestryEntry& entry : ancestry.ancestors()) {
-    if (entry.tag == AncestorTag::FormalParametersItems ||
-        entry.tag == AncestorTag::FormalParametersRest) {
-      return true;
-    }
-  }
-  return false;
+  bool found = false;
+  ancestry.landmarks_inward_out([&](const AncestryEntry& entry) {
+    found = entry.tag == AncestorTag::FormalParametersItems ||
+            entry.tag == AncestorTag::FormalParametersRest;
+    return found;
+  });
+  return found;
 }
 
 Expression make_zero(Span span, Allocator& arena) {

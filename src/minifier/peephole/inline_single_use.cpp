@@ -204,14 +204,16 @@ class SingleUseSearch {
     }
     // The read lies inside the function that declares the binding, so it is on the ancestry.
     const Span declared = tables.symbol_spans[symbol];
-    for (const AncestryEntry& entry : state_.ancestry.ancestors()) {
-      if (entry.tag != AncestorTag::FunctionBody) continue;
+    bool aliased = true;
+    state_.ancestry.landmarks_outward_in([&](const AncestryEntry& entry) {
+      if (entry.tag != AncestorTag::FunctionBody) return false;
       const Function& function = *static_cast<const Function*>(entry.parent);
-      if (function.scope_id != scope) continue;
+      if (function.scope_id != scope) return false;
       const Span params = function.params->span;
-      return declared.start >= params.start && declared.end <= params.end;
-    }
-    return true;
+      aliased = declared.start >= params.start && declared.end <= params.end;
+      return true;
+    });
+    return aliased;
   }
 
   Search search_array(Expression node) {

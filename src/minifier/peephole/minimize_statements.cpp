@@ -59,14 +59,14 @@ SymbolId resolved_symbol(const IdentifierReference& identifier, const Scoping& s
 // The function whose body the innermost ancestry entries are in: none inside an arrow function
 // or outside any function.
 const Function* enclosing_function(const AncestryStack& ancestry) {
-  std::span<const AncestryEntry> entries = ancestry.ancestors();
-  for (std::size_t i = entries.size(); i-- > 0;) {
-    if (entries[i].tag == AncestorTag::ArrowFunctionExpressionBody) return nullptr;
-    if (entries[i].tag == AncestorTag::FunctionBody) {
-      return static_cast<const Function*>(entries[i].parent);
-    }
-  }
-  return nullptr;
+  const Function* function = nullptr;
+  ancestry.landmarks_inward_out([&](const AncestryEntry& entry) {
+    if (entry.tag == AncestorTag::ArrowFunctionExpressionBody) return true;
+    if (entry.tag != AncestorTag::FunctionBody) return false;
+    function = static_cast<const Function*>(entry.parent);
+    return true;
+  });
+  return function;
 }
 
 // In an async generator `return;` and `return undefined` differ: the second awaits its operand.

@@ -82,17 +82,16 @@ void PeepholePass::exit_return_statement(ReturnStatement& statement, PeepholeSta
                       !state.expression_has_side_effects(argument);
   }
   if (!undefined_value) return;
-  const std::span<const AncestryEntry> ancestors = state.ancestry.ancestors();
-  for (std::size_t i = ancestors.size(); i-- > 0;) {
-    const AncestryEntry& entry = ancestors[i];
-    if (entry.tag == AncestorTag::ArrowFunctionExpressionBody) break;
-    if (entry.tag == AncestorTag::FunctionBody) {
-      // An async generator's `return x` awaits x; `return` does not.
-      const Function& function = *static_cast<const Function*>(entry.parent);
-      if (function.async && function.generator) return;
-      break;
-    }
-  }
+  bool awaits = false;
+  state.ancestry.landmarks_inward_out([&](const AncestryEntry& entry) {
+    if (entry.tag == AncestorTag::ArrowFunctionExpressionBody) return true;
+    if (entry.tag != AncestorTag::FunctionBody) return false;
+    // An async generator's `return x` awaits x; `return` does not.
+    const Function& function = *static_cast<const Function*>(entry.parent);
+    awaits = function.async && function.generator;
+    return true;
+  });
+  if (awaits) return;
   statement.argument = Expression::absent();
   state.changed = true;
 }
@@ -197,8 +196,7 @@ void PeepholePass::enter_function(Function&, PeepholeState& state) { enter_funct
 void PeepholePass::exit_function(Function& node, PeepholeState& state) {
   leave_function_walk(node.scope_id, iteration, state);
 }
-void PeepholePass::enter_arrow_function_expression(ArrowFunctionExpression&,
-                                                   PeepholeState& state) {
+void PeepholePass::enter_arrow_function_expression(ArrowFunctionExpression&, PeepholeState& state) {
   enter_function_walk(state);
 }
 void PeepholePass::exit_arrow_function_expression(ArrowFunctionExpression& node,

@@ -38,26 +38,28 @@ bool aliased_by_arguments(SymbolId symbol, const PeepholeState& state) {
   }
   // `arguments` never gets a binding: its uses are all unresolved names.
   if (!scoping.root_unresolved_references().contains("arguments")) return false;
-  const std::span<const AncestryEntry> entries = state.ancestry.ancestors();
-  for (std::size_t i = entries.size(); i-- > 0;) {
-    if (entries[i].tag != AncestorTag::FunctionBody &&
-        entries[i].tag != AncestorTag::FunctionParams) {
-      continue;
+  // The function not on the walk's path: assume the worst.
+  bool aliased = true;
+  state.ancestry.landmarks_inward_out([&](const AncestryEntry& entry) {
+    if (entry.tag != AncestorTag::FunctionBody && entry.tag != AncestorTag::FunctionParams) {
+      return false;
     }
-    const Function& function = *static_cast<const Function*>(entries[i].parent);
-    if (function.scope_id != scope) continue;
+    const Function& function = *static_cast<const Function*>(entry.parent);
+    if (function.scope_id != scope) return false;
     const FormalParameters& params = *function.params;
-    if (params.rest != nullptr) return false;
     bool is_parameter = false;
+    bool simple = params.rest == nullptr;
     for (const FormalParameter& parameter : params.items) {
       // Defaults or patterns make the list non-simple: `arguments` is then a copy.
-      if (!parameter.pattern.kind.is_binding_identifier()) return false;
-      if (parameter.pattern.kind.as_binding_identifier()->symbol_id == symbol) is_parameter = true;
+      if (!parameter.pattern.kind.is_binding_identifier()) simple = false;
+      if (simple && parameter.pattern.kind.as_binding_identifier()->symbol_id == symbol) {
+        is_parameter = true;
+      }
     }
-    return is_parameter;
-  }
-  // The function is not on the walk's path: assume the worst.
-  return true;
+    aliased = simple && is_parameter;
+    return true;
+  });
+  return aliased;
 }
 
 bool is_strict_equality(BinaryOperator op) {

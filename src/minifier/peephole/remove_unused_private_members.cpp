@@ -89,7 +89,8 @@ void record_private_name(std::string_view name, PeepholeState& state) {
 void enter_class_private_names(const ClassBody& body, PeepholeState& state) {
   state.class_private_names.emplace_back();
   bool declares = false;
-  for (const ClassElement& element : body.body) declares = declares || declared_private_name(element);
+  for (const ClassElement& element : body.body)
+    declares = declares || declared_private_name(element);
   state.class_declares_private.push_back(declares);
   state.classes_declaring_private += declares;
 }
