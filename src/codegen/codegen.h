@@ -57,7 +57,8 @@ class Codegen : public CodegenCore {
  private:
   Codegen() = default;
 
-  // One pending operator of the binary-chain printer.
+  // One pending operator of the binary-chain printer; with no node, the closing parenthesis of a
+  // `**` link whose right side, the rest of its chain, is printed by the same loop.
   struct BinaryExpressionVisitor {
     const void* node;
     bool logical;
@@ -131,7 +132,7 @@ class Codegen : public CodegenCore {
                               PrintContext ctx);
   void print_binary_chain(const Expression& expression, Precedence precedence, PrintContext ctx);
   bool may_start_with_group(Expression expression, Precedence precedence) const;
-  void finish_binary_operand(const BinaryExpressionVisitor& visitor);
+  bool finish_binary_operand(const BinaryExpressionVisitor& visitor, Expression& next);
   void print_binary_operator(bool logical, std::uint8_t op);
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);
