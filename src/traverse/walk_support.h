@@ -19,11 +19,11 @@
 
 // Returns from the walk of a scope-bearing record, before any hook of it or of what it holds, when
 // the pass defines `skip_name` and it says so: a pass may leave out parts it knows need no visit.
-#define VELK_WALK_SKIP(name, node)                                             \
-  do {                                                                         \
-    if constexpr (requires { this->pass_.skip_##name(node, this->state_); }) { \
-      if (this->pass_.skip_##name(node, this->state_)) return;                 \
-    }                                                                          \
+#define VELK_WALK_SKIP(name, node)                                                   \
+  do {                                                                               \
+    if constexpr (requires { this->pass_.skip_##name(node, this->state_); }) {       \
+      if (this->pass_.skip_##name(node, this->state_)) return;                       \
+    }                                                                                \
   } while (0)
 
 namespace velk {
