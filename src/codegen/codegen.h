@@ -57,8 +57,7 @@ class Codegen : public CodegenCore {
  private:
   Codegen() = default;
 
-  // One pending operator of the binary-chain printer; with no node, the closing parenthesis of a
-  // `**` link whose right side, the rest of its chain, is printed by the same loop.
+  // One pending operator of the binary-chain printer.
   struct BinaryExpressionVisitor {
     const void* node;
     bool logical;
@@ -132,7 +131,8 @@ class Codegen : public CodegenCore {
                               PrintContext ctx);
   void print_binary_chain(const Expression& expression, Precedence precedence, PrintContext ctx);
   bool may_start_with_group(Expression expression, Precedence precedence) const;
-  bool finish_binary_operand(const BinaryExpressionVisitor& visitor, Expression& next);
+  void finish_binary_operand(const BinaryExpressionVisitor& visitor);
+  void print_exponent_chain_rest(Expression expression, PrintContext ctx);
   void print_binary_operator(bool logical, std::uint8_t op);
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);

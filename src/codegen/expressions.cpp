@@ -472,51 +472,45 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
       continue;
     }
     print_expression(inner_left, v.left_precedence, ctx);
-    // The right side of a `**` link that continues the chain is printed by this loop.
-    Expression next;
-    bool continued = finish_binary_operand(v, next);
-    while (!continued && binary_expr_stack_.size() > bottom) {
-      BinaryExpressionVisitor pending = binary_expr_stack_.back();
-      binary_expr_stack_.pop_back();
-      continued = finish_binary_operand(pending, next);
-      if (continued) v = pending;
-    }
-    if (!continued) break;
-    current = next;
-    p = v.right_precedence;
-    ctx = v.ctx;
-    is_root = false;
+    finish_binary_operand(v);
+    break;
+  }
+  while (binary_expr_stack_.size() > bottom) {
+    BinaryExpressionVisitor v = binary_expr_stack_.back();
+    binary_expr_stack_.pop_back();
+    finish_binary_operand(v);
   }
 }
 
-// Prints the operator and the right side of `v`, and its closing parenthesis; a right side that
-// continues a `**` chain is left in `next` for the caller's loop, which then returns true, with
-// the parenthesis parked on the stack.
-bool Codegen::finish_binary_operand(const BinaryExpressionVisitor& v, Expression& next) {
-  if (v.node == nullptr) {
-    print_byte(')');
-    return false;
-  }
+void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
   Expression right = v.logical ? static_cast<const LogicalExpression*>(v.node)->right
                                : static_cast<const BinaryExpression*>(v.node)->right;
   print_soft_space();
   print_binary_operator(v.logical, v.op);
   print_soft_space();
-  right = without_parentheses(right);
-  if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent &&
-      right.is_binary_expression() &&
-      right.as_binary_expression()->op == BinaryOperator::Exponent) {
-    if (v.wrap) {
-      BinaryExpressionVisitor close = v;
-      close.node = nullptr;
-      binary_expr_stack_.push_back(close);
-    }
-    next = right;
-    return true;
+  if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent) [[unlikely]] {
+    print_exponent_chain_rest(without_parentheses(right), v.ctx);
+  } else {
+    print_expression(without_parentheses(right), v.right_precedence, v.ctx);
   }
-  print_expression(right, v.right_precedence, v.ctx);
   if (v.wrap) print_byte(')');
-  return false;
+}
+
+// The right side of a `**`, which may continue the chain: `a ** b ** c` nests to the right, so
+// the links are printed in a loop, one left operand at a time, and need no parentheses.
+void Codegen::print_exponent_chain_rest(Expression e, PrintContext ctx) {
+  constexpr Precedence own = Precedence::Exponentiation;
+  while (e.is_binary_expression() && e.as_binary_expression()->op == BinaryOperator::Exponent) {
+    const BinaryExpression& link = *e.as_binary_expression();
+    const Precedence left_precedence =
+        needs_call_precedence_left_of_exponent(link.left) ? Precedence::Call : own;
+    print_expression(without_parentheses(link.left), left_precedence, ctx);
+    print_soft_space();
+    print_binary_operator(false, static_cast<std::uint8_t>(link.op));
+    print_soft_space();
+    e = without_parentheses(link.right);
+  }
+  print_expression(e, lower(own), ctx);
 }
 
 void Codegen::print_binary_operator(bool logical, std::uint8_t op) {

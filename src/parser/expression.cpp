@@ -234,8 +234,8 @@ bool at_postfix_update(const ParserState& p) {
 }
 
 // The operand of a binary operator: a private-in test where `in` is allowed, else an operand,
-// marked pure after a pure comment.
-[[gnu::always_inline]] inline Expression parse_binary_operand(ParserState& p) {
+// marked pure after a pure comment, as parse_binary_expression reads its first one.
+Expression parse_binary_operand(ParserState& p) {
   const TokenKind first_kind = p.kind();
   const bool pure = p.lexer.trivia.has_pure_comment;
   Expression operand = first_kind == TokenKind::PrivateIdentifier && p.has_context(context::IN)
@@ -373,7 +373,12 @@ Expression parse_expression(ParserState& p) {
 Expression parse_binary_expression(ParserState& p, Precedence min_precedence) {
   const std::uint32_t start = p.token_start();
   const TokenKind first_kind = p.kind();
-  Expression left = parse_binary_operand(p);
+  const bool pure = p.lexer.trivia.has_pure_comment;
+
+  Expression left = first_kind == TokenKind::PrivateIdentifier && p.has_context(context::IN)
+                        ? parse_private_in(p)
+                        : parse_operand(p);
+  if (pure) mark_pure(left);
   // Most operands end their chain: only an operator leads into the loop.
   if (operator_info(p.kind()).klass == OperatorClass::None) return left;
   return parse_binary_rest(p, start, first_kind, left, min_precedence);
