@@ -63,7 +63,7 @@ seed_corpus() {
     done
   fi
   # Long shapes within the seed size: flat lists that the folds nest (an if/return ladder, chains
-  # of single-use declarations), chains that nest to the right (else if, ?:, =), and shapes whose
+  # of single-use declarations), chains that nest to the right (else if, ?:, =, **), and shapes whose
   # folds once grew faster than their input (constant and mixed concatenation, bitwise and logical
   # chains, many parameters or single-use variables in one scope, repeated updates, duplicated
   # exports with their code frames).
@@ -76,6 +76,8 @@ seed_corpus() {
   shape_seed "$shapes/else-if-chain" 'if(a)b=0;' 'else if(a===%d)b=%d;' '' 180
   shape_seed "$shapes/conditional-chain" 'x=' 'a===%d?%d:' '0' 330
   shape_seed "$shapes/assignment-chain" '' 'a%d=b%d=' 'c' 400
+  shape_seed "$shapes/exponent-chain" 'x=' 'a%d**%.0s' 'b' 400
+  shape_seed "$shapes/constant-exponent-chain" 'x=' '2**%.0s%.0s' '1' 1000
   shape_seed "$shapes/string-concatenation" 'x=' '"a%d"+%.0s' '"z"' 500
   shape_seed "$shapes/html-concatenation" 'function f(v){return' '"<li>"+v+"</li>"+%.0s%.0s' '""}' 170
   shape_seed "$shapes/bitwise-chain" 'x=a' '|b%.0s%.0s' '' 1000

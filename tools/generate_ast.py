@@ -38,6 +38,12 @@ class Field:
         self.flags = flags
         self.line = line
         self.spine = "spine" in flags
+        # `spine when FIELD VALUE`: the chain grows through this field instead of the record's
+        # other spine while the record's FIELD holds VALUE (`a ** b ** c` to the right of `a + b`).
+        self.spine_when = None
+        if self.spine and "when" in flags:
+            at = flags.index("when")
+            self.spine_when = (flags[at + 1], flags[at + 2])
         self.source_form = "source" in flags
         t = type_text
         self.optional_vec = False
@@ -87,8 +93,20 @@ class Record:
         return None
 
     def spine_field(self):
-        spines = [f for f in self.fields if f.spine]
+        spines = [f for f in self.fields if f.spine and f.spine_when is None]
         return spines[0] if spines else None
+
+    def conditional_spine(self):
+        """The field a chain follows instead of the spine while its condition holds, or None."""
+        spines = [f for f in self.fields if f.spine_when is not None]
+        return spines[0] if spines else None
+
+    def spine_condition(self, acc):
+        """C++ test, on the record read as `acc`, under which the conditional spine is followed."""
+        f = self.conditional_spine()
+        name, value = f.spine_when
+        field = next(g for g in self.fields if g.name == name)
+        return "%s.%s == %s::%s" % (acc, name, field.base, value)
 
 
 class Variant:
@@ -283,9 +301,24 @@ def validate(schema):
                     b in schema.enums and schema.enums[b].absent is not None)
                 if not ok:
                     raise SchemaError("%s: element %s cannot be absent" % (f.line, b))
-        spines = [f for f in rec.fields if f.spine]
+        spines = [f for f in rec.fields if f.spine and f.spine_when is None]
         if len(spines) > 1:
             raise SchemaError("%s: more than one spine field" % rec.line)
+        conditional = [f for f in rec.fields if f.spine_when is not None]
+        if len(conditional) > 1:
+            raise SchemaError("%s: more than one conditional spine field" % rec.line)
+        if conditional:
+            c = conditional[0]
+            if not spines or c.base != spines[0].base or c.optional or c.vec or rec.opens_scope():
+                raise SchemaError("%s: conditional spine %s needs a plain spine of its type in a "
+                                  "record without a scope" % (c.line, c.name))
+            name, value = c.spine_when
+            cond_field = next((g for g in rec.fields if g.name == name), None)
+            if cond_field is None or cond_field.base not in schema.smalls:
+                raise SchemaError("%s: spine condition %s is no small enumeration field" %
+                                  (c.line, name))
+            if value not in [e for e, _, _ in schema.smalls[cond_field.base].values]:
+                raise SchemaError("%s: %s is no value of %s" % (c.line, value, cond_field.base))
     for en in schema.enums.values():
         for name in en.includes:
             if name not in schema.enums:
@@ -873,6 +906,17 @@ def emit_copy_enum(schema, en, out):
         out.append("      case %s::%s: {" % (kind, v.name))
         out.append("        const %s& from = *static_cast<const %s*>(source.ptr);" % (v.record, v.record))
         out.append("        %s* to = arena.make<%s>();" % (v.record, v.record))
+        cond = rec.conditional_spine()
+        if cond is not None:
+            out.append("        if (%s) {" % rec.spine_condition("from"))
+            body = []
+            emit_copy_fields(schema, rec, "to->", "from", body, "          ", skip=cond)
+            out.extend(body)
+            out.append("          *slot = %s(%s::%s, to);" % (n, kind, v.name))
+            out.append("          slot = &to->%s;" % cond.name)
+            out.append("          source = from.%s;" % cond.name)
+            out.append("          continue;")
+            out.append("        }")
         body = []
         emit_copy_fields(schema, rec, "to->", "from", body, "        ", skip=sp)
         out.extend(body)
@@ -1064,6 +1108,15 @@ def emit_eq_enum(schema, en, out, helpers):
         out.append("      case %s::%s: {" % (kind, v.name))
         out.append("        const %s& x = *static_cast<const %s*>(a.ptr);" % (v.record, v.record))
         out.append("        const %s& y = *static_cast<const %s*>(b.ptr);" % (v.record, v.record))
+        cond = rec.conditional_spine()
+        if cond is not None:
+            out.append("        if (%s) {" % rec.spine_condition("x"))
+            for t in equal_conjunction(schema, rec, "x", "y", skip=cond):
+                out.append("          if (!(%s)) return false;" % t)
+            out.append("          a = x.%s;" % cond.name)
+            out.append("          b = y.%s;" % cond.name)
+            out.append("          continue;")
+            out.append("        }")
         terms = equal_conjunction(schema, rec, "x", "y", skip=sp)
         for t in terms:
             out.append("        if (!(%s)) return false;" % t)
@@ -1427,10 +1480,20 @@ def walker_fields(schema, rec, fields, all_fields, ind, scope_var):
 
 def walker_prologue(schema, rec, ind, scope_var, until=None):
     """Entry of a record walk up to (not including) field `until`."""
-    out = []
+    out = walker_enter_hooks(rec, ind)
+    out.extend(walker_prologue_fields(schema, rec, ind, scope_var, until))
+    return out
+
+
+def walker_enter_hooks(rec, ind):
     n = snake(rec.name)
-    out.append(ind + 'VELK_WALK_HOOK(enter_node, "%s", static_cast<void*>(&node));' % rec.name)
-    out.append(ind + "VELK_WALK_HOOK(enter_%s, node);" % n)
+    return [ind + 'VELK_WALK_HOOK(enter_node, "%s", static_cast<void*>(&node));' % rec.name,
+            ind + "VELK_WALK_HOOK(enter_%s, node);" % n]
+
+
+def walker_prologue_fields(schema, rec, ind, scope_var, until=None):
+    """The ancestry entry and the fields of a record walk before field `until`."""
+    out = []
     fields = node_fields(schema, rec)
     if not fields:
         return out
@@ -1516,12 +1579,26 @@ def emit_walker_enum(schema, en, out):
         lines = []
         lines.append(ind + "{")
         lines.append(ind + "  %s& node = *%s;" % (v.record, get))
-        lines.extend(walker_prologue(schema, rec, ind + "  ", "saved_scope", until=sp))
+        lines.extend(walker_enter_hooks(rec, ind + "  "))
+        fields = node_fields(schema, rec)
+        cond = rec.conditional_spine()
+        if cond is not None:
+            # The condition is read after the enter hooks, which may rewrite the record.
+            lines.append(ind + "  if (%s) {" % rec.spine_condition("node"))
+            lines.extend(walker_prologue_fields(schema, rec, ind + "    ", "saved_scope", until=cond))
+            lines.append(ind + "    spine_.push_back(SpineLink{slot, &node, ScopeId(), "
+                         "static_cast<std::uint8_t>(%s::%s), true});" % (kind, v.name))
+            if cond is not fields[0]:
+                lines.append(ind + "    state_.ancestry.retag(AncestorTag::%s);" %
+                             tag_of(schema, rec, cond))
+            lines.append(ind + "    slot = &node.%s;" % cond.name)
+            lines.append(ind + "    continue;")
+            lines.append(ind + "  }")
+        lines.extend(walker_prologue_fields(schema, rec, ind + "  ", "saved_scope", until=sp))
         scope = "saved_scope" if rec.opens_scope() else "ScopeId()"
         lines.append(ind + "  spine_.push_back(SpineLink{slot, &node, %s, "
-                     "static_cast<std::uint8_t>(%s::%s)});" %
+                     "static_cast<std::uint8_t>(%s::%s), false});" %
                      (scope, kind, v.name))
-        fields = node_fields(schema, rec)
         first_field, _ = rec.scope_range() or (None, None)
         if rec.opens_scope() and first_field == sp.name:
             lines.append(ind + "  spine_.back().saved_scope = state_.scoping.current_scope_id;")
@@ -1591,6 +1668,12 @@ def emit_walker_enum(schema, en, out):
         out.append("          %s& node = *static_cast<%s*>(link.node);" % (v.record, v.record))
         if rec.opens_scope():
             out.append("          const ScopeId saved_scope = link.saved_scope;")
+        cond = rec.conditional_spine()
+        if cond is not None:
+            out.append("          if (link.conditional_spine) {")
+            out.extend(walker_epilogue(schema, rec, "            ", "saved_scope", after=cond))
+            out.append("            break;")
+            out.append("          }")
         out.extend(walker_epilogue(schema, rec, "          ", "saved_scope", after=sp))
         if w is not None:
             out.append("          %s wrapper = link_slot->as_%s();" % (w, snake(w)))
@@ -1763,6 +1846,14 @@ def emit_visitor_enum(schema, en, out):
         lines.append(ind + "if constexpr (!VELK_VISITOR_OVERRIDES(visit_%s)) {" % snake(rec.name))
         lines.append(ind + "  const %s& node = *%s.as_%s();" % (rec.name, value_expr, snake(v.name)))
         lines.append(ind + '  derived().visit_node("%s", &node);' % rec.name)
+        cond = rec.conditional_spine()
+        if cond is not None:
+            lines.append(ind + "  if (%s) {" % rec.spine_condition("node"))
+            lines.extend(visitor_fields(schema, fields[:fields.index(cond)], ind + "    "))
+            lines.append(ind + "    %s.push_back(value);" % stack)
+            lines.append(ind + "    value = node.%s;" % cond.name)
+            lines.append(ind + "    continue;")
+            lines.append(ind + "  }")
         lines.extend(visitor_fields(schema, fields[:fields.index(sp)], ind + "  "))
         lines.append(ind + "  %s.push_back(value);" % stack)
         present = field_presence(schema, sp, "node." + sp.name)
@@ -1819,7 +1910,17 @@ def emit_visitor_enum(schema, en, out):
         fields = node_fields(schema, rec)
         rest = fields[fields.index(sp) + 1:]
         out.append("          case %s::%s: {" % (kind, v.name))
-        if rest:
+        cond = rec.conditional_spine()
+        if cond is not None:
+            cond_rest = fields[fields.index(cond) + 1:]
+            out.append("            [[maybe_unused]] const %s& node = *link.as_%s();" %
+                       (rec.name, snake(v.name)))
+            out.append("            if (%s) {" % rec.spine_condition("node"))
+            out.extend(visitor_fields(schema, cond_rest, "              "))
+            out.append("              break;")
+            out.append("            }")
+            out.extend(visitor_fields(schema, rest, "            "))
+        elif rest:
             out.append("            [[maybe_unused]] const %s& node = *link.as_%s();" % (rec.name, snake(v.name)))
             out.extend(visitor_fields(schema, rest, "            "))
         out.append("            break;")

@@ -132,6 +132,7 @@ class Codegen : public CodegenCore {
   void print_binary_chain(const Expression& expression, Precedence precedence, PrintContext ctx);
   bool may_start_with_group(Expression expression, Precedence precedence) const;
   void finish_binary_operand(const BinaryExpressionVisitor& visitor);
+  void print_exponent_chain_rest(Expression expression, PrintContext ctx);
   void print_binary_operator(bool logical, std::uint8_t op);
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);

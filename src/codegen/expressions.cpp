@@ -488,8 +488,29 @@ void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
   print_soft_space();
   print_binary_operator(v.logical, v.op);
   print_soft_space();
-  print_expression(without_parentheses(right), v.right_precedence, v.ctx);
+  if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent) [[unlikely]] {
+    print_exponent_chain_rest(without_parentheses(right), v.ctx);
+  } else {
+    print_expression(without_parentheses(right), v.right_precedence, v.ctx);
+  }
   if (v.wrap) print_byte(')');
+}
+
+// The right side of a `**`, which may continue the chain: `a ** b ** c` nests to the right, so
+// the links are printed in a loop, one left operand at a time, and need no parentheses.
+void Codegen::print_exponent_chain_rest(Expression e, PrintContext ctx) {
+  constexpr Precedence own = Precedence::Exponentiation;
+  while (e.is_binary_expression() && e.as_binary_expression()->op == BinaryOperator::Exponent) {
+    const BinaryExpression& link = *e.as_binary_expression();
+    const Precedence left_precedence =
+        needs_call_precedence_left_of_exponent(link.left) ? Precedence::Call : own;
+    print_expression(without_parentheses(link.left), left_precedence, ctx);
+    print_soft_space();
+    print_binary_operator(false, static_cast<std::uint8_t>(link.op));
+    print_soft_space();
+    e = without_parentheses(link.right);
+  }
+  print_expression(e, lower(own), ctx);
 }
 
 void Codegen::print_binary_operator(bool logical, std::uint8_t op) {

@@ -233,6 +233,64 @@ bool at_postfix_update(const ParserState& p) {
   return Expression(node);
 }
 
+// The operand of a binary operator: a private-in test where `in` is allowed, else an operand,
+// marked pure after a pure comment, as parse_binary_expression reads its first one.
+Expression parse_binary_operand(ParserState& p) {
+  const TokenKind first_kind = p.kind();
+  const bool pure = p.lexer.trivia.has_pure_comment;
+  Expression operand = first_kind == TokenKind::PrivateIdentifier && p.has_context(context::IN)
+                           ? parse_private_in(p)
+                           : parse_operand(p);
+  if (pure) mark_pure(operand);
+  return operand;
+}
+
+// `left ** b ** c`, with `left` begun at `start` with a token of `first_kind`, and the current
+// token the first `**`. The operator is right-associative, so the chain is read in a loop in which
+// each link waits for its right side, the next link or the last operand, and every link ends where
+// the last operand ends: a chain of any length takes no nesting level.
+[[gnu::noinline]] Expression parse_exponent_chain(ParserState& p, std::uint32_t start,
+                                                  TokenKind first_kind, Expression left) {
+  BinaryExpression* head = nullptr;
+  BinaryExpression* last = nullptr;
+  std::uint32_t operand_start = start;
+  TokenKind operand_kind = first_kind;
+  Expression operand = left;
+  while (p.at(TokenKind::Star2)) {
+    p.advance();
+    BinaryExpression* link = p.arena().make<BinaryExpression>();
+    link->span = Span(operand_start, operand_start);
+    link->left = operand;
+    link->op = BinaryOperator::Exponent;
+    if (last == nullptr) {
+      head = link;
+    } else {
+      last->right = Expression(link);
+    }
+    last = link;
+    const std::uint32_t right_start = p.token_start();
+    const TokenKind right_kind = p.kind();
+    link->right = parse_binary_operand(p);
+    if (operand_kind != TokenKind::LParen) {
+      if (operand.is_await_expression()) {
+        p.push_error(unexpected_exponential("await", operand.span()));
+      } else if (operand.is_unary_expression()) {
+        p.push_error(unexpected_exponential("unary", operand.span()));
+      }
+    }
+    operand = link->right;
+    operand_start = right_start;
+    operand_kind = right_kind;
+    if (p.has_fatal_error()) break;
+  }
+  const std::uint32_t end = p.previous_token_end;
+  for (BinaryExpression* link = head; link != nullptr;) {
+    link->span.end = end;
+    link = link == last ? nullptr : link->right.as_binary_expression();
+  }
+  return Expression(head);
+}
+
 // The operators after `left`, the first operand of a chain that began at `start` with a token of
 // `first_kind`, while their precedence exceeds `min_precedence`.
 [[gnu::noinline]] Expression parse_binary_rest(ParserState& p, std::uint32_t start,
@@ -256,24 +314,13 @@ bool at_postfix_update(const ParserState& p) {
       continue;
     }
 
+    if (kind == TokenKind::Star2) {
+      left = parse_exponent_chain(p, start, first_kind, left);
+      continue;
+    }
     p.advance();
     const std::uint32_t right_start = p.token_start();
-    Expression right;
-    if (info.right_associative) {
-      // Each further operand of a right-associative chain nests one level deeper.
-      NestingGuard guard(p);
-      if (guard.too_deep()) return placeholder_expression(p.arena());
-      right = parse_binary_expression(p, info.precedence);
-    } else {
-      right = parse_binary_expression(p, info.precedence);
-    }
-    if (kind == TokenKind::Star2 && first_kind != TokenKind::LParen) {
-      if (left.is_await_expression()) {
-        p.push_error(unexpected_exponential("await", left.span()));
-      } else if (left.is_unary_expression()) {
-        p.push_error(unexpected_exponential("unary", left.span()));
-      }
-    }
+    Expression right = parse_binary_expression(p, info.precedence);
     Span span(start, p.previous_token_end);
 
     if (info.klass == OperatorClass::Logical) {

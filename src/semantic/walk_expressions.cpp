@@ -48,10 +48,18 @@ void SemanticBuilder::visit_expression(Expression expression) {
 
 bool SemanticBuilder::descend_expression_spine(Expression expression, Expression& next) {
   switch (expression.tag) {
-    case ExpressionKind::BinaryExpression:
+    case ExpressionKind::BinaryExpression: {
+      const BinaryExpression& binary = *expression.as_binary_expression();
       enter_node(NodeKind::BinaryExpression, expression.ptr);
-      next = expression.as_binary_expression()->left;
+      // `a ** b ** c` nests to the right: the left operand is visited on the way down.
+      if (binary.op == BinaryOperator::Exponent) {
+        visit_expression(binary.left);
+        next = binary.right;
+        return true;
+      }
+      next = binary.left;
       return true;
+    }
     case ExpressionKind::LogicalExpression:
       enter_node(NodeKind::LogicalExpression, expression.ptr);
       next = expression.as_logical_expression()->left;
@@ -140,9 +148,11 @@ bool SemanticBuilder::descend_expression_spine(Expression expression, Expression
 
 void SemanticBuilder::finish_expression_spine(Expression expression) {
   switch (expression.tag) {
-    case ExpressionKind::BinaryExpression:
-      visit_expression(expression.as_binary_expression()->right);
+    case ExpressionKind::BinaryExpression: {
+      const BinaryExpression& binary = *expression.as_binary_expression();
+      if (binary.op != BinaryOperator::Exponent) visit_expression(binary.right);
       break;
+    }
     case ExpressionKind::LogicalExpression:
       visit_expression(expression.as_logical_expression()->right);
       break;

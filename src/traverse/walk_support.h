@@ -41,6 +41,7 @@ struct SpineLink {
   void* node;
   ScopeId saved_scope;
   std::uint8_t tag;
+  bool conditional_spine;  // the link continues through its record's conditional spine
 };
 
 }  // namespace velk

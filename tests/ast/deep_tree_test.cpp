@@ -50,6 +50,15 @@ const Chain kChains[] = {
          }
        }
      }},
+    {"a ** a ** ... ** a",
+     [](TreeBuilder& b, int, Expression inner, bool changed) {
+       return b.binary(b.id(changed ? "b" : "a"), BinaryOperator::Exponent, inner);
+     }},
+    {"a ** (a ** (... + a) + a) mixed with +",
+     [](TreeBuilder& b, int i, Expression inner, bool changed) {
+       if (i % 2 == 0) return b.binary(b.num(changed ? 2 : 1), BinaryOperator::Exponent, inner);
+       return b.binary(inner, BinaryOperator::Add, b.id(changed ? "b" : "a"));
+     }},
     {"a ? 1 : a ? 1 : ... : a",
      [](TreeBuilder& b, int, Expression inner, bool changed) {
        auto* n = b.node<ConditionalExpression>();

@@ -129,6 +129,7 @@ class ProgramGenerator {
     return this.pick([
       `Math.pow(${e()}, ${e()})`,
       `Math.pow(${this.pick(['2', '(-2)', '0.5', '"3"'])}, ${e()})`,
+      this.powerChain(scope, depth),
       `Array.of(${e()}, ${e()})`,
       `[${e()}].concat(${e()}, [${e()}, , ${e()}])`,
       `[${e()}].concat([${e()}], ${e()}, [${e()}])`,
@@ -147,6 +148,19 @@ class ProgramGenerator {
       `Boolean(${this.pick(['', e()])})`,
       `(typeof [${this.leaf(scope)}][0])`,
     ]);
+  }
+
+  // A `**` chain without parentheses, which nests to the right (`2 ** 3 ** 2` is 512): constants
+  // that fold and constants too large to, negative and unary bases in parentheses, names, a unary
+  // last exponent, a negated chain.
+  powerChain(scope, depth) {
+    const operand = () => this.pick([
+      '1', '2', '3', '0', '0.5', '10', '(-2)', '(-1)', '(-0)', `(-${this.leaf(scope)})`,
+      this.leaf(scope), this.leaf(scope), `(${this.expression(scope, depth)})`,
+    ]);
+    const operands = Array.from({ length: 2 + this.int(5) }, operand);
+    const chain = operands.join(' ** ');
+    return this.pick([`(${chain})`, `(-(${chain}))`, `(${chain} ** -${operand()})`, `(${chain} ** ${chain})`]);
   }
 
   // The shapes that compare one name with null and undefined, test it for "object", or assign it

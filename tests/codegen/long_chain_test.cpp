@@ -1,7 +1,7 @@
 // Postfix chains (calls, member accesses, optional chains, tagged templates, non-null assertions,
-// instantiation expressions, `as` and `satisfies`) nest one node per link, and the parser reads
-// them with loops, so their length has no bound: a million links must print, minified and
-// readable, without one recursion per link, and read back as the same tree.
+// instantiation expressions, `as` and `satisfies`) and `**` chains nest one node per link, and the
+// parser reads them with loops, so their length has no bound: a million links must print, minified
+// and readable, without one recursion per link, and read back as the same tree.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +43,10 @@ const Chain kChains[] = {
      ".#x", "}}"},
     {"mixed", false, "x = a", ".b()[0]`x`", "?.c?.[1]?.();", "x=a", ".b()[0]`x`", "?.c?.[1]?.();",
      4},
+    {"exponents", false, "x = a", " ** b", ";", "x=a", "**b", ";"},
+    {"exponents in parentheses", false, "x = -(a", " ** b", ") in c;", "x=-(a", "**b", ")in c;"},
+    {"exponents of unary operands", false, "x = a", " ** (-b)", " ** -c;", "x=a", "**(-b)",
+     "**-c;"},
     {"as", true, "x = a", " as T", ";", "x=a", " as T", ";"},
     {"satisfies", true, "x = a", " satisfies T", ";", "x=((a)", " satisfies T", ");"},
     {"as and satisfies", true, "x = a", " as T satisfies U", ";", "x=(a", " as T satisfies U", ");",

@@ -1,6 +1,6 @@
 'use strict';
-// Assignment chains (`a = b = ... = z`) nest to the right and are read, analysed, compressed,
-// mangled and printed link by link: 100,000 links minify in the main thread and in a Worker,
+// Assignment chains (`a = b = ... = z`) and `**` chains nest to the right and are read, analysed,
+// compressed, mangled and printed link by link: 100,000 links minify in the main thread and in a Worker,
 // whose native stack is smaller, and the result minifies again. Shorter chains, which Node itself
 // can still parse, give the original's result when run.
 const test = require('node:test');
@@ -24,6 +24,11 @@ const chains = [
   }],
   ['compound assignments', (n) => `var a = 1; ${'a += '.repeat(n)}2; a`],
   ['destructuring', (n) => `var a, b = [5]; ${'[a] = '.repeat(n)}b; a`],
+  // `2 ** 1 ** ... ** 3` is 2 grouped to the right and 8 grouped to the left.
+  ['** of constants', (n) => `this.r = 2 ** ${'1 ** '.repeat(n - 2)}3`],
+  ['** of names', (n) => `var a = 1, b = 3; 2 ** ${'a ** '.repeat(n - 2)}b`],
+  ['** of unary bases, negated', (n) => `var a = -1; -(2 ** ${'(-a) ** '.repeat(n - 2)}-a)`],
+  ['** in a function', (n) => `function f(x, y) { return y ** ${'x ** '.repeat(n - 2)}y } f(1, 2)`],
 ];
 
 // Runs in the main thread and, as its source text, in a Worker.

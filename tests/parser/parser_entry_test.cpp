@@ -5,6 +5,7 @@
 #include <pthread.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "parser/parse_run.h"
@@ -185,7 +186,7 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"conditionals", "a?b:", "c", ""},
       {"templates", "`${", "a", "}`"},
       {"negations", "!", "a", ""},
-      {"exponents", "a**", "a", ""},
+      {"parenthesised exponents", "a**(", "a", ")"},
       {"arrows", "a=>", "a", ""},
       {"calls", "f(", "a", ")"},
       {"new", "new ", "a", ""},
@@ -211,9 +212,9 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
   }
 }
 
-// Assignment chains nest to the right but are read in a loop and take one nesting level whatever
-// their length, within the stack of a Worker thread: every link lies in the right side of the one
-// before and ends where the chain ends.
+// Assignment and `**` chains nest to the right but are read in a loop and take one nesting level
+// whatever their length, within the stack of a Worker thread: every link lies in the right side of
+// the one before, begins at its left operand and ends where the chain ends.
 TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
   struct Shape {
     const char* name;
@@ -221,9 +222,9 @@ TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
     const char* last;
   };
   const Shape shapes[] = {
-      {"assignments", "a=", "b"},
-      {"compound assignments", "a+=", "b"},
-      {"destructuring", "[a]=", "b"},
+      {"assignments", "a=", "b"},         {"compound assignments", "a+=", "b"},
+      {"destructuring", "[a]=", "b"},     {"exponents", "a**", "b"},
+      {"spaced exponents", "a ** ", "b"},
   };
   constexpr std::uint32_t kLinks = 100000;
   for (const Shape& shape : shapes) {
@@ -242,10 +243,18 @@ TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
         ++links;
       }
       Expression e = statement.as_expression_statement()->expression;
+      const std::uint32_t link_length = static_cast<std::uint32_t>(std::strlen(shape.link));
       for (;;) {
         if (e.is_assignment_expression()) {
           EXPECT_EQ(e.as_assignment_expression()->span.end, end) << shape.name;
+          EXPECT_EQ(e.as_assignment_expression()->span.start, links * link_length) << shape.name;
           e = e.as_assignment_expression()->right;
+        } else if (e.is_binary_expression()) {
+          const BinaryExpression& power = *e.as_binary_expression();
+          if (power.op != BinaryOperator::Exponent || !power.left.is_identifier()) break;
+          EXPECT_EQ(power.span.end, end) << shape.name;
+          EXPECT_EQ(power.span.start, links * link_length) << shape.name;
+          e = power.right;
         } else if (e.is_conditional_expression()) {
           EXPECT_EQ(e.as_conditional_expression()->span.end, end) << shape.name;
           e = e.as_conditional_expression()->alternate;

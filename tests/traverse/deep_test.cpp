@@ -63,6 +63,8 @@ TEST(DeepWalk, DeepestAcceptedTreesFitAQuarterOfAWorkerStack) {
       deepest([](int n) { return repeat("[", n) + "a" + repeat("]", n) + "=x"; }, js),
       deepest([](int n) { return repeat("class A{m(){", n) + repeat("}}", n); }, js),
       deepest([](int n) { return "if(a)b;" + repeat("else if(a)b;", n); }, js),
+      // A `**` chain takes no nesting level, at any length.
+      "x=" + repeat("a**", 100000) + "a",
   };
   const std::string typescript[] = {
       deepest([](int n) { return "let x:" + repeat("A<", n) + "B" + repeat(">", n); }, kTypeScript),

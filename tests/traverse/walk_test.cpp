@@ -296,6 +296,7 @@ struct RightChainCounter {
   long conditionals = 0;
   long assignments = 0;
   long ifs = 0;
+  long powers = 0;
   bool exits_in_order = true;
   std::uint32_t last_exit_start = ~std::uint32_t(0);
   void note_exit(Span span) {
@@ -315,11 +316,15 @@ struct RightChainCounter {
     ++ifs;
     note_exit(node.span);
   }
+  void exit_binary_expression(BinaryExpression& node, WalkState&) {
+    ++powers;
+    note_exit(node.span);
+  }
 };
 
 TEST(Walk, RightNestedChainsAreWalkedWithALoop) {
   constexpr std::uint32_t kLinks = 300000;
-  for (int shape = 0; shape < 3; ++shape) {
+  for (int shape = 0; shape < 4; ++shape) {
     SCOPED_TRACE(shape);
     Analysed run("x;");
     Allocator& arena = run.arena;
@@ -343,7 +348,14 @@ TEST(Walk, RightNestedChainsAreWalkedWithALoop) {
         node->op = AssignmentOperator::Assign;
         node->right = value;
         value = Expression(node);
-      } else {
+      } else if (shape == 3) {
+        auto* node = arena.make<BinaryExpression>();
+        node->span = Span{i, i + 1};
+        node->left = Expression(name(i));
+        node->op = BinaryOperator::Exponent;
+        node->right = value;
+        value = Expression(node);
+      } else if (shape == 2) {
         auto* node = arena.make<IfStatement>();
         node->span = Span{i, i + 1};
         node->test = Expression(name(i));
@@ -352,13 +364,14 @@ TEST(Walk, RightNestedChainsAreWalkedWithALoop) {
         chain = Statement(node);
       }
     }
-    if (shape < 2) chain.as_expression_statement()->expression = value;
+    if (shape != 2) chain.as_expression_statement()->expression = value;
     run.program().body[0] = chain;
     RightChainCounter pass;
     walk_program(pass, run.program(), *run.state);
     EXPECT_EQ(pass.conditionals, shape == 0 ? kLinks : 0);
     EXPECT_EQ(pass.assignments, shape == 1 ? kLinks : 0);
     EXPECT_EQ(pass.ifs, shape == 2 ? kLinks : 0);
+    EXPECT_EQ(pass.powers, shape == 3 ? kLinks : 0);
     EXPECT_TRUE(pass.exits_in_order);
     EXPECT_TRUE(run.state->ancestry.only_sentinel());
   }

@@ -188,6 +188,15 @@ Expression deep_copy_in(Expression source, Allocator& arena) {
       case ExpressionKind::BinaryExpression: {
         const BinaryExpression& from = *static_cast<const BinaryExpression*>(source.ptr);
         BinaryExpression* to = arena.make<BinaryExpression>();
+        if (from.op == BinaryOperator::Exponent) {
+          to->span = from.span;
+          to->left = deep_copy_in(from.left, arena);
+          to->op = from.op;
+          *slot = Expression(ExpressionKind::BinaryExpression, to);
+          slot = &to->right;
+          source = from.right;
+          continue;
+        }
         to->span = from.span;
         to->right = deep_copy_in(from.right, arena);
         to->op = from.op;

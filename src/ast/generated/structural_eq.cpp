@@ -1113,6 +1113,13 @@ bool structurally_equal(Expression a, Expression b) {
       case ExpressionKind::BinaryExpression: {
         const BinaryExpression& x = *static_cast<const BinaryExpression*>(a.ptr);
         const BinaryExpression& y = *static_cast<const BinaryExpression*>(b.ptr);
+        if (x.op == BinaryOperator::Exponent) {
+          if (!(structurally_equal(x.left, y.left))) return false;
+          if (!(x.op == y.op)) return false;
+          a = x.right;
+          b = y.right;
+          continue;
+        }
         if (!(structurally_equal(x.right, y.right))) return false;
         if (!(x.op == y.op)) return false;
         a = x.left;

@@ -229,6 +229,12 @@ class Visitor {
             if constexpr (!VELK_VISITOR_OVERRIDES(visit_binary_expression)) {
               const BinaryExpression& node = *value.as_binary_expression();
               derived().visit_node("BinaryExpression", &node);
+              if (node.op == BinaryOperator::Exponent) {
+                derived().visit_expression(node.left);
+                expression_spine_.push_back(value);
+                value = node.right;
+                continue;
+              }
               expression_spine_.push_back(value);
               value = node.left;
               continue;
@@ -462,6 +468,9 @@ class Visitor {
           }
           case ExpressionKind::BinaryExpression: {
             [[maybe_unused]] const BinaryExpression& node = *link.as_binary_expression();
+            if (node.op == BinaryOperator::Exponent) {
+              break;
+            }
             derived().visit_expression(node.right);
             break;
           }

@@ -87,7 +87,7 @@ class Walker {
           walk_assignment_target(&node.left);
           spine_.push_back(
               SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::AssignmentExpression)});
+                        static_cast<std::uint8_t>(ExpressionKind::AssignmentExpression), false});
           state_.ancestry.retag(AncestorTag::AssignmentExpressionRight);
           slot = &node.right;
           continue;
@@ -99,9 +99,20 @@ class Walker {
           BinaryExpression& node = *slot->as_binary_expression();
           VELK_WALK_HOOK(enter_node, "BinaryExpression", static_cast<void*>(&node));
           VELK_WALK_HOOK(enter_binary_expression, node);
+          if (node.op == BinaryOperator::Exponent) {
+            state_.ancestry.push(AncestorTag::BinaryExpressionLeft, &node);
+            walk_expression(&node.left);
+            spine_.push_back(SpineLink{slot, &node, ScopeId(),
+                                       static_cast<std::uint8_t>(ExpressionKind::BinaryExpression),
+                                       true});
+            state_.ancestry.retag(AncestorTag::BinaryExpressionRight);
+            slot = &node.right;
+            continue;
+          }
           state_.ancestry.push(AncestorTag::BinaryExpressionLeft, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::BinaryExpression)});
+                                     static_cast<std::uint8_t>(ExpressionKind::BinaryExpression),
+                                     false});
           slot = &node.left;
           continue;
         }
@@ -111,7 +122,8 @@ class Walker {
           VELK_WALK_HOOK(enter_call_expression, node);
           state_.ancestry.push(AncestorTag::CallExpressionCallee, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::CallExpression)});
+                                     static_cast<std::uint8_t>(ExpressionKind::CallExpression),
+                                     false});
           slot = &node.callee;
           continue;
         }
@@ -131,7 +143,7 @@ class Walker {
           walk_expression(&node.consequent);
           spine_.push_back(
               SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::ConditionalExpression)});
+                        static_cast<std::uint8_t>(ExpressionKind::ConditionalExpression), false});
           state_.ancestry.retag(AncestorTag::ConditionalExpressionAlternate);
           slot = &node.alternate;
           continue;
@@ -148,7 +160,8 @@ class Walker {
           VELK_WALK_HOOK(enter_logical_expression, node);
           state_.ancestry.push(AncestorTag::LogicalExpressionLeft, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::LogicalExpression)});
+                                     static_cast<std::uint8_t>(ExpressionKind::LogicalExpression),
+                                     false});
           slot = &node.left;
           continue;
         }
@@ -158,7 +171,8 @@ class Walker {
           VELK_WALK_HOOK(enter_new_expression, node);
           state_.ancestry.push(AncestorTag::NewExpressionCallee, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::NewExpression)});
+                                     static_cast<std::uint8_t>(ExpressionKind::NewExpression),
+                                     false});
           slot = &node.callee;
           continue;
         }
@@ -172,7 +186,7 @@ class Walker {
           state_.ancestry.push(AncestorTag::ParenthesizedExpressionExpression, &node);
           spine_.push_back(
               SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::ParenthesizedExpression)});
+                        static_cast<std::uint8_t>(ExpressionKind::ParenthesizedExpression), false});
           slot = &node.expression;
           continue;
         }
@@ -184,9 +198,9 @@ class Walker {
           VELK_WALK_HOOK(enter_node, "TaggedTemplateExpression", static_cast<void*>(&node));
           VELK_WALK_HOOK(enter_tagged_template_expression, node);
           state_.ancestry.push(AncestorTag::TaggedTemplateExpressionTag, &node);
-          spine_.push_back(
-              SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::TaggedTemplateExpression)});
+          spine_.push_back(SpineLink{
+              slot, &node, ScopeId(),
+              static_cast<std::uint8_t>(ExpressionKind::TaggedTemplateExpression), false});
           slot = &node.tag;
           continue;
         }
@@ -217,7 +231,8 @@ class Walker {
           VELK_WALK_HOOK(enter_ts_as_expression, node);
           state_.ancestry.push(AncestorTag::TSAsExpressionExpression, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::TSAsExpression)});
+                                     static_cast<std::uint8_t>(ExpressionKind::TSAsExpression),
+                                     false});
           slot = &node.expression;
           continue;
         }
@@ -228,7 +243,7 @@ class Walker {
           state_.ancestry.push(AncestorTag::TSSatisfiesExpressionExpression, &node);
           spine_.push_back(
               SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::TSSatisfiesExpression)});
+                        static_cast<std::uint8_t>(ExpressionKind::TSSatisfiesExpression), false});
           slot = &node.expression;
           continue;
         }
@@ -239,7 +254,8 @@ class Walker {
           state_.ancestry.push(AncestorTag::TSTypeAssertionTypeAnnotation, &node);
           walk_ts_type(&node.type_annotation);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(ExpressionKind::TSTypeAssertion)});
+                                     static_cast<std::uint8_t>(ExpressionKind::TSTypeAssertion),
+                                     false});
           state_.ancestry.retag(AncestorTag::TSTypeAssertionExpression);
           slot = &node.expression;
           continue;
@@ -249,9 +265,9 @@ class Walker {
           VELK_WALK_HOOK(enter_node, "TSNonNullExpression", static_cast<void*>(&node));
           VELK_WALK_HOOK(enter_ts_non_null_expression, node);
           state_.ancestry.push(AncestorTag::TSNonNullExpressionExpression, &node);
-          spine_.push_back(
-              SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::TSNonNullExpression)});
+          spine_.push_back(SpineLink{slot, &node, ScopeId(),
+                                     static_cast<std::uint8_t>(ExpressionKind::TSNonNullExpression),
+                                     false});
           slot = &node.expression;
           continue;
         }
@@ -260,9 +276,9 @@ class Walker {
           VELK_WALK_HOOK(enter_node, "TSInstantiationExpression", static_cast<void*>(&node));
           VELK_WALK_HOOK(enter_ts_instantiation_expression, node);
           state_.ancestry.push(AncestorTag::TSInstantiationExpressionExpression, &node);
-          spine_.push_back(
-              SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(ExpressionKind::TSInstantiationExpression)});
+          spine_.push_back(SpineLink{
+              slot, &node, ScopeId(),
+              static_cast<std::uint8_t>(ExpressionKind::TSInstantiationExpression), false});
           slot = &node.expression;
           continue;
         }
@@ -281,9 +297,9 @@ class Walker {
               VELK_WALK_HOOK(enter_node, "ComputedMemberExpression", static_cast<void*>(&node));
               VELK_WALK_HOOK(enter_computed_member_expression, node);
               state_.ancestry.push(AncestorTag::ComputedMemberExpressionObject, &node);
-              spine_.push_back(
-                  SpineLink{slot, &node, ScopeId(),
-                            static_cast<std::uint8_t>(ExpressionKind::ComputedMemberExpression)});
+              spine_.push_back(SpineLink{
+                  slot, &node, ScopeId(),
+                  static_cast<std::uint8_t>(ExpressionKind::ComputedMemberExpression), false});
               slot = &node.object;
               continue;
             }
@@ -292,9 +308,9 @@ class Walker {
               VELK_WALK_HOOK(enter_node, "StaticMemberExpression", static_cast<void*>(&node));
               VELK_WALK_HOOK(enter_static_member_expression, node);
               state_.ancestry.push(AncestorTag::StaticMemberExpressionObject, &node);
-              spine_.push_back(
-                  SpineLink{slot, &node, ScopeId(),
-                            static_cast<std::uint8_t>(ExpressionKind::StaticMemberExpression)});
+              spine_.push_back(SpineLink{
+                  slot, &node, ScopeId(),
+                  static_cast<std::uint8_t>(ExpressionKind::StaticMemberExpression), false});
               slot = &node.object;
               continue;
             }
@@ -303,9 +319,9 @@ class Walker {
               VELK_WALK_HOOK(enter_node, "PrivateFieldExpression", static_cast<void*>(&node));
               VELK_WALK_HOOK(enter_private_field_expression, node);
               state_.ancestry.push(AncestorTag::PrivateFieldExpressionObject, &node);
-              spine_.push_back(
-                  SpineLink{slot, &node, ScopeId(),
-                            static_cast<std::uint8_t>(ExpressionKind::PrivateFieldExpression)});
+              spine_.push_back(SpineLink{
+                  slot, &node, ScopeId(),
+                  static_cast<std::uint8_t>(ExpressionKind::PrivateFieldExpression), false});
               slot = &node.object;
               continue;
             }
@@ -328,6 +344,11 @@ class Walker {
         }
         case ExpressionKind::BinaryExpression: {
           BinaryExpression& node = *static_cast<BinaryExpression*>(link.node);
+          if (link.conditional_spine) {
+            state_.ancestry.pop();
+            VELK_WALK_HOOK(exit_binary_expression, node);
+            break;
+          }
           state_.ancestry.retag(AncestorTag::BinaryExpressionRight);
           walk_expression(&node.right);
           state_.ancestry.pop();
@@ -922,7 +943,7 @@ class Walker {
           state_.ancestry.retag(AncestorTag::IfStatementConsequent);
           walk_statement(&node.consequent);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(StatementKind::IfStatement)});
+                                     static_cast<std::uint8_t>(StatementKind::IfStatement), false});
           if (!(!node.alternate.is_absent())) goto ascend;
           state_.ancestry.retag(AncestorTag::IfStatementAlternate);
           slot = &node.alternate;
@@ -1216,7 +1237,7 @@ class Walker {
           state_.ancestry.push(AncestorTag::JSXMemberExpressionObject, &node);
           spine_.push_back(SpineLink{
               slot, &node, ScopeId(),
-              static_cast<std::uint8_t>(JSXMemberExpressionObjectKind::MemberExpression)});
+              static_cast<std::uint8_t>(JSXMemberExpressionObjectKind::MemberExpression), false});
           slot = &node.object;
           continue;
         }
@@ -1423,7 +1444,7 @@ class Walker {
           VELK_WALK_HOOK(enter_ts_array_type, node);
           state_.ancestry.push(AncestorTag::TSArrayTypeElementType, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(TSTypeKind::TSArrayType)});
+                                     static_cast<std::uint8_t>(TSTypeKind::TSArrayType), false});
           slot = &node.element_type;
           continue;
         }
@@ -1445,7 +1466,8 @@ class Walker {
           VELK_WALK_HOOK(enter_ts_indexed_access_type, node);
           state_.ancestry.push(AncestorTag::TSIndexedAccessTypeObjectType, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(TSTypeKind::TSIndexedAccessType)});
+                                     static_cast<std::uint8_t>(TSTypeKind::TSIndexedAccessType),
+                                     false});
           slot = &node.object_type;
           continue;
         }
@@ -1623,7 +1645,8 @@ class Walker {
           VELK_WALK_HOOK(enter_ts_qualified_name, node);
           state_.ancestry.push(AncestorTag::TSQualifiedNameLeft, &node);
           spine_.push_back(SpineLink{slot, &node, ScopeId(),
-                                     static_cast<std::uint8_t>(TSTypeNameKind::QualifiedName)});
+                                     static_cast<std::uint8_t>(TSTypeNameKind::QualifiedName),
+                                     false});
           slot = &node.left;
           continue;
         }
@@ -1684,9 +1707,9 @@ class Walker {
           VELK_WALK_HOOK(enter_node, "TSImportTypeQualifiedName", static_cast<void*>(&node));
           VELK_WALK_HOOK(enter_ts_import_type_qualified_name, node);
           state_.ancestry.push(AncestorTag::TSImportTypeQualifiedNameLeft, &node);
-          spine_.push_back(
-              SpineLink{slot, &node, ScopeId(),
-                        static_cast<std::uint8_t>(TSImportTypeQualifierKind::QualifiedName)});
+          spine_.push_back(SpineLink{
+              slot, &node, ScopeId(),
+              static_cast<std::uint8_t>(TSImportTypeQualifierKind::QualifiedName), false});
           slot = &node.left;
           continue;
         }
@@ -1792,7 +1815,7 @@ class Walker {
           walk_ts_module_declaration_name(node.id);
           spine_.push_back(SpineLink{
               slot, &node, saved_scope,
-              static_cast<std::uint8_t>(TSModuleDeclarationBodyKind::TSModuleDeclaration)});
+              static_cast<std::uint8_t>(TSModuleDeclarationBodyKind::TSModuleDeclaration), false});
           spine_.back().saved_scope = state_.scoping.current_scope_id;
           state_.scoping.current_scope_id = checked_scope_id(node.scope_id);
           if (!(!node.body.is_absent())) goto ascend;
