@@ -372,16 +372,12 @@ void fold_binary_expression(Expression* slot, PeepholeState& state) {
       // NaN, infinite and zero operands always fold (`5%0` is `0/0`, `0**2` is `0`). Otherwise
       // only products of integers of at most 255 do (`3*4` is `12`): the product stays below
       // 2^16 and has no more digits than its factors together, so it never prints longer than
-      // `a*b`. A power folds to an integer of at most 10^4 in size only (`2**3**2` is `512`,
-      // while `2**99` is `6.338253001141147e+29`), which never prints longer than `a**b`, and
-      // only for an integer exponent, whose exact results the engines and the C library agree
-      // on. A remainder of fractions prints long.
+      // `a*b`. A power grows too fast to be worth it (`2**99` is `6.338253001141147e+29`), and
+      // a remainder of fractions prints long.
       const bool special = is_nan_or_infinite(a) || is_nan_or_infinite(b) || a == 0 || b == 0;
       if (!special) {
-        if (binary.op == BinaryOperator::Remainder) return;
-        if (binary.op == BinaryOperator::Exponent) {
-          if (!is_integral(b) || !(std::fabs(std::pow(a, b)) <= 10000)) return;
-        } else if (!is_integral(a) || !is_integral(b) || std::fabs(a) > 255 || std::fabs(b) > 255) {
+        if (binary.op != BinaryOperator::Multiply) return;
+        if (!is_integral(a) || !is_integral(b) || std::fabs(a) > 255 || std::fabs(b) > 255) {
           return;
         }
       }
