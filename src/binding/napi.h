@@ -45,7 +45,9 @@ namespace velk::napi {
   X(call_function, napi_call_function)                               \
   X(create_function, napi_create_function)                           \
   X(create_threadsafe_function, napi_create_threadsafe_function)     \
-  X(unref_threadsafe_function, napi_unref_threadsafe_function)
+  X(unref_threadsafe_function, napi_unref_threadsafe_function)       \
+  X(open_handle_scope, napi_open_handle_scope)                       \
+  X(close_handle_scope, napi_close_handle_scope)
 
 struct Table {
 #define VELK_NAPI_SLOT(name, symbol) decltype(&::symbol) name = nullptr;

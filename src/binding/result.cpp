@@ -1,10 +1,32 @@
 #include "binding/result.h"
 
+#include "binding/napi.h"
 #include "binding/values.h"
 
 namespace velk {
 
 namespace {
+
+// The values one element of a long list makes are reachable from the list once it is stored:
+// their handles go with a scope of their own. Handles left open stay roots of every collection
+// until the call returns, so each collection during a list of n errors would visit all the
+// handles made so far, and building the list would cost n squared.
+class ElementHandleScope {
+ public:
+  explicit ElementHandleScope(napi_env env) : env_(env) {
+    // Without a scope the handles stay open until the call returns: slower, still correct.
+    if (napi::open_handle_scope(env, &scope_) != napi_ok) scope_ = nullptr;
+  }
+  ~ElementHandleScope() {
+    if (scope_ != nullptr) napi::close_handle_scope(env_, scope_);
+  }
+  ElementHandleScope(const ElementHandleScope&) = delete;
+  ElementHandleScope& operator=(const ElementHandleScope&) = delete;
+
+ private:
+  napi_env env_;
+  napi_handle_scope scope_ = nullptr;
+};
 
 MaybeFailure shared_text_list_to_js(napi_env env, const Vec<SharedText>& texts, napi_value& out) {
   if (MaybeFailure failed = array_to_js(env, texts.size(), out)) return failed;
@@ -117,6 +139,7 @@ MaybeFailure minify_result_to_js(napi_env env, MinifyResult result, napi_value& 
   napi_value errors = nullptr;
   if (MaybeFailure failed = array_to_js(env, result.errors.size(), errors)) return failed;
   for (std::size_t i = 0; i < result.errors.size(); ++i) {
+    const ElementHandleScope scope(env);
     napi_value error = nullptr;
     if (MaybeFailure failed = error_to_js_object(env, result.errors[i], error)) return failed;
     if (MaybeFailure failed = set_element(env, errors, static_cast<std::uint32_t>(i), error)) {

@@ -67,3 +67,23 @@ test('three thousand duplicated exports get frames of a few lines each', () => {
   for (const error of errors) total += error.codeframe.length;
   assert.ok(total < errors.length * 1024, `${total} bytes of frames`);
 });
+
+test('thirty thousand duplicated exports: every error is whole, its frame draws both labels', () => {
+  // The errors are built while the collector runs many times over: each must keep its fields.
+  const { errors } = minify('exports.mjs', 'let a;\n' + 'export {a};\n'.repeat(30000), {});
+  assert.strictEqual(errors.length, 29999);
+  const lineOf = (offset) => 2 + Math.floor((offset - 7) / 12);
+  for (let i = 0; i < errors.length; i++) {
+    const { severity, message, labels, helpMessage, codeframe } = errors[i];
+    if (severity !== 'Error' || message !== "Duplicated export 'a'" || helpMessage !== null ||
+        labels.length !== 2 || labels.some((l) => l.end !== l.start + 1)) {
+      assert.fail(`error ${i}: ${JSON.stringify(errors[i])}`);
+    }
+    for (const label of labels) {
+      const line = lineOf(label.start);
+      if (!codeframe.includes(` ${line} | export {a};\n`) || !codeframe.includes(label.message)) {
+        assert.fail(`error ${i}: line ${line} missing from\n${codeframe}`);
+      }
+    }
+  }
+});

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "minifier/compress_support.h"
 #include "minifier/fold_table.h"
 
@@ -141,6 +144,61 @@ TEST(InlineSingleUse, ModuleBindingsThatMustStay) {
       {"const a=h();g(a);export{a};", "const a=h();g(a);export{a};", "exported"},
   };
   testing::expect_rows(cases);
+}
+
+// Generated code declares thousands of variables in a row. Each declarator searches the
+// expression from its start, in a window of fixed size: the reads a few hundred steps in still
+// take their initializers, and a read past the window leaves the declarations as they are.
+std::string repeated(int n, const std::function<std::string(int)>& item, const char* separator) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) text += separator;
+    text += item(i);
+  }
+  return text;
+}
+
+TEST(InlineSingleUse, LongListsOfDeclarators) {
+  const auto declare = [](int i) {
+    return "var v_" + std::to_string(i) + "=g(" + std::to_string(i) + ");";
+  };
+  const auto read = [](int i) { return "v_" + std::to_string(i); };
+  // How the printer writes the argument: the shortest form, so 2000 is `2e3`.
+  const auto call = [](int i) {
+    const bool thousands = i > 0 && i % 1000 == 0;
+    return "g(" + (thousands ? std::to_string(i / 1000) + "e3" : std::to_string(i)) + ")";
+  };
+  const auto read_at_end = [&](int n) {
+    return "function f(g){" + repeated(n, declare, "") + "return[" + repeated(n, read, ",") + "]}";
+  };
+  struct Row {
+    std::string source;
+    std::string expected;
+  };
+  const Row rows[] = {
+      // All read at the end, the last one 400 steps into the array.
+      {read_at_end(400), "function f(g){return[" + repeated(400, call, ",") + "]}"},
+      // Each read right after its declaration.
+      {"function f(g,h){" +
+           repeated(
+               5000, [&](int i) { return declare(i) + "h(" + read(i) + ");"; }, "") +
+           "}",
+       "function f(g,h){" +
+           repeated(
+               5000, [&](int i) { return "h(" + call(i) + ")"; }, ",") +
+           "}"},
+      // The last read lies past the window: nothing moves, and no declarator costs more than
+      // the window.
+      {read_at_end(1000), "function f(g){var " +
+                              repeated(
+                                  1000, [&](int i) { return read(i) + "=" + call(i); }, ",") +
+                              ";return[" + repeated(1000, read, ",") + "]}"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(compress(row.source, CompressSettings::defaults(), SourceType::js_script()),
+              row.expected)
+        << row.source.substr(0, 80);
+  }
 }
 
 TEST(InlineSingleUse, KeptNamesStay) {

@@ -368,9 +368,11 @@ class SingleUseSearch {
 
   Search search(Expression& slot) {
     // One search passes at most this many steps (its side-effect and value questions included)
-    // and stops past them: the inliner runs it for each declarator of a list, so an unbounded
-    // search over a large expression would cost its size once per binding.
-    constexpr std::uint32_t kSearchSteps = 4096;
+    // and stops past them: the inliner runs it for each declarator of a list, each from the start
+    // of the expression, so the window must stay small for the declarators of a long list
+    // (`var v0 = g(0), ..., v9999 = g(9999); h(v0, ..., v9999)`) to cost a constant each. The
+    // reads that real code inlines lie within a few dozen steps of the expression's start.
+    constexpr std::uint32_t kSearchSteps = 512;
     EvaluationContext::Scope depth(state_, kSearchSteps);
     if (!depth.allowed()) return Search::Stop;
     const LevelBelowSlot level(depth_);
