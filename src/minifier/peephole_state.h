@@ -368,6 +368,13 @@ struct PeepholeState final : EvaluationContext {
   GrowingTexts growing_texts;
   UndecidedNodes<LogicalExpression, LogicalOperator> undecided_logicals;
   UndecidedNodes<BinaryExpression, BinaryOperator> untyped_additions;
+  // How many levels, at least, an expression the walk just left nests (as `nesting_height` counts
+  // them): the `?:` link it left last, or the rest of a chain a fold measured. The folds that move
+  // a chain's rest one level down ask it first, so that a long chain costs no walk per link.
+  struct NestingFloor {
+    Expression node;
+    std::uint32_t height = 0;
+  } nesting_floor;
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };

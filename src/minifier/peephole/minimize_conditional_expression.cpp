@@ -1,5 +1,7 @@
 #include "minifier/peephole/minimize_conditional_expression.h"
 
+#include <algorithm>
+
 #include "ecmascript/constant_evaluation.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
@@ -12,6 +14,39 @@
 namespace velk {
 
 namespace {
+
+bool is_noted(Expression expression, const PeepholeState& state) {
+  const PeepholeState::NestingFloor& noted = state.nesting_floor;
+  return noted.height != 0 && expression.tag == noted.node.tag && expression.ptr == noted.node.ptr;
+}
+
+// A fold that moves the rest of a chain (a link's alternate) one level down, into a consequent or
+// the right side of `&&` or `||`, would nest a long chain one level per link: it keeps the result
+// within `kMaxFoldNesting` levels. The rest is measured once; the links above it learn its height
+// from what the walk noted on leaving the link below, without walking it again.
+bool may_go_deeper(Expression rest, PeepholeState& state) {
+  constexpr std::uint32_t limit = kMaxFoldNesting - 1;
+  if (is_noted(rest, state)) {
+    if (state.nesting_floor.height >= limit) return false;
+  }
+  const std::uint32_t height = nesting_height(rest, limit);
+  state.nesting_floor = {rest, height};
+  return height < limit;
+}
+
+// The link the walk leaves nests one level deeper than the noted expression it holds.
+void note_nesting_floor(Expression result, PeepholeState& state) {
+  PeepholeState::NestingFloor& noted = state.nesting_floor;
+  bool holds_noted = false;
+  if (result.is_conditional_expression()) {
+    const ConditionalExpression* conditional = result.as_conditional_expression();
+    holds_noted = is_noted(conditional->alternate, state) ||
+                  is_noted(conditional->consequent, state) || is_noted(conditional->test, state);
+  } else if (result.is_logical_expression()) {
+    holds_noted = is_noted(result.as_logical_expression()->right, state);
+  }
+  if (holds_noted) noted = {result, std::min(noted.height + 1, kMaxFoldNesting)};
+}
 
 // The conditional of the same branches with the new test, minimised when a rule applies.
 Expression rebuild(Span span, Expression test, Expression consequent, Expression alternate,
@@ -217,6 +252,17 @@ std::optional<Expression> merge_alternate_run(ConditionalExpression& head, Peeph
       expressions.push(value);
       return Expression(arena.make<SequenceExpression>(SequenceExpression{head.span, expressions}));
     }
+    if (next.is_logical_expression() && next.as_logical_expression()->op == LogicalOperator::And &&
+        last != &head && is_short_or_chain(next.as_logical_expression()->left) &&
+        expressions_equal(state, next.as_logical_expression()->right, head.consequent)) {
+      // `a ? x : b ? x : (c && x)` as `(a || b || c) && x`.
+      LogicalExpression* logical = next.as_logical_expression();
+      head.test = placeholder_expression(arena);
+      Expression c = take_expression(logical->left, arena);
+      Expression value = take_expression(logical->right, arena);
+      Expression tests = join_logical_left_associative(span, LogicalOperator::Or, joined, c, state);
+      return join_logical_left_associative(head.span, LogicalOperator::And, tests, value, state);
+    }
     break;
   }
   if (last == &head) return std::nullopt;
@@ -224,6 +270,116 @@ std::optional<Expression> merge_alternate_run(ConditionalExpression& head, Peeph
   last->test = joined;
   last->span = head.span;
   return Expression(last);
+}
+
+// `a ? a : y`, whose test is its consequent.
+bool is_self_test_link(Expression expression) {
+  if (!expression.is_conditional_expression()) return false;
+  const ConditionalExpression* link = expression.as_conditional_expression();
+  return link->test.is_identifier() && link->consequent.is_identifier() &&
+         link->test.as_identifier()->name == link->consequent.as_identifier()->name;
+}
+
+// `a ? a : b ? b : c ? c : y` as `a || b || c || y`. Joined link by link, each link would prepend
+// its test to the chain joined below it: the links below the run's head leave the run to it,
+// which joins all its tests at once.
+std::optional<Expression> join_self_test_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* above = conditional_above(head, state);
+  if (above != nullptr && is_self_test_link(Expression(above))) return std::nullopt;
+  ConditionalExpression* last = &head;
+  while (is_self_test_link(last->alternate)) last = last->alternate.as_conditional_expression();
+  // What follows the run goes one level down, to the right of `||`, unless it is a `||` chain
+  // itself, whose operands join the run's.
+  Expression rest = last->alternate;
+  const bool joins_rest =
+      rest.is_logical_expression() && rest.as_logical_expression()->op == LogicalOperator::Or;
+  if (!joins_rest && !may_go_deeper(rest, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  const Span span = head.span;
+  Expression joined = Expression::absent();
+  for (ConditionalExpression* link = &head;; link = link->alternate.as_conditional_expression()) {
+    forget_repeated_identifier(*link->test.as_identifier(), *link->consequent.as_identifier(),
+                               state);
+    Expression a = take_expression(link->test, arena);
+    joined = joined.is_absent()
+                 ? a
+                 : join_logical_left_associative(span, LogicalOperator::Or, joined, a, state);
+    if (link == last) break;
+  }
+  Expression y = take_expression(last->alternate, arena);
+  return join_logical_left_associative(span, LogicalOperator::Or, joined, y, state);
+}
+
+// `!a`, `a != b` or `a !== b`.
+bool is_negated_test(Expression test) {
+  if (test.is_unary_expression())
+    return test.as_unary_expression()->op == UnaryOperator::LogicalNot;
+  if (!test.is_binary_expression()) return false;
+  const BinaryOperator op = test.as_binary_expression()->op;
+  return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
+}
+
+// The test of a negated-test link without its negation: `!a` gives `a`, `a != b` gives `a == b`.
+Expression take_test_negated(ConditionalExpression& link, Allocator& arena) {
+  if (link.test.is_unary_expression()) {
+    return take_expression(link.test.as_unary_expression()->argument, arena);
+  }
+  BinaryExpression* binary = link.test.as_binary_expression();
+  binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
+                                                           : BinaryOperator::StrictEqual;
+  return take_expression(link.test, arena);
+}
+
+bool continues_negated_run(const ConditionalExpression& link, Expression consequent,
+                           PeepholeState& state) {
+  return is_negated_test(link.test) && expressions_equal(state, link.consequent, consequent);
+}
+
+// `!a ? x : y` as `a ? y : x`; in a run `!a ? x : !b ? x : !c ? x : y` the innermost link turns
+// first, `c ? y : x`, and each link above joins its test to that one's: `a && b && c ? y : x`.
+// Joined link by link, each link would prepend its test to the chain joined below it: the links
+// below the run's head leave the run to it, which joins all the tests at once.
+std::optional<Expression> swap_negated_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* above = conditional_above(head, state);
+  if (above != nullptr && continues_negated_run(*above, head.consequent, state)) {
+    return std::nullopt;
+  }
+  ConditionalExpression* last = &head;
+  Expression* last_slot = nullptr;
+  while (
+      last->alternate.is_conditional_expression() &&
+      continues_negated_run(*last->alternate.as_conditional_expression(), head.consequent, state)) {
+    last_slot = &last->alternate;
+    last = last->alternate.as_conditional_expression();
+  }
+  // The swap moves what follows the run into a consequent, one level down.
+  if (!may_go_deeper(last->alternate, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  Expression t = take_test_negated(*last, arena);
+  Expression x = take_expression(last->consequent, arena);
+  Expression y = take_expression(last->alternate, arena);
+  Expression turned = rebuild(last->span, t, y, x, state);
+  if (last == &head) return turned;
+  if (!turned.is_conditional_expression() ||
+      !expressions_equal(state, turned.as_conditional_expression()->alternate, head.consequent)) {
+    // The innermost link became something the others cannot join: they turn in a later pass.
+    *last_slot = turned;
+    state.changed = true;
+    return std::nullopt;
+  }
+  Expression tests = Expression::absent();
+  for (ConditionalExpression* link = &head; link != last;
+       link = link->alternate.as_conditional_expression()) {
+    Expression a = take_test_negated(*link, arena);
+    tests = tests.is_absent()
+                ? a
+                : join_logical_left_associative(head.span, LogicalOperator::And, tests, a, state);
+  }
+  ConditionalExpression* joined = turned.as_conditional_expression();
+  joined->test =
+      join_logical_left_associative(tests.span(), LogicalOperator::And, tests, joined->test, state);
+  joined->span = head.span;
+  return turned;
 }
 
 }  // namespace
@@ -242,10 +398,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       // `a ? a : b` as `a || b`, `a ? b : a` as `a && b`.
       std::string_view name = test.as_identifier()->name;
       if (consequent.is_identifier() && consequent.as_identifier()->name == name) {
-        forget_repeated_identifier(*test.as_identifier(), *consequent.as_identifier(), state);
-        Expression a = take_expression(test, arena);
-        Expression b = take_expression(alternate, arena);
-        return join_logical_left_associative(span, LogicalOperator::Or, a, b, state);
+        return join_self_test_run(conditional, state);
       }
       if (alternate.is_identifier() && alternate.as_identifier()->name == name) {
         forget_repeated_identifier(*test.as_identifier(), *alternate.as_identifier(), state);
@@ -255,20 +408,10 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       }
       break;
     }
-    case ExpressionKind::BinaryExpression: {
+    case ExpressionKind::BinaryExpression:
       // `a != b ? x : y` as `a == b ? y : x`.
-      BinaryExpression* binary = test.as_binary_expression();
-      if (binary->op != BinaryOperator::LooseNotEqual &&
-          binary->op != BinaryOperator::StrictNotEqual) {
-        break;
-      }
-      binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
-                                                               : BinaryOperator::StrictEqual;
-      Expression t = take_expression(test, arena);
-      Expression x = take_expression(consequent, arena);
-      Expression y = take_expression(alternate, arena);
-      return rebuild(span, t, y, x, state);
-    }
+      if (!is_negated_test(test)) break;
+      return swap_negated_run(conditional, state);
     case ExpressionKind::SequenceExpression: {
       // `(a, b) ? x : y` as `a, b ? x : y`.
       SequenceExpression* sequence = test.as_sequence_expression();
@@ -282,14 +425,10 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       sequence->expressions.push(rebuild(span, last, x, y, state));
       return take_expression(test, arena);
     }
-    case ExpressionKind::UnaryExpression: {
-      UnaryExpression* unary = test.as_unary_expression();
-      if (unary->op != UnaryOperator::LogicalNot) break;
-      Expression t = take_expression(unary->argument, arena);
-      Expression x = take_expression(consequent, arena);
-      Expression y = take_expression(alternate, arena);
-      return rebuild(span, t, y, x, state);
-    }
+    case ExpressionKind::UnaryExpression:
+      // `!a ? x : y` as `a ? y : x`.
+      if (!is_negated_test(test)) break;
+      return swap_negated_run(conditional, state);
     default:
       break;
   }
@@ -343,6 +482,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     if (!logical_slot.is_logical_expression()) continue;
     LogicalExpression* inner = logical_slot.as_logical_expression();
     if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
+    if (in_alternate && alternate_run_continues_above(conditional, state)) return std::nullopt;
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
     Expression shared = take_expression(inner->right, arena);
@@ -388,6 +528,7 @@ void minimize_conditional_expression(Expression* slot, PeepholeState& state) {
     *slot = *minimized;
     state.changed = true;
   }
+  note_nesting_floor(*slot, state);
 }
 
 Expression make_minimized_conditional(Span span, Expression test, Expression consequent,
