@@ -344,14 +344,14 @@ std::optional<Expression> swap_negated_run(ConditionalExpression& head, Peephole
   if (above != nullptr && continues_negated_run(*above, head.consequent, state)) {
     return std::nullopt;
   }
-  ConditionalExpression* last = &head;
-  Expression* last_slot = nullptr;
-  while (
-      last->alternate.is_conditional_expression() &&
-      continues_negated_run(*last->alternate.as_conditional_expression(), head.consequent, state)) {
-    last_slot = &last->alternate;
-    last = last->alternate.as_conditional_expression();
+  Vec<ConditionalExpression*> run;
+  run.push_back(&head);
+  while (run.back()->alternate.is_conditional_expression() &&
+         continues_negated_run(*run.back()->alternate.as_conditional_expression(), head.consequent,
+                               state)) {
+    run.push_back(run.back()->alternate.as_conditional_expression());
   }
+  ConditionalExpression* last = run.back();
   // The swap moves what follows the run into a consequent, one level down.
   if (!may_go_deeper(last->alternate, state)) return std::nullopt;
   Allocator& arena = *state.allocator;
@@ -362,10 +362,28 @@ std::optional<Expression> swap_negated_run(ConditionalExpression& head, Peephole
   if (last == &head) return turned;
   if (!turned.is_conditional_expression() ||
       !expressions_equal(state, turned.as_conditional_expression()->alternate, head.consequent)) {
-    // The innermost link became something the others cannot join: they turn in a later pass.
-    *last_slot = turned;
-    state.changed = true;
-    return std::nullopt;
+    // The innermost link became something the others cannot join (`(c && d, x)` from
+    // `!c ? x : (d, x)`): each link turns on its own, from the innermost up, while the run is
+    // short; a long one is left to later passes, link by link.
+    if (run.size() > kJoinedTestBound) {
+      run[run.size() - 2]->alternate = turned;
+      state.changed = true;
+      return std::nullopt;
+    }
+    for (std::size_t i = run.size() - 1; i-- > 0;) {
+      ConditionalExpression* link = run[i];
+      if (!may_go_deeper(turned, state)) {
+        link->alternate = turned;
+        if (link == &head) return Expression(link);
+        run[i - 1]->alternate = Expression(link);
+        state.changed = true;
+        return std::nullopt;
+      }
+      Expression a = take_test_negated(*link, arena);
+      Expression shared = take_expression(link->consequent, arena);
+      turned = rebuild(link->span, a, turned, shared, state);
+    }
+    return turned;
   }
   Expression tests = Expression::absent();
   for (ConditionalExpression* link = &head; link != last;
