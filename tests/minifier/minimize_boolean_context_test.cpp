@@ -41,6 +41,8 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
       {"g(!!x);", "g(!!x);", "the value is used, not its truth"},
       {"g(a && 1);", "g(a&&1);", "the value is used, not its truth"},
       {"if (x != NaN) f();", "x!=0/0&&f();", "only zero compares like truth"},
+      {"with (o) if (a ? !0 : b) f();", "with(o)(a?!0:b)&&f();",
+       "inside with every expression counts as having effects, constants too"},
   });
 }
 

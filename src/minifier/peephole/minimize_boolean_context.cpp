@@ -16,12 +16,36 @@ namespace velk {
 
 namespace {
 
+// A literal other than a regular expression, or `!` or `void` of one: evaluating it does nothing
+// and reads no binding.
+bool is_inert_constant(Expression expression) {
+  while (expression.is_unary_expression()) {
+    const UnaryExpression* unary = expression.as_unary_expression();
+    if (unary->op != UnaryOperator::LogicalNot && unary->op != UnaryOperator::Void) return false;
+    expression = unary->argument;
+  }
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::BigIntLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The truth value of an expression that can be dropped. Few expressions have a known truth
 // value, and the side-effect question costs more: it is asked only of those (each question is
-// answered on its own, so the order changes no answer).
+// answered on its own, so the order changes no answer). Most truth values the folds meet are the
+// constants `!0`, `!1`, `0` or `""`, whose look answers both questions: no side-effect walk runs
+// for them (inside `with` every expression counts as having effects, and the question decides).
 std::optional<bool> side_free_truth(Expression expression, PeepholeState& state) {
   const std::optional<bool> truth = evaluate_to_boolean(expression, state);
-  if (!truth || state.expression_has_side_effects(expression)) return std::nullopt;
+  if (!truth) return std::nullopt;
+  if (!state.in_with_body() && is_inert_constant(expression)) return truth;
+  if (state.expression_has_side_effects(expression)) return std::nullopt;
   return truth;
 }
 
