@@ -500,7 +500,11 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     if (!logical_slot.is_logical_expression()) continue;
     LogicalExpression* inner = logical_slot.as_logical_expression();
     if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
-    if (in_alternate && alternate_run_continues_above(conditional, state)) return std::nullopt;
+    // The head of a run sharing `x` joins this link's test with the others (while it is short).
+    if (in_alternate && is_short_or_chain(test) &&
+        alternate_run_continues_above(conditional, state)) {
+      return std::nullopt;
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
     Expression shared = take_expression(inner->right, arena);
