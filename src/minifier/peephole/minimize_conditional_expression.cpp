@@ -15,37 +15,29 @@ namespace velk {
 
 namespace {
 
-bool is_noted(Expression expression, const PeepholeState& state) {
-  const PeepholeState::NestingFloor& noted = state.nesting_floor;
-  return noted.height != 0 && expression.tag == noted.node.tag && expression.ptr == noted.node.ptr;
+// How many levels `expression` nests, as far as `kMaxFoldNesting`: the height noted for it, or
+// one measured now and noted.
+std::uint32_t chain_rest_height(Expression expression, PeepholeState& state) {
+  if (std::optional<std::uint32_t> noted = state.chain_heights.find(expression)) return *noted;
+  const std::uint32_t height = nesting_height(expression, kMaxFoldNesting);
+  state.chain_heights.note(expression, height);
+  return height;
 }
 
 // A fold that moves the rest of a chain (a link's alternate) one level down, into a consequent or
 // the right side of `&&` or `||`, would nest a long chain one level per link: it keeps the result
-// within `kMaxFoldNesting` levels. The rest is measured once; the links above it learn its height
-// from what the walk noted on leaving the link below, without walking it again.
+// within `kMaxFoldNesting` levels. The rest is measured once; the links above it learn their
+// heights from it (see `note_conditional_height`), without walking it again.
 bool may_go_deeper(Expression rest, PeepholeState& state) {
-  constexpr std::uint32_t limit = kMaxFoldNesting - 1;
-  if (is_noted(rest, state)) {
-    if (state.nesting_floor.height >= limit) return false;
-  }
-  const std::uint32_t height = nesting_height(rest, limit);
-  state.nesting_floor = {rest, height};
-  return height < limit;
+  state.measured_rest = rest;
+  return chain_rest_height(rest, state) + 1 < kMaxFoldNesting;
 }
 
-// The link the walk leaves nests one level deeper than the noted expression it holds.
-void note_nesting_floor(Expression result, PeepholeState& state) {
-  PeepholeState::NestingFloor& noted = state.nesting_floor;
-  bool holds_noted = false;
-  if (result.is_conditional_expression()) {
-    const ConditionalExpression* conditional = result.as_conditional_expression();
-    holds_noted = is_noted(conditional->alternate, state) ||
-                  is_noted(conditional->consequent, state) || is_noted(conditional->test, state);
-  } else if (result.is_logical_expression()) {
-    holds_noted = is_noted(result.as_logical_expression()->right, state);
-  }
-  if (holds_noted) noted = {result, std::min(noted.height + 1, kMaxFoldNesting)};
+// `built`, made around `part`, whose height is noted: its own height, noted in turn.
+void note_built_height(Expression built, Expression part, PeepholeState& state) {
+  std::optional<std::uint32_t> known = state.chain_heights.find(part);
+  if (!known) return;
+  state.chain_heights.note(built, nesting_height(built, kMaxFoldNesting, part, *known));
 }
 
 // The conditional of the same branches with the new test, minimised when a rule applies.
@@ -360,6 +352,7 @@ std::optional<Expression> swap_negated_run(ConditionalExpression& head, Peephole
   Expression y = take_expression(last->alternate, arena);
   Expression turned = rebuild(last->span, t, y, x, state);
   if (last == &head) return turned;
+  note_built_height(turned, y, state);
   if (!turned.is_conditional_expression() ||
       !expressions_equal(state, turned.as_conditional_expression()->alternate, head.consequent)) {
     // The innermost link became something the others cannot join (`(c && d, x)` from
@@ -381,7 +374,9 @@ std::optional<Expression> swap_negated_run(ConditionalExpression& head, Peephole
       }
       Expression a = take_test_negated(*link, arena);
       Expression shared = take_expression(link->consequent, arena);
-      turned = rebuild(link->span, a, turned, shared, state);
+      Expression below = turned;
+      turned = rebuild(link->span, a, below, shared, state);
+      note_built_height(turned, below, state);
     }
     return turned;
   }
@@ -550,7 +545,13 @@ void minimize_conditional_expression(Expression* slot, PeepholeState& state) {
     *slot = *minimized;
     state.changed = true;
   }
-  note_nesting_floor(*slot, state);
+}
+
+void note_conditional_height(Expression rest, Expression result, PeepholeState& state) {
+  // What a fold of this link measured below it, or else the chain below, if its height is noted.
+  Expression part = state.measured_rest.is_absent() ? rest : state.measured_rest;
+  state.measured_rest = Expression::absent();
+  note_built_height(result, part, state);
 }
 
 Expression make_minimized_conditional(Span span, Expression test, Expression consequent,
