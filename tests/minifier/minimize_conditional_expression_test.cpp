@@ -51,6 +51,8 @@ TEST(MinimizeConditionalExpression, ShorterForms) {
       {"f(a ? x : b ? x : c && x);", "f((a||b||c)&&x);"},
       {"function t(a, b, c){ return a != null ? a : b != null ? b : c; }",
        "function t(a,b,c){return a?\?b?\?c}"},
+      {"function t(a, b){ return a != null ? a : null != b ? b : x != null ? x : 0; }",
+       "function t(a,b){return a?\?b?\?(x==null?0:x)}"},
   });
 }
 

@@ -395,6 +395,48 @@ std::optional<Expression> swap_negated_run(ConditionalExpression& head, Peephole
   return turned;
 }
 
+// `a != null ? a : y` (or `null != a`) for a local `a`, which becomes `a ?? y`.
+bool is_nullish_link(const ConditionalExpression& link, PeepholeState& state) {
+  if (state.options.target.lacks_feature(EsFeature::NullishCoalescingOperator)) return false;
+  if (!link.test.is_binary_expression() || !link.consequent.is_identifier()) return false;
+  const BinaryExpression* test = link.test.as_binary_expression();
+  if (test->op != BinaryOperator::LooseNotEqual) return false;
+  const Expression operand = test->right.is_null_literal()  ? test->left
+                             : test->left.is_null_literal() ? test->right
+                                                            : Expression::absent();
+  if (!operand.is_identifier()) return false;
+  const IdentifierReference* name = operand.as_identifier();
+  return link.consequent.as_identifier()->name == name->name && !state.is_global_reference(*name);
+}
+
+// `a != null ? a : b != null ? b : y` as `a ?? b ?? y`. Turned link by link, each link would put
+// the chain turned below it one level down, as the right side of its `??`: the links below the
+// run's head leave the run to it, which joins the names at once.
+std::optional<Expression> join_nullish_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* last = &head;
+  while (last->alternate.is_conditional_expression() &&
+         is_nullish_link(*last->alternate.as_conditional_expression(), state)) {
+    last = last->alternate.as_conditional_expression();
+  }
+  // A link alone turns as any negated test does.
+  if (last == &head) return std::nullopt;
+  if (!may_go_deeper(last->alternate, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  Expression joined = Expression::absent();
+  for (ConditionalExpression* link = &head;; link = link->alternate.as_conditional_expression()) {
+    BinaryExpression* test = link->test.as_binary_expression();
+    Expression name =
+        take_expression(test->right.is_null_literal() ? test->left : test->right, arena);
+    joined = joined.is_absent() ? name
+                                : Expression(arena.make<LogicalExpression>(LogicalExpression{
+                                      head.span, joined, name, LogicalOperator::Coalesce}));
+    if (link == last) break;
+  }
+  Expression y = take_expression(last->alternate, arena);
+  return Expression(arena.make<LogicalExpression>(
+      LogicalExpression{head.span, joined, y, LogicalOperator::Coalesce}));
+}
+
 }  // namespace
 
 std::optional<Expression> minimize_conditional_expression(ConditionalExpression& conditional,
@@ -424,6 +466,11 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     case ExpressionKind::BinaryExpression:
       // `a != b ? x : y` as `a == b ? y : x`.
       if (!is_negated_test(test)) break;
+      if (is_nullish_link(conditional, state)) {
+        ConditionalExpression* above = conditional_above(conditional, state);
+        if (above != nullptr && is_nullish_link(*above, state)) return std::nullopt;
+        if (auto joined = join_nullish_run(conditional, state)) return joined;
+      }
       return swap_negated_run(conditional, state);
     case ExpressionKind::SequenceExpression: {
       // `(a, b) ? x : y` as `a, b ? x : y`.
