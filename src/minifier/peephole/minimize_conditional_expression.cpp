@@ -304,8 +304,9 @@ std::optional<Expression> join_self_test_run(ConditionalExpression& head, Peepho
 
 // `!a`, `a != b` or `a !== b`.
 bool is_negated_test(Expression test) {
-  if (test.is_unary_expression())
+  if (test.is_unary_expression()) {
     return test.as_unary_expression()->op == UnaryOperator::LogicalNot;
+  }
   if (!test.is_binary_expression()) return false;
   const BinaryOperator op = test.as_binary_expression()->op;
   return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
