@@ -246,6 +246,55 @@ class UndecidedNodes {
   Entry entries_[kEntries];
 };
 
+// How many levels (as `nesting_height` counts them) the rests of `?:` chains that folds measured
+// nest, and the links the walk left above them: the folds that move a chain's rest one level down
+// read the height here, so that a long chain costs no walk per link. Each is kept with the node's
+// operands, and counts only while they are the same.
+class ChainHeights {
+ public:
+  void note(Expression node, std::uint32_t height) {
+    entries_[slot(node)] = Entry{node, operands(node), height};
+  }
+  std::optional<std::uint32_t> find(Expression node) const {
+    const Entry& entry = entries_[slot(node)];
+    if (node.is_absent() || !same(entry.node, node)) return std::nullopt;
+    const Operands now = operands(node);
+    for (std::size_t i = 0; i < 3; ++i) {
+      if (!same(entry.operands.values[i], now.values[i])) return std::nullopt;
+    }
+    return entry.height;
+  }
+
+ private:
+  struct Operands {
+    Expression values[3] = {Expression::absent(), Expression::absent(), Expression::absent()};
+  };
+  struct Entry {
+    Expression node = Expression::absent();
+    Operands operands;
+    std::uint32_t height = 0;
+  };
+  static Operands operands(Expression node) {
+    Operands result;
+    if (node.is_conditional_expression()) {
+      const ConditionalExpression* conditional = node.as_conditional_expression();
+      result.values[0] = conditional->test;
+      result.values[1] = conditional->consequent;
+      result.values[2] = conditional->alternate;
+    } else if (node.is_logical_expression()) {
+      result.values[0] = node.as_logical_expression()->left;
+      result.values[1] = node.as_logical_expression()->right;
+    }
+    return result;
+  }
+  static bool same(Expression a, Expression b) { return a.tag == b.tag && a.ptr == b.ptr; }
+  static std::size_t slot(Expression node) {
+    return (reinterpret_cast<std::uintptr_t>(node.ptr) >> 3) % kEntries;
+  }
+  static constexpr std::size_t kEntries = 64;
+  Entry entries_[kEntries];
+};
+
 struct PeepholeState final : EvaluationContext {
   PeepholeState(CompressSettings settings, SourceType program_source_type, Scoping&& tables,
                 Allocator& arena)
@@ -368,6 +417,9 @@ struct PeepholeState final : EvaluationContext {
   GrowingTexts growing_texts;
   UndecidedNodes<LogicalExpression, LogicalOperator> undecided_logicals;
   UndecidedNodes<BinaryExpression, BinaryOperator> untyped_additions;
+  ChainHeights chain_heights;
+  // The rest of a chain the folds of the link being left measured, if any.
+  Expression measured_rest = Expression::absent();
   // The call's arena: new nodes and texts go here.
   Allocator* allocator;
 };

@@ -513,8 +513,8 @@ void end_right_chain_link(Expression link, std::uint32_t end) {
 
 // One operand, arrow, yield, conditional or assignment. A conditional's alternate and an
 // assignment's right side are read by the same loop, each link of `a = b = c` or
-// `a ? b : c ? d : e` waiting in the chain for its end (where the last link ends): an assignment
-// chain of any length takes one nesting level.
+// `a ? b : c ? d : e` waiting in the chain for its end (where the last link ends): a chain of
+// either kind, of any length, takes one nesting level.
 Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
   NestingGuard guard(p);
   if (guard.too_deep()) return placeholder_expression(p.arena());
@@ -522,7 +522,6 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
   Expression head = Expression::absent();
   Expression last_link = Expression::absent();
   std::uint32_t links = 0;
-  std::uint32_t conditional_levels = 0;
   Expression value = Expression::absent();
   auto attach = [&](Expression value) {
     if (links == 0) {
@@ -551,13 +550,6 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
       if (after.action == AfterOperand::Assignment) {
         link = Expression(parse_assignment_head(p, start, first_kind, left, after.op));
       } else if (after.action == AfterOperand::Conditional) {
-        // A `?:` chain still counts one nesting level per link: the compressor's folds of
-        // conditionals in a truth-value context are not linear in the chain's length yet.
-        ++conditional_levels;
-        if (!p.enter_nesting()) {
-          value = placeholder_expression(p.arena());
-          break;
-        }
         link = Expression(parse_conditional_head(p, start, left));
         if (pure) mark_pure(link);
       }
@@ -589,7 +581,6 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
     break;
   }
   attach(value);
-  for (; conditional_levels > 0; --conditional_levels) p.leave_nesting();
   const std::uint32_t end = p.previous_token_end;
   Expression link = head;
   for (std::uint32_t i = 0; i < links; ++i) {

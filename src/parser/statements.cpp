@@ -81,12 +81,10 @@ void mark_no_side_effects(Statement statement) {
 }
 
 // An `else if` chain is read in a loop, each `if` the alternate of the one before; every link ends
-// where the last one does. Each link still counts one nesting level: the compressor turns such
-// chains into `?:` chains, whose folds are not linear in the chain's length yet.
+// where the last one does. A chain of any length takes no nesting level of its own.
 Statement parse_if_statement(ParserState& p) {
   IfStatement* first = nullptr;
   IfStatement* last = nullptr;
-  std::uint32_t levels = 0;
   for (;;) {
     const std::uint32_t start = p.token_start();
     p.advance();
@@ -102,16 +100,10 @@ Statement parse_if_statement(ParserState& p) {
     last = link;
     if (!p.at(TokenKind::Else)) break;
     p.advance();
-    if (p.at(TokenKind::If) && !p.lexer.trivia.has_no_side_effects_comment) {
-      ++levels;
-      if (p.enter_nesting()) continue;
-      link->alternate = placeholder_statement(p.arena());
-      break;
-    }
+    if (p.at(TokenKind::If) && !p.lexer.trivia.has_no_side_effects_comment) continue;
     link->alternate = parse_statement_item(p, StatementContext::If);
     break;
   }
-  for (; levels > 0; --levels) p.leave_nesting();
   const std::uint32_t end = p.previous_token_end;
   for (IfStatement* link = first;; link = link->alternate.as_if_statement()) {
     link->span.end = end;

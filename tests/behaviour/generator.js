@@ -387,7 +387,7 @@ class ProgramGenerator {
       case 0:
         return `for (${head}) { ${stop} ${step} if (${e()}) break; ${rest()} log(${i}); }`;
       case 7:
-        return this.jumpLadder(i, f);
+        return this.chance(0.5) ? this.jumpLadder(i, f) : this.conditionalChain(f);
       case 1:
         return `for (${head}) { ${stop} ${step} if (${e()}) continue; ${rest()} log(${i}); }`;
       case 2:
@@ -414,6 +414,48 @@ class ProgramGenerator {
     }
     const calls = [0, 1, n >> 1, n - 1, n].map((k) => `try { log(${f}(${k})); } catch (error) { log("threw", error && error.name); }`);
     return `function ${f}(${i}) { ${body} return ${this.expression([i], 2)}; } ${calls.join(' ')}`;
+  }
+
+  // A function of long `?:` chains, longer than the folds may nest, in truth-value places (`if`,
+  // `while`, `!`, a test) and as values (`return`, a template, `??`): links with constant arms,
+  // negated tests, a test that is its own arm, null checks, a shared arm, sequence tests, calls
+  // and assignments, mixed at random, called with arguments of each truth value.
+  conditionalChain(f) {
+    const names = ['a', 'b', 'c'];
+    const x = () => this.pick(names);
+    const arm = () => this.pick(['a', 'b', 'c', '0', '1', '"s"', 'null']);
+    const links = [
+      () => `${x()} ? ${this.pick(['0', '1', '!0', '!1', '""', '"t"', 'null', '[]'])} : `,
+      () => `!${x()} ? ${arm()} : `,
+      () => `${x()} ${this.pick(['!=', '!=='])} ${this.pick(['0', '1', 'null', '"s"'])} ? ${arm()} : `,
+      () => { const v = x(); return `${v} ? ${v} : `; },
+      () => { const v = x(); return `${v} != null ? ${v} : `; },
+      () => `${x()} ? "shared" : `,
+      () => `(log(${this.int(9)}), ${x()}) ? ${arm()} : `,
+      () => `${x()} ? log(${this.int(9)}) : `,
+      () => `${x()} ? c = ${this.int(9)} : `,
+    ];
+    // Runs of one kind of link, so that the folds of runs meet long ones too.
+    const length = 50 + this.int(200);
+    let chain = '';
+    while (chain.length === 0 || length > chain.split(' ? ').length) {
+      const link = this.pick(links);
+      const run = 1 + this.int(6);
+      for (let k = 0; k < run; k++) chain += link();
+    }
+    chain += this.pick(['c', '0', '"end"', 'b && "shared"', '(log("last"), "shared")', 'c = -1']);
+    const use = this.pick([
+      `if (${chain}) log("then"); else log("else");`,
+      `while (${chain}) { log("loop"); break; }`,
+      `log(!(${chain}));`,
+      `log((${chain}) ? "yes" : "no");`,
+      `return ${chain};`,
+      `log(\`<\${${chain}}>\`);`,
+      `log((${chain}) ?? "nullish");`,
+    ]);
+    const values = ['0', '1', '""', '"s"', 'null', 'undefined', '2'];
+    const calls = [0, 1, 2, 3].map(() => `log(${f}(${this.pick(values)}, ${this.pick(values)}, ${this.pick(values)}));`);
+    return `function ${f}(a, b, c) { ${use} return [a, b, c]; } ${calls.join(' ')}`;
   }
 
   // Declarations each read once by the next, a chain longer than the folds may nest.

@@ -1,8 +1,8 @@
 'use strict';
-// Assignment chains (`a = b = ... = z`) and `**` chains nest to the right and are read, analysed,
-// compressed, mangled and printed link by link: 100,000 links minify in the main thread and in a Worker,
-// whose native stack is smaller, and the result minifies again. Shorter chains, which Node itself
-// can still parse, give the original's result when run.
+// Assignment chains (`a = b = ... = z`), `**` chains and `?:` chains nest to the right and are
+// read, analysed, compressed, mangled and printed link by link: 100,000 links minify in the main
+// thread and in a Worker, whose native stack is smaller, and the result minifies again. Shorter
+// chains, which Node itself can still parse, give the original's result when run.
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('node:path');
@@ -29,7 +29,33 @@ const chains = [
   ['** of names', (n) => `var a = 1, b = 3; 2 ** ${'a ** '.repeat(n - 2)}b`],
   ['** of unary bases, negated', (n) => `var a = -1; -(2 ** ${'(-a) ** '.repeat(n - 2)}-a)`],
   ['** in a function', (n) => `function f(x, y) { return y ** ${'x ** '.repeat(n - 2)}y } f(1, 2)`],
+  // `?:` chains: every link is read before the answer, so the result depends on all of them.
+  ['?: in an if test, constant arms alternating', (n) =>
+    `var a = 0, b = 1, b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0, r = "no";
+     if (${links(n, (i) => (i % 2 ? `b${i % 7} ? 1 : ` : 'a ? 0 : '))}b) r = "yes"; r`],
+  ['?: in a while test and under !', (n) => {
+    const chain = `${links(n, (i) => (i % 3 ? `b${i % 5} ? 1 : ` : `a${i % 4} ? 0 : `))}c`;
+    return `var a0 = 0, a1 = 0, a2 = 0, a3 = 0, b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, c = 1;
+     var r = !(${chain}); while (${chain}) { r = [r]; break; } r`;
+  }],
+  ['?: returned, negated tests moving the rest', (n) =>
+    `function f(a, b) { return a ? b : ${links(n, (i) => (i % 2 ? '!a ? a : ' : 'b ? c : '))}d }
+     var c = 2, d = 3; [f(0, 0), f(1, 0), f(1, 1)].join()`],
+  ['?: of null checks and self tests', (n) =>
+    `function f(a, b, c) { return ${links(n, (i) => `${'abc'[i % 3]} != null ? ${'abc'[i % 3]} : `)}9 }
+     function g(a, b, c) { return ${links(n, (i) => `${'abc'[i % 3]} ? ${'abc'[i % 3]} : `)}9 }
+     [f(null, undefined, 0), f(), g(0, "", 7), g()].join()`],
+  ['?: with one arm shared and negated tests', (n) =>
+    `var x = 4, y, c = 1, a0 = 1, a1 = 1, a2 = 1, b0 = 0, b1 = 0, b2 = 0;
+     y = ${links(n, (i) => `b${i % 3} ? x : `)}c && x;
+     [y, ${links(n, (i) => `!a${i % 3} ? x : `)}c, ${links(n, (i) => `a${i % 3} != 1 ? x : `)}c].join()`],
 ];
+
+function links(n, link) {
+  let text = '';
+  for (let i = 0; i < n; i++) text += link(i);
+  return text;
+}
 
 // Runs in the main thread and, as its source text, in a Worker.
 function minifyEach(minify, texts) {
@@ -46,12 +72,12 @@ function minifyEach(minify, texts) {
 const long = chains.map(([, make]) => make(100000));
 const clean = { errors: [], empty: false };
 
-test('100,000-link assignment chains minify in the main thread', () => {
+test('100,000-link assignment and ?: chains minify in the main thread', () => {
   const results = minifyEach(minify, long);
   chains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
 });
 
-test('100,000-link assignment chains minify in a Worker', async () => {
+test('100,000-link assignment and ?: chains minify in a Worker', async () => {
   const worker = new Worker(
     `const { parentPort, workerData } = require('node:worker_threads');
      const { minify } = require(workerData.modulePath);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fold_table.h"
+#include "parser/parser.h"
 #include "support/run_with_stack.h"
 
 namespace velk {
@@ -40,6 +41,8 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
       {"g(!!x);", "g(!!x);", "the value is used, not its truth"},
       {"g(a && 1);", "g(a&&1);", "the value is used, not its truth"},
       {"if (x != NaN) f();", "x!=0/0&&f();", "only zero compares like truth"},
+      {"with (o) if (a ? !0 : b) f();", "with(o)(a?!0:b)&&f();",
+       "inside with every expression counts as having effects, constants too"},
   });
 }
 
@@ -64,6 +67,26 @@ TEST(MinimizeBooleanContext, LongChainsNeedNoDeepRecursion) {
     printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
   }));
   EXPECT_EQ(printed, "x&&" + chain + "b&&g();");
+}
+
+// `a ? 0 : b ? 1 : ...` in a test becomes `!a && (b || (!a && ...))`, one level per change of
+// operator: the fold stops at the fold bound, so the chain compresses on a small stack and its
+// output reads again within the parser's nesting limit.
+TEST(MinimizeBooleanContext, AlternatingConditionalChainsFoldWithinTheNestingBound) {
+  constexpr int kLinks = 20000;
+  std::string chain;
+  for (int i = 0; i < kLinks; ++i)
+    chain += i % 2 ? "b" + std::to_string(i % 7) + " ? 1 : " : "a ? 0 : ";
+  for (const std::string& source :
+       {"if (" + chain + "b) g();", "x = !(" + chain + "b);", "while (" + chain + "b) g();"}) {
+    std::string printed;
+    ASSERT_TRUE(testing::run_with_stack(kStackBytes, [&] {
+      printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
+    }));
+    Allocator arena;
+    ParseOutput again = parse(arena, printed, ParseOptions{}, SourceType::js_script());
+    EXPECT_TRUE(again.errors.empty()) << source.substr(0, 80);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "fold_table.h"
 #include "parser/parser.h"
+#include "support/run_with_stack.h"
 
 namespace velk {
 namespace {
@@ -42,6 +43,16 @@ TEST(MinimizeConditionalExpression, ShorterForms) {
       {"f(g() ? x : x);", "f((g(),x));"},
       {"function t(a){ f(a ? void 0 : undefined); }", "function t(a){f(void 0)}"},
       {"f(a ? h() : h());", "f((a,h()));"},
+      {"f(a ? a : b ? b : c ? c : y);", "f(a||b||c||y);"},
+      {"f(!a ? x : !b ? x : !c ? x : y);", "f(a&&b&&c?y:x);"},
+      {"f(a != 1 ? x : b !== 2 ? x : y);", "f(a==1&&b===2?y:x);"},
+      {"f(!a ? x : !b ? x : (c, x));", "f((a&&b&&c,x));"},
+      {"f(!a ? a : !b ? a : c);", "f(a&&b?c:a);"},
+      {"f(a ? x : b ? x : c && x);", "f((a||b||c)&&x);"},
+      {"function t(a, b, c){ return a != null ? a : b != null ? b : c; }",
+       "function t(a,b,c){return a?\?b?\?c}"},
+      {"function t(a, b){ return a != null ? a : null != b ? b : x != null ? x : 0; }",
+       "function t(a,b){return a?\?b?\?(x==null?0:x)}"},
   });
 }
 
@@ -73,11 +84,47 @@ TEST(MinimizeConditionalExpression, LongJoinedTestEndsARun) {
   const std::string source = "f(a ? x : (" + chain + ") ? x : y);";
   EXPECT_EQ(testing::compress(source, CompressSettings::defaults(), SourceType::js_script()),
             "f(a?x:" + chain + "?x:y);");
+  // The link with the long test folds on its own, and the head joins to the result.
+  EXPECT_EQ(testing::compress("f(a ? x : (" + chain + ") ? x : c && x);",
+                              CompressSettings::defaults(), SourceType::js_script()),
+            "f((a||" + chain + "||c)&&x);");
   chain = "b0";
   for (int i = 1; i < 8; ++i) chain += "||b" + std::to_string(i);
   EXPECT_EQ(testing::compress("f(a ? x : (" + chain + ") ? x : y);", CompressSettings::defaults(),
                               SourceType::js_script()),
             "f(a||" + chain + "?x:y);");
+}
+
+// A quarter of a Node Worker's stack; the much larger frames of a sanitizer build get a main
+// thread's.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kStackBytes = std::size_t{8} << 20;
+#else
+constexpr std::size_t kStackBytes = std::size_t{1} << 20;
+#endif
+
+// The folds that move the rest of a chain one level down (a negated test turned round, a test
+// that is its own arm becoming `||` or `&&`, a null check becoming `??`) stop where the result
+// would nest deeper than the fold bound, so a chain of any length compresses on a small stack
+// and its output reads again within the parser's nesting limit.
+TEST(MinimizeConditionalExpression, LongChainsFoldWithinTheNestingBound) {
+  constexpr int kLinks = 20000;
+  std::string negated;
+  std::string nullish;
+  for (int i = 0; i < kLinks; ++i) {
+    negated += i % 2 ? "!a ? a : " : "b ? c : ";
+    nullish += std::string(1, "abc"[i % 3]) + " != null ? " + "abc"[i % 3] + " : ";
+  }
+  for (const std::string& source : {"function f(a, b){ return a ? b : " + negated + "d }",
+                                    "function f(a, b, c){ return " + nullish + "0 }"}) {
+    std::string printed;
+    ASSERT_TRUE(testing::run_with_stack(kStackBytes, [&] {
+      printed = testing::compress(source, CompressSettings::defaults(), SourceType::js_script());
+    }));
+    Allocator arena;
+    ParseOutput again = parse(arena, printed, ParseOptions{}, SourceType::js_script());
+    EXPECT_TRUE(again.errors.empty()) << source.substr(0, 80);
+  }
 }
 
 TEST(MinimizeConditionalExpression, NullishAndOptionalChainForms) {

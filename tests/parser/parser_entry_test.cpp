@@ -183,7 +183,7 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"parentheses", "(", "a", ")"},
       {"arrays", "[", "a", "]"},
       {"objects", "({a:", "1", "})"},
-      {"conditionals", "a?b:", "c", ""},
+      {"conditionals in the consequent", "a?", "b", ":c"},
       {"templates", "`${", "a", "}`"},
       {"negations", "!", "a", ""},
       {"parenthesised exponents", "a**(", "a", ")"},
@@ -192,7 +192,6 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
       {"new", "new ", "a", ""},
       {"blocks", "{", "", "}"},
       {"functions", "function f(){", "", "}"},
-      {"if chains", "if(a)a;else ", "a", ""},
   };
   for (std::uint32_t depth : {999u, 100000u}) {
     for (const Shape& shape : shapes) {
@@ -212,19 +211,24 @@ TEST(ParserEntry, DeepNestingStopsWithOneError) {
   }
 }
 
-// Assignment and `**` chains nest to the right but are read in a loop and take one nesting level
-// whatever their length, within the stack of a Worker thread: every link lies in the right side of
-// the one before, begins at its left operand and ends where the chain ends.
-TEST(ParserEntry, AssignmentChainsOfAnyLengthParse) {
+// Assignment, `**`, `?:` and `else if` chains nest to the right but are read in a loop and take
+// one nesting level whatever their length, within the stack of a Worker thread: every link lies in
+// the right side (alternate) of the one before, begins at its left operand and ends where the
+// chain ends.
+TEST(ParserEntry, RightChainsOfAnyLengthParse) {
   struct Shape {
     const char* name;
     const char* link;
     const char* last;
   };
   const Shape shapes[] = {
-      {"assignments", "a=", "b"},         {"compound assignments", "a+=", "b"},
-      {"destructuring", "[a]=", "b"},     {"exponents", "a**", "b"},
+      {"assignments", "a=", "b"},
+      {"compound assignments", "a+=", "b"},
+      {"destructuring", "[a]=", "b"},
+      {"exponents", "a**", "b"},
       {"spaced exponents", "a ** ", "b"},
+      {"conditionals", "a?b:", "c"},
+      {"else if chains", "if(a)a;else ", "a"},
   };
   constexpr std::uint32_t kLinks = 100000;
   for (const Shape& shape : shapes) {

@@ -63,7 +63,6 @@ TEST(StatementNesting, DeepNestingStopsWithOneError) {
       {"blocks", deep_source("{", "", "}", kDeep)},
       {"functions", deep_source("function f() {", "", "}", kDeep)},
       {"if statements", deep_source("if (a) ", "b;", "", kDeep)},
-      {"else if chain", else_if_chain(kDeep)},
       {"labels", deep_source("l: ", "b;", "", kDeep)},
       {"while loops", deep_source("while (a) ", "b;", "", kDeep)},
       {"for loops", deep_source("for (;;) ", "b;", "", kDeep)},

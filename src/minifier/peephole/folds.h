@@ -75,6 +75,10 @@ void remove_unused_private_members(ClassBody& body, PeepholeState& state);
 // minimize_boolean_context.cpp, minimize_if_statement.cpp.
 void minimize_logical_expression(Expression* slot, PeepholeState& state);
 void minimize_conditional_expression(Expression* slot, PeepholeState& state);
+// After the folds of a `?:` link whose alternate was `rest`: its new form `result` holds the chain
+// below, whose height a fold measured, and the link above reads this one's height in turn, so
+// the folds of a long chain ask only what each link built, never the chain below again.
+void note_conditional_height(Expression rest, Expression result, PeepholeState& state);
 void minimize_boolean_context_expression(Expression* slot, PeepholeState& state);
 void minimize_not(Expression* slot, PeepholeState& state);
 void minimize_if_statement(Statement* slot, PeepholeState& state);
@@ -127,6 +131,10 @@ inline constexpr std::uint32_t kMaxFoldNesting = 128;
 // chain counted once), or `limit` when it nests at least that deep. Costs at most the nodes that
 // lie within `limit` levels.
 std::uint32_t nesting_height(Expression expression, std::uint32_t limit);
+// The same, counting `known_height` for the subtree `known` instead of walking it: the height of
+// a fold's result from that of the part it kept, at the cost of what it built around that part.
+std::uint32_t nesting_height(Expression expression, std::uint32_t limit, Expression known,
+                             std::uint32_t known_height);
 
 // inline_single_use.cpp: a variable read once, in the next thing evaluated, takes its
 // initializer there. `inline_into_expression` inlines trailing declarators of the declarations

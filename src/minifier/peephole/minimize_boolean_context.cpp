@@ -1,5 +1,7 @@
 #include "minifier/peephole/minimize_boolean_context.h"
 
+#include <algorithm>
+
 #include "allocator/heap.h"
 #include "ast/ast_impl.h"
 #include "ecmascript/constant_evaluation.h"
@@ -14,12 +16,36 @@ namespace velk {
 
 namespace {
 
+// A literal other than a regular expression, or `!` or `void` of one: evaluating it does nothing
+// and reads no binding.
+bool is_inert_constant(Expression expression) {
+  while (expression.is_unary_expression()) {
+    const UnaryExpression* unary = expression.as_unary_expression();
+    if (unary->op != UnaryOperator::LogicalNot && unary->op != UnaryOperator::Void) return false;
+    expression = unary->argument;
+  }
+  switch (expression.tag) {
+    case ExpressionKind::BooleanLiteral:
+    case ExpressionKind::NullLiteral:
+    case ExpressionKind::NumericLiteral:
+    case ExpressionKind::BigIntLiteral:
+    case ExpressionKind::StringLiteral:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The truth value of an expression that can be dropped. Few expressions have a known truth
 // value, and the side-effect question costs more: it is asked only of those (each question is
-// answered on its own, so the order changes no answer).
+// answered on its own, so the order changes no answer). Most truth values the folds meet are the
+// constants `!0`, `!1`, `0` or `""`, whose look answers both questions: no side-effect walk runs
+// for them (inside `with` every expression counts as having effects, and the question decides).
 std::optional<bool> side_free_truth(Expression expression, PeepholeState& state) {
   const std::optional<bool> truth = evaluate_to_boolean(expression, state);
-  if (!truth || state.expression_has_side_effects(expression)) return std::nullopt;
+  if (!truth) return std::nullopt;
+  if (!state.in_with_body() && is_inert_constant(expression)) return truth;
+  if (state.expression_has_side_effects(expression)) return std::nullopt;
   return truth;
 }
 
@@ -31,7 +57,9 @@ bool is_zero(Expression expression) {
 // links are collected first and worked on from the innermost outwards. `test ? truthy : y` becomes
 // `test || y` and `test ? falsy : y` becomes `!test && y`; a run of links that all become the same
 // operator is joined once, from its outermost test on, so that no link rebuilds the chain joined
-// below it.
+// below it. Each run puts what follows it one level below its tests (`!a && (b || (!a && ...))`
+// when the operators alternate), so the fold keeps count of how deep its result nests and leaves
+// the outer links as they are where a run would go past `kMaxFoldNesting`.
 void minimize_boolean_conditional_chain(Expression* head, PeepholeState& state) {
   Allocator& arena = *state.allocator;
   Vec<Expression*> spine;
@@ -41,6 +69,9 @@ void minimize_boolean_conditional_chain(Expression* head, PeepholeState& state) 
     link = &link->as_conditional_expression()->alternate;
   }
   minimize_boolean_context_expression(link, state);
+  // How many levels (as `nesting_height` counts them) what lies below the link being worked on
+  // nests, or at least `kMaxFoldNesting`.
+  std::uint32_t below = nesting_height(*link, kMaxFoldNesting);
   // The run waiting to be joined: its tests from the innermost on, what follows its innermost
   // link, and the slot and span of its outermost link.
   Vec<Expression> run;
@@ -56,25 +87,34 @@ void minimize_boolean_conditional_chain(Expression* head, PeepholeState& state) 
     }
     *run_slot = join_logical_left_associative(run_span, run_op, joined, rest, state);
     run.clear();
+    // The run's tests and, one level below them, what follows it.
+    ++below;
   };
   for (std::size_t i = spine.size(); i-- > 0;) {
     ConditionalExpression* conditional = spine[i]->as_conditional_expression();
     minimize_boolean_context_expression(&conditional->consequent, state);
     const Span span = conditional->span;
+    // The test moves into the run at the level it had in the link; what the run nests one level
+    // deeper is what follows it.
+    const std::uint32_t parts = std::max(nesting_height(conditional->test, kMaxFoldNesting),
+                                         nesting_height(conditional->consequent, kMaxFoldNesting));
     if (auto truth = side_free_truth(conditional->consequent, state)) {
       const LogicalOperator op = *truth ? LogicalOperator::Or : LogicalOperator::And;
       if (!run.empty() && op != run_op) flush();
-      Expression test = take_expression(conditional->test, arena);
-      if (!*truth) test = negate_expression(test.span(), test, state);
-      if (run.empty()) {
-        run_op = op;
-        rest = take_expression(conditional->alternate, arena);
+      if (!run.empty() || below + 1 < kMaxFoldNesting) {
+        Expression test = take_expression(conditional->test, arena);
+        if (!*truth) test = negate_expression(test.span(), test, state);
+        if (run.empty()) {
+          run_op = op;
+          rest = take_expression(conditional->alternate, arena);
+        }
+        run.push_back(test);
+        run_slot = spine[i];
+        run_span = span;
+        below = std::max(below, parts);
+        state.changed = true;
+        continue;
       }
-      run.push_back(test);
-      run_slot = spine[i];
-      run_span = span;
-      state.changed = true;
-      continue;
     }
     flush();
     if (auto truth = side_free_truth(conditional->alternate, state)) {
@@ -87,8 +127,12 @@ void minimize_boolean_conditional_chain(Expression* head, PeepholeState& state) 
       } else {
         *spine[i] = join_logical_left_associative(span, LogicalOperator::And, test, x, state);
       }
+      below = parts + 1;
       state.changed = true;
+      continue;
     }
+    // The link stays: one level above what follows it.
+    below = std::max(below, parts) + 1;
   }
   flush();
 }

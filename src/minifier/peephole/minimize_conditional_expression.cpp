@@ -1,5 +1,7 @@
 #include "minifier/peephole/minimize_conditional_expression.h"
 
+#include <algorithm>
+
 #include "ecmascript/constant_evaluation.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
@@ -12,6 +14,31 @@
 namespace velk {
 
 namespace {
+
+// How many levels `expression` nests, as far as `kMaxFoldNesting`: the height noted for it, or
+// one measured now and noted.
+std::uint32_t chain_rest_height(Expression expression, PeepholeState& state) {
+  if (std::optional<std::uint32_t> noted = state.chain_heights.find(expression)) return *noted;
+  const std::uint32_t height = nesting_height(expression, kMaxFoldNesting);
+  state.chain_heights.note(expression, height);
+  return height;
+}
+
+// A fold that moves the rest of a chain (a link's alternate) one level down, into a consequent or
+// the right side of `&&` or `||`, would nest a long chain one level per link: it keeps the result
+// within `kMaxFoldNesting` levels. The rest is measured once; the links above it learn their
+// heights from it (see `note_conditional_height`), without walking it again.
+bool may_go_deeper(Expression rest, PeepholeState& state) {
+  state.measured_rest = rest;
+  return chain_rest_height(rest, state) + 1 < kMaxFoldNesting;
+}
+
+// `built`, made around `part`, whose height is noted: its own height, noted in turn.
+void note_built_height(Expression built, Expression part, PeepholeState& state) {
+  std::optional<std::uint32_t> known = state.chain_heights.find(part);
+  if (!known) return;
+  state.chain_heights.note(built, nesting_height(built, kMaxFoldNesting, part, *known));
+}
 
 // The conditional of the same branches with the new test, minimised when a rule applies.
 Expression rebuild(Span span, Expression test, Expression consequent, Expression alternate,
@@ -217,6 +244,17 @@ std::optional<Expression> merge_alternate_run(ConditionalExpression& head, Peeph
       expressions.push(value);
       return Expression(arena.make<SequenceExpression>(SequenceExpression{head.span, expressions}));
     }
+    if (next.is_logical_expression() && next.as_logical_expression()->op == LogicalOperator::And &&
+        last != &head && is_short_or_chain(next.as_logical_expression()->left) &&
+        expressions_equal(state, next.as_logical_expression()->right, head.consequent)) {
+      // `a ? x : b ? x : (c && x)` as `(a || b || c) && x`.
+      LogicalExpression* logical = next.as_logical_expression();
+      head.test = placeholder_expression(arena);
+      Expression c = take_expression(logical->left, arena);
+      Expression value = take_expression(logical->right, arena);
+      Expression tests = join_logical_left_associative(span, LogicalOperator::Or, joined, c, state);
+      return join_logical_left_associative(head.span, LogicalOperator::And, tests, value, state);
+    }
     break;
   }
   if (last == &head) return std::nullopt;
@@ -224,6 +262,180 @@ std::optional<Expression> merge_alternate_run(ConditionalExpression& head, Peeph
   last->test = joined;
   last->span = head.span;
   return Expression(last);
+}
+
+// `a ? a : y`, whose test is its consequent.
+bool is_self_test_link(Expression expression) {
+  if (!expression.is_conditional_expression()) return false;
+  const ConditionalExpression* link = expression.as_conditional_expression();
+  return link->test.is_identifier() && link->consequent.is_identifier() &&
+         link->test.as_identifier()->name == link->consequent.as_identifier()->name;
+}
+
+// `a ? a : b ? b : c ? c : y` as `a || b || c || y`. Joined link by link, each link would prepend
+// its test to the chain joined below it: the links below the run's head leave the run to it,
+// which joins all its tests at once.
+std::optional<Expression> join_self_test_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* above = conditional_above(head, state);
+  if (above != nullptr && is_self_test_link(Expression(above))) return std::nullopt;
+  ConditionalExpression* last = &head;
+  while (is_self_test_link(last->alternate)) last = last->alternate.as_conditional_expression();
+  // What follows the run goes one level down, to the right of `||`, unless it is a `||` chain
+  // itself, whose operands join the run's.
+  Expression rest = last->alternate;
+  const bool joins_rest =
+      rest.is_logical_expression() && rest.as_logical_expression()->op == LogicalOperator::Or;
+  if (!joins_rest && !may_go_deeper(rest, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  const Span span = head.span;
+  Expression joined = Expression::absent();
+  for (ConditionalExpression* link = &head;; link = link->alternate.as_conditional_expression()) {
+    forget_repeated_identifier(*link->test.as_identifier(), *link->consequent.as_identifier(),
+                               state);
+    Expression a = take_expression(link->test, arena);
+    joined = joined.is_absent()
+                 ? a
+                 : join_logical_left_associative(span, LogicalOperator::Or, joined, a, state);
+    if (link == last) break;
+  }
+  Expression y = take_expression(last->alternate, arena);
+  return join_logical_left_associative(span, LogicalOperator::Or, joined, y, state);
+}
+
+// `!a`, `a != b` or `a !== b`.
+bool is_negated_test(Expression test) {
+  if (test.is_unary_expression()) {
+    return test.as_unary_expression()->op == UnaryOperator::LogicalNot;
+  }
+  if (!test.is_binary_expression()) return false;
+  const BinaryOperator op = test.as_binary_expression()->op;
+  return op == BinaryOperator::LooseNotEqual || op == BinaryOperator::StrictNotEqual;
+}
+
+// The test of a negated-test link without its negation: `!a` gives `a`, `a != b` gives `a == b`.
+Expression take_test_negated(ConditionalExpression& link, Allocator& arena) {
+  if (link.test.is_unary_expression()) {
+    return take_expression(link.test.as_unary_expression()->argument, arena);
+  }
+  BinaryExpression* binary = link.test.as_binary_expression();
+  binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
+                                                           : BinaryOperator::StrictEqual;
+  return take_expression(link.test, arena);
+}
+
+bool continues_negated_run(const ConditionalExpression& link, Expression consequent,
+                           PeepholeState& state) {
+  return is_negated_test(link.test) && expressions_equal(state, link.consequent, consequent);
+}
+
+// `!a ? x : y` as `a ? y : x`; in a run `!a ? x : !b ? x : !c ? x : y` the innermost link turns
+// first, `c ? y : x`, and each link above joins its test to that one's: `a && b && c ? y : x`.
+// Joined link by link, each link would prepend its test to the chain joined below it: the links
+// below the run's head leave the run to it, which joins all the tests at once.
+std::optional<Expression> swap_negated_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* above = conditional_above(head, state);
+  if (above != nullptr && continues_negated_run(*above, head.consequent, state)) {
+    return std::nullopt;
+  }
+  Vec<ConditionalExpression*> run;
+  run.push_back(&head);
+  while (run.back()->alternate.is_conditional_expression() &&
+         continues_negated_run(*run.back()->alternate.as_conditional_expression(), head.consequent,
+                               state)) {
+    run.push_back(run.back()->alternate.as_conditional_expression());
+  }
+  ConditionalExpression* last = run.back();
+  // The swap moves what follows the run into a consequent, one level down.
+  if (!may_go_deeper(last->alternate, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  Expression t = take_test_negated(*last, arena);
+  Expression x = take_expression(last->consequent, arena);
+  Expression y = take_expression(last->alternate, arena);
+  Expression turned = rebuild(last->span, t, y, x, state);
+  if (last == &head) return turned;
+  note_built_height(turned, y, state);
+  if (!turned.is_conditional_expression() ||
+      !expressions_equal(state, turned.as_conditional_expression()->alternate, head.consequent)) {
+    // The innermost link became something the others cannot join (`(c && d, x)` from
+    // `!c ? x : (d, x)`): each link turns on its own, from the innermost up, while the run is
+    // short; a long one is left to later passes, link by link.
+    if (run.size() > kJoinedTestBound) {
+      run[run.size() - 2]->alternate = turned;
+      state.changed = true;
+      return std::nullopt;
+    }
+    for (std::size_t i = run.size() - 1; i-- > 0;) {
+      ConditionalExpression* link = run[i];
+      if (!may_go_deeper(turned, state)) {
+        link->alternate = turned;
+        if (link == &head) return Expression(link);
+        run[i - 1]->alternate = Expression(link);
+        state.changed = true;
+        return std::nullopt;
+      }
+      Expression a = take_test_negated(*link, arena);
+      Expression shared = take_expression(link->consequent, arena);
+      Expression below = turned;
+      turned = rebuild(link->span, a, below, shared, state);
+      note_built_height(turned, below, state);
+    }
+    return turned;
+  }
+  Expression tests = Expression::absent();
+  for (ConditionalExpression* link = &head; link != last;
+       link = link->alternate.as_conditional_expression()) {
+    Expression a = take_test_negated(*link, arena);
+    tests = tests.is_absent()
+                ? a
+                : join_logical_left_associative(head.span, LogicalOperator::And, tests, a, state);
+  }
+  ConditionalExpression* joined = turned.as_conditional_expression();
+  joined->test =
+      join_logical_left_associative(tests.span(), LogicalOperator::And, tests, joined->test, state);
+  joined->span = head.span;
+  return turned;
+}
+
+// `a != null ? a : y` (or `null != a`) for a local `a`, which becomes `a ?? y`.
+bool is_nullish_link(const ConditionalExpression& link, PeepholeState& state) {
+  if (state.options.target.lacks_feature(EsFeature::NullishCoalescingOperator)) return false;
+  if (!link.test.is_binary_expression() || !link.consequent.is_identifier()) return false;
+  const BinaryExpression* test = link.test.as_binary_expression();
+  if (test->op != BinaryOperator::LooseNotEqual) return false;
+  const Expression operand = test->right.is_null_literal()  ? test->left
+                             : test->left.is_null_literal() ? test->right
+                                                            : Expression::absent();
+  if (!operand.is_identifier()) return false;
+  const IdentifierReference* name = operand.as_identifier();
+  return link.consequent.as_identifier()->name == name->name && !state.is_global_reference(*name);
+}
+
+// `a != null ? a : b != null ? b : y` as `a ?? b ?? y`. Turned link by link, each link would put
+// the chain turned below it one level down, as the right side of its `??`: the links below the
+// run's head leave the run to it, which joins the names at once.
+std::optional<Expression> join_nullish_run(ConditionalExpression& head, PeepholeState& state) {
+  ConditionalExpression* last = &head;
+  while (last->alternate.is_conditional_expression() &&
+         is_nullish_link(*last->alternate.as_conditional_expression(), state)) {
+    last = last->alternate.as_conditional_expression();
+  }
+  // A link alone turns as any negated test does.
+  if (last == &head) return std::nullopt;
+  if (!may_go_deeper(last->alternate, state)) return std::nullopt;
+  Allocator& arena = *state.allocator;
+  Expression joined = Expression::absent();
+  for (ConditionalExpression* link = &head;; link = link->alternate.as_conditional_expression()) {
+    BinaryExpression* test = link->test.as_binary_expression();
+    Expression name =
+        take_expression(test->right.is_null_literal() ? test->left : test->right, arena);
+    joined = joined.is_absent() ? name
+                                : Expression(arena.make<LogicalExpression>(LogicalExpression{
+                                      head.span, joined, name, LogicalOperator::Coalesce}));
+    if (link == last) break;
+  }
+  Expression y = take_expression(last->alternate, arena);
+  return Expression(arena.make<LogicalExpression>(
+      LogicalExpression{head.span, joined, y, LogicalOperator::Coalesce}));
 }
 
 }  // namespace
@@ -242,10 +454,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       // `a ? a : b` as `a || b`, `a ? b : a` as `a && b`.
       std::string_view name = test.as_identifier()->name;
       if (consequent.is_identifier() && consequent.as_identifier()->name == name) {
-        forget_repeated_identifier(*test.as_identifier(), *consequent.as_identifier(), state);
-        Expression a = take_expression(test, arena);
-        Expression b = take_expression(alternate, arena);
-        return join_logical_left_associative(span, LogicalOperator::Or, a, b, state);
+        return join_self_test_run(conditional, state);
       }
       if (alternate.is_identifier() && alternate.as_identifier()->name == name) {
         forget_repeated_identifier(*test.as_identifier(), *alternate.as_identifier(), state);
@@ -255,20 +464,15 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       }
       break;
     }
-    case ExpressionKind::BinaryExpression: {
+    case ExpressionKind::BinaryExpression:
       // `a != b ? x : y` as `a == b ? y : x`.
-      BinaryExpression* binary = test.as_binary_expression();
-      if (binary->op != BinaryOperator::LooseNotEqual &&
-          binary->op != BinaryOperator::StrictNotEqual) {
-        break;
+      if (!is_negated_test(test)) break;
+      if (is_nullish_link(conditional, state)) {
+        ConditionalExpression* above = conditional_above(conditional, state);
+        if (above != nullptr && is_nullish_link(*above, state)) return std::nullopt;
+        if (auto joined = join_nullish_run(conditional, state)) return joined;
       }
-      binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
-                                                               : BinaryOperator::StrictEqual;
-      Expression t = take_expression(test, arena);
-      Expression x = take_expression(consequent, arena);
-      Expression y = take_expression(alternate, arena);
-      return rebuild(span, t, y, x, state);
-    }
+      return swap_negated_run(conditional, state);
     case ExpressionKind::SequenceExpression: {
       // `(a, b) ? x : y` as `a, b ? x : y`.
       SequenceExpression* sequence = test.as_sequence_expression();
@@ -282,14 +486,10 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
       sequence->expressions.push(rebuild(span, last, x, y, state));
       return take_expression(test, arena);
     }
-    case ExpressionKind::UnaryExpression: {
-      UnaryExpression* unary = test.as_unary_expression();
-      if (unary->op != UnaryOperator::LogicalNot) break;
-      Expression t = take_expression(unary->argument, arena);
-      Expression x = take_expression(consequent, arena);
-      Expression y = take_expression(alternate, arena);
-      return rebuild(span, t, y, x, state);
-    }
+    case ExpressionKind::UnaryExpression:
+      // `!a ? x : y` as `a ? y : x`.
+      if (!is_negated_test(test)) break;
+      return swap_negated_run(conditional, state);
     default:
       break;
   }
@@ -343,6 +543,11 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     if (!logical_slot.is_logical_expression()) continue;
     LogicalExpression* inner = logical_slot.as_logical_expression();
     if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
+    // The head of a run sharing `x` joins this link's test with the others (while it is short).
+    if (in_alternate && is_short_or_chain(test) &&
+        alternate_run_continues_above(conditional, state)) {
+      return std::nullopt;
+    }
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
     Expression shared = take_expression(inner->right, arena);
@@ -388,6 +593,13 @@ void minimize_conditional_expression(Expression* slot, PeepholeState& state) {
     *slot = *minimized;
     state.changed = true;
   }
+}
+
+void note_conditional_height(Expression rest, Expression result, PeepholeState& state) {
+  // What a fold of this link measured below it, or else the chain below, if its height is noted.
+  Expression part = state.measured_rest.is_absent() ? rest : state.measured_rest;
+  state.measured_rest = Expression::absent();
+  note_built_height(result, part, state);
 }
 
 Expression make_minimized_conditional(Span span, Expression test, Expression consequent,

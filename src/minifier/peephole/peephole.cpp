@@ -265,9 +265,11 @@ namespace {
 }
 
 [[gnu::noinline]] void run_conditional_expression_folds(Expression* slot, PeepholeState& state) {
+  const Expression rest = slot->as_conditional_expression()->alternate;
   minimize_boolean_context_expression(&slot->as_conditional_expression()->test, state);
   minimize_conditional_expression(slot, state);
   fold_conditional_with_known_test(slot, state);
+  note_conditional_height(rest, *slot, state);
 }
 
 [[gnu::noinline]] void run_logical_expression_folds(Expression* slot, PeepholeState& state) {
