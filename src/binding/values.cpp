@@ -120,11 +120,14 @@ constexpr std::size_t kDecodedTextBytes = 4096;
 napi_status create_string(napi_env env, std::string_view text, napi_value* out) {
   if (text.size() >= kDecodedTextBytes) {
     if (is_ascii(text)) return napi::create_string_latin1(env, text.data(), text.size(), out);
-    Vec<char16_t> units(text.size());
+    // Not zero-filled first: the conversion writes every unit the host reads.
+    auto* units = static_cast<char16_t*>(heap_alloc(text.size() * sizeof(char16_t)));
     // Text that is not strict UTF-8 goes to the host, which writes U+FFFD for what it cannot read.
-    if (std::optional<std::size_t> length = utf8_to_utf16(text, units.data())) {
-      return napi::create_string_utf16(env, units.data(), *length, out);
-    }
+    std::optional<std::size_t> length = utf8_to_utf16(text, units);
+    napi_status status = napi_ok;
+    if (length) status = napi::create_string_utf16(env, units, *length, out);
+    heap_free(units);
+    if (length) return status;
   }
   return napi::create_string_utf8(env, text.data(), text.size(), out);
 }

@@ -378,6 +378,30 @@ constexpr std::array<bool, kTokenKindCount> make_special_starts() {
 }
 inline constexpr std::array<bool, kTokenKindCount> kSpecialStarts = make_special_starts();
 
+// The bytes that, right after a name, make a token no operator, assignment, `?`, `=>`, member
+// access, call or postfix update begins with: the name is then the whole assignment expression.
+constexpr std::array<bool, 256> make_bytes_ending_a_name_operand() {
+  std::array<bool, 256> table{};
+  for (unsigned char byte : {',', ')', ';', ']', '}', ':'}) table[byte] = true;
+  return table;
+}
+inline constexpr std::array<bool, 256> kBytesEndingANameOperand =
+    make_bytes_ending_a_name_operand();
+
+// A name directly followed by one of those bytes, the most frequent assignment expression of all
+// (an argument, an element, an initializer, a returned value). The descent through the binary,
+// unary, postfix and left-hand-side levels would read it and return it unchanged; an annotation
+// comment before it takes that descent, which records it.
+bool is_lone_name_operand(const ParserState& p) {
+  if (!p.at(TokenKind::Ident) || p.lexer.trivia.has_pure_comment ||
+      p.lexer.trivia.has_no_side_effects_comment) {
+    return false;
+  }
+  const std::uint32_t end = p.token.end;
+  return end < p.source_text.size() &&
+         kBytesEndingANameOperand[static_cast<unsigned char>(p.source_text[end])];
+}
+
 Expression annotate_arrow(ArrowFunctionExpression* arrow, bool no_side_effects) {
   if (no_side_effects) arrow->pure = true;
   return Expression(arrow);
@@ -531,6 +555,10 @@ Expression parse_assignment_expression(ParserState& p, bool allow_return_type) {
     }
   };
   for (;;) {
+    if (is_lone_name_operand(p)) {
+      value = identifier_reference_expression(p);
+      break;
+    }
     const std::uint32_t start = p.token_start();
     const TokenKind first_kind = p.kind();
     const bool pure = p.lexer.trivia.has_pure_comment;

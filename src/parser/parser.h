@@ -71,6 +71,15 @@ Expression parse_unary_expression(ParserState& p);
 Expression parse_update_expression(ParserState& p);
 // A primary expression with its member accesses, calls and tagged templates.
 Expression parse_lhs_expression(ParserState& p);
+// The name at the current token as an expression. `parse_identifier_reference` written into the
+// node: copying its returned record would load it back in wider words than it was stored in.
+[[gnu::always_inline]] inline Expression identifier_reference_expression(ParserState& p) {
+  IdentifierReference* node = p.arena().make<IdentifierReference>();
+  node->span = p.token_span();
+  node->name = p.token_value();
+  p.advance();
+  return Expression(node);
+}
 Expression parse_primary_expression(ParserState& p);
 // Extends `expression` (which began at `start`) with member accesses, tagged templates and the
 // TypeScript postfix forms. `*in_optional_chain` is set when a `?.` link is taken.

@@ -243,16 +243,6 @@ IdentifierName identifier_name_from_token(ParserState& p) {
 
 namespace {
 
-// The name at the current token as an expression. `parse_identifier_reference` written into the
-// node: copying its returned record would load it back in wider words than it was stored in.
-[[gnu::always_inline]] inline Expression identifier_reference_expression(ParserState& p) {
-  IdentifierReference* node = p.arena().make<IdentifierReference>();
-  node->span = p.token_span();
-  node->name = p.token_value();
-  p.advance();
-  return Expression(node);
-}
-
 // The tokens that continue a left-hand-side expression: member accesses, calls, tagged templates
 // and the TypeScript postfix forms. Any other token ends it where its primary expression ends.
 constexpr std::array<bool, kTokenKindCount> make_lhs_continuations() {

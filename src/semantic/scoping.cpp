@@ -4,6 +4,17 @@
 
 namespace velk {
 
+namespace name_hash_detail {
+
+namespace {
+const char kSeedAnchor = 0;
+}  // namespace
+
+const std::uint64_t kSeed =
+    fold_product(reinterpret_cast<std::uintptr_t>(&kSeedAnchor) ^ kMultiplier0, kMultiplier1);
+
+}  // namespace name_hash_detail
+
 ScopingArenaData::ScopingArenaData()
     : root_unresolved_references(
           0, NameHash(), NameEq(),

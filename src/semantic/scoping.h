@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -107,11 +108,71 @@ struct ArenaStdAllocator {
   }
 };
 
-// The hash of a name. Abseil's own string view is hashed in line; a std::string_view (a distinct
-// type in this Abseil build) would be handed to std::hash, an out-of-line byte loop that the
-// semantic build paid for on every reference, binding and lookup.
+namespace name_hash_detail {
+
+constexpr std::uint64_t kMultiplier0 = 0xa0761d6478bd642full;
+constexpr std::uint64_t kMultiplier1 = 0xe7037ed1a0b428dbull;
+
+// The high and the low half of the 128-bit product, folded together.
+inline std::uint64_t fold_product(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+inline std::uint64_t load_8(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+inline std::uint64_t load_4(const unsigned char* p) {
+  std::uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// Differs from one process to the next (the address of a variable of this library), as the
+// general-purpose hash's own seed does, so that no fixed set of names collides everywhere.
+extern const std::uint64_t kSeed;
+
+}  // namespace name_hash_detail
+
+// The hash of a name, asked for every reference, binding and lookup of a semantic build. Names
+// are short: up to sixteen bytes are read as two overlapping words and mixed with the length in
+// two wide multiplications, about a third of the general-purpose string hash's instructions.
+// Longer names fold in sixteen bytes per step first. Every bit of the result depends on every
+// byte, the top ones (the scopes' name filters) and the low ones (the tables' groups) alike.
 inline std::size_t hash_name(std::string_view text) {
-  return absl::Hash<absl::string_view>()(absl::string_view(text.data(), text.size()));
+  using namespace name_hash_detail;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  std::size_t n = text.size();
+  const std::uint64_t length = n;
+  std::uint64_t seed = kSeed;
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (n <= 16) {
+    if (n >= 8) {
+      a = load_8(p);
+      b = load_8(p + n - 8);
+    } else if (n >= 4) {
+      a = load_4(p);
+      b = load_4(p + n - 4);
+    } else if (n > 0) {
+      a = (std::uint64_t{p[0]} << 16) | (std::uint64_t{p[n >> 1]} << 8) | p[n - 1];
+    }
+  } else {
+    while (n > 16) {
+      seed = fold_product(load_8(p) ^ kMultiplier1, load_8(p + 8) ^ seed);
+      p += 16;
+      n -= 16;
+    }
+    a = load_8(p + n - 16);
+    b = load_8(p + n - 8);
+  }
+  const unsigned __int128 product = static_cast<unsigned __int128>(a ^ kMultiplier1) * (b ^ seed);
+  a = static_cast<std::uint64_t>(product);
+  b = static_cast<std::uint64_t>(product >> 64);
+  return fold_product(a ^ kMultiplier0 ^ length, b ^ kMultiplier1);
 }
 
 // A name with its hash, computed once: a reference's name is looked up at every scope level it

@@ -254,6 +254,42 @@ test('long results reach JavaScript unchanged, whatever characters they hold', (
   }
 });
 
+test('a name read as a whole operand gives the tree it gives with a space after it', () => {
+  // A name directly followed by `,` `)` `;` `]` `}` or `:` is read without the descent through the
+  // operator levels; a space (or a comment) after the name takes the descent. Both readings must
+  // build the same tree, whatever the grammar around the name makes of it.
+  const sources = [
+    ['a.js', 'f(a,b);g(a);h([a,b]);k({c:a});x=y?a:b;z=y?(a):b;'],
+    ['a.js', 'l:for(;;){if(a)break l;x=a;}'],
+    ['a.js', 'w=a.b;v=a(b);u=a[b];t=a++;s=a?.b;r=a=b;q=a+b;p=a?b:c;o=a`b`;n=a\n;m=a/**/;'],
+    ['a.js', 'x=a=>a;y=(a)=>a;z=async(a)=>a;w=(a,b)=>b;v=(a,b);'],
+    ['a.js', '[a]=b;[a,...c]=d;({a}=b);({c:a}=d);[a,[b]]=[c,[d]];'],
+    ['a.js', 'x=`${a}`;y=`${a}${b}`;switch(a){case b:c;default:d}'],
+    ['a.js', 'for(a in b);for(a of b);for(a;b;c);for(const a of b)c;'],
+    ['a.js', 'class C{x=a;[a]=b;static y=a;m(a){return a}}'],
+    ['a.js', 'function*g(){yield a;yield;}async function h(){await a;return a}'],
+    ['a.js', 'x={a,b:c,[d]:e};var a=b,c=d;let[e]=[f];const{g}={g:h};'],
+    ['a.ts', 'let f=(a:T):U=>a;g(a!,b);h(a as T);function k(a?:T){return a;}'],
+    ['a.ts', 'enum E{A=a,B=b}type T=[a,b];x=<T>a;'],
+    ['a.jsx', 'x=<A b={a}>{a}</A>;'],
+  ];
+  for (const [file, source] of sources) {
+    // A space before every one of those bytes that follows a name character.
+    const spaced = source.replace(/([\w$])([,);\]}:])/g, '$1 $2');
+    assert.notStrictEqual(spaced, source);
+    for (const options of [NONE, {}]) {
+      const direct = minify(file, source, options);
+      const descended = minify(file, spaced, options);
+      assert.deepStrictEqual(direct.errors, [], `${file}: ${source}`);
+      assert.deepStrictEqual(
+        { code: direct.code, errors: direct.errors.map((e) => e.message) },
+        { code: descended.code, errors: descended.errors.map((e) => e.message) },
+        `${file}: ${source}`,
+      );
+    }
+  }
+});
+
 test('the result has code and errors, and map only with sourcemap', () => {
   const plain = minify('x.js', 'a;');
   assert.deepStrictEqual(Object.keys(plain), ['code', 'errors']);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "semantic_run.h"
 
 namespace velk::testing {
@@ -243,6 +246,54 @@ TEST(ScopingTest, RedeclarationListStartsWithTheFirstDeclaration) {
   // A moved Scoping keeps its texts.
   Scoping moved = std::move(scoping);
   EXPECT_EQ(moved.symbol_name(a), "a");
+}
+
+}  // namespace
+}  // namespace velk::testing
+
+namespace velk::testing {
+namespace {
+
+// The name hash feeds the binding tables (their groups take the low bits) and the scopes' name
+// filters (the top six bits): names of every length and of the shapes bundles are full of must
+// spread over both, and names that differ in one byte anywhere, or only in length, must differ.
+TEST(NameHashTest, SpreadsTheNamesOfRealCodeOverEveryBitTheTablesUse) {
+  // A set: the families below share a few names ("x", "xx").
+  std::set<std::string> names;
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_$";
+  for (char a : letters) names.emplace(1, a);
+  for (char a : letters) {
+    for (char b : letters) names.insert(std::string{a, b});
+  }
+  for (int i = 0; i < 3000; ++i) {
+    names.insert("a" + std::to_string(i));
+    names.insert("value" + std::to_string(i));
+    names.insert("aVeryLongParameterName" + std::to_string(i));
+    names.insert(std::to_string(i) + "_suffixedWithSomeLongerCommonTail_");
+  }
+  // One byte changed at every position, and the same byte repeated to every length.
+  const std::string base = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    std::string changed = base;
+    changed[i] = '#';
+    names.insert(changed);
+  }
+  for (std::size_t length = 0; length <= 70; ++length) names.emplace(length, 'x');
+
+  std::set<std::size_t> hashes;
+  std::set<std::size_t> top_six;
+  std::set<std::size_t> low_seven;
+  for (const std::string& name : names) {
+    const std::size_t hash = hash_name(name);
+    EXPECT_TRUE(hashes.insert(hash).second) << "collision at \"" << name << "\"";
+    top_six.insert(hash >> 58);
+    low_seven.insert(hash & 0x7F);
+    // The same text read from another place hashes the same.
+    const std::string copy = name;
+    EXPECT_EQ(hash_name(copy), hash) << name;
+  }
+  EXPECT_EQ(top_six.size(), 64u);
+  EXPECT_EQ(low_seven.size(), 128u);
 }
 
 }  // namespace
