@@ -46,13 +46,7 @@ TEST(MinimizeBooleanContext, KeepsWhatIsNotJustATruthValue) {
   });
 }
 
-// A quarter of a Node Worker's stack; the much larger frames of a sanitizer build get a main
-// thread's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackBytes = std::size_t{8} << 20;
-#else
-constexpr std::size_t kStackBytes = std::size_t{1} << 20;
-#endif
+constexpr std::size_t kStackBytes = testing::kSmallStackBytes;
 
 TEST(MinimizeBooleanContext, LongChainsNeedNoDeepRecursion) {
   // Chains without parentheses are as long as the source: the boolean context, the rotation and

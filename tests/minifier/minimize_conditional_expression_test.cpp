@@ -95,13 +95,7 @@ TEST(MinimizeConditionalExpression, LongJoinedTestEndsARun) {
             "f(a||" + chain + "?x:y);");
 }
 
-// A quarter of a Node Worker's stack; the much larger frames of a sanitizer build get a main
-// thread's.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackBytes = std::size_t{8} << 20;
-#else
-constexpr std::size_t kStackBytes = std::size_t{1} << 20;
-#endif
+constexpr std::size_t kStackBytes = testing::kSmallStackBytes;
 
 // The folds that move the rest of a chain one level down (a negated test turned round, a test
 // that is its own arm becoming `||` or `&&`, a null check becoming `??`) stop where the result

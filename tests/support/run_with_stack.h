@@ -10,6 +10,14 @@
 
 namespace velk::testing {
 
+// A quarter of the 4 MB a Node Worker's thread gets. The unoptimised frames of a sanitizer build
+// are many times larger, so there the check is only that the work finishes on a main thread's 8 MB.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr std::size_t kSmallStackBytes = std::size_t{8} << 20;
+#else
+inline constexpr std::size_t kSmallStackBytes = std::size_t{1} << 20;
+#endif
+
 // Runs `work` on a thread whose stack holds `bytes`; false when the thread could not start.
 inline bool run_with_stack(std::size_t bytes, const std::function<void()>& work) {
   pthread_attr_t attributes;

@@ -15,13 +15,7 @@
 namespace velk::testing {
 namespace {
 
-// A quarter of the 4 MB a Node Worker's thread gets. The unoptimised frames of a sanitizer build
-// are many times larger, so there the check is only that the walks finish on a main thread's 8 MB.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kStackBytes = std::size_t{8} << 20;
-#else
-constexpr std::size_t kStackBytes = std::size_t{1} << 20;
-#endif
+constexpr std::size_t kStackBytes = kSmallStackBytes;
 
 std::string repeat(std::string_view piece, int count) {
   std::string text;
