@@ -79,20 +79,18 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
   }
   if (!symbol_constants.contains(symbol)) return true;
   const ScopeId binding_scope = tables.symbol_scope_ids[symbol];
-  for (const AncestryEntry& entry : ancestry.ancestors()) {
+  for (const EnclosingRunOrder& entry : run_order_boundaries) {
     // A `switch` may jump past the declarations of one case into a later one.
-    if (entry.tag == AncestorTag::SwitchStatementCases &&
-        static_cast<const SwitchStatement*>(entry.parent)->scope_id == binding_scope) {
-      return true;
+    if (entry.boundary == RunOrderBoundary::Switch) {
+      if (entry.scope == binding_scope) return true;
+      continue;
     }
-    if (entry.tag != AncestorTag::FunctionBody) continue;
-    const Function& function = *static_cast<const Function*>(entry.parent);
-    if (function.type != FunctionType::FunctionDeclaration) continue;
+    if (entry.boundary != RunOrderBoundary::FunctionDeclaration) continue;
     // A declaration that encloses the binding runs its body's declarators in order; one inside
     // the binding's scope is hoisted above them.
     bool encloses_binding = false;
     for (ScopeId scope = binding_scope; scope.is_some(); scope = tables.scope_parent_ids[scope]) {
-      if (scope == function.scope_id) {
+      if (scope == entry.scope) {
         encloses_binding = true;
         break;
       }

@@ -347,6 +347,30 @@ struct PeepholeState final : EvaluationContext {
   SymbolBits unwritten_symbols;
   // How many `with` statements enclose the walk.
   std::uint32_t with_depth = 0;
+  // The functions and `switch` statements that enclose the walk, innermost last, so that the
+  // dead-zone question need not read the whole ancestry (as deep as the longest `else if` chain)
+  // at every read. A function declaration's code, its parameters too, may run before the code
+  // around it; the cases of a `switch` may be entered past the declarations of an earlier one.
+  enum class RunOrderBoundary : std::uint8_t { OtherFunction, FunctionDeclaration, Switch };
+  struct EnclosingRunOrder {
+    RunOrderBoundary boundary;
+    ScopeId scope;
+  };
+  Vec<EnclosingRunOrder> run_order_boundaries;
+  void enter_function_run_order(const Function& function) {
+    run_order_boundaries.push_back({function.type == FunctionType::FunctionDeclaration
+                                        ? RunOrderBoundary::FunctionDeclaration
+                                        : RunOrderBoundary::OtherFunction,
+                                    function.scope_id});
+  }
+  void enter_switch_run_order(const SwitchStatement& statement) {
+    run_order_boundaries.push_back({RunOrderBoundary::Switch, statement.scope_id});
+  }
+  void leave_run_order_boundary() { run_order_boundaries.pop_back(); }
+  // How many parameter lists enclose the walk: code in a default value may run while the
+  // parameters after it are in their dead zone. Kept by the pass, so that the question, asked of
+  // nearly every expression, costs nothing however deep the walk is.
+  std::uint32_t parameter_list_depth = 0;
   // Set by every rewrite that may enable another; the loop runs another pass only then.
   bool changed = false;
   SourceType source_type;

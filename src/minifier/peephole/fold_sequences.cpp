@@ -13,16 +13,6 @@ namespace velk {
 
 namespace {
 
-bool in_parameter_list(const AncestryStack& ancestry) {
-  for (const AncestryEntry& entry : ancestry.ancestors()) {
-    if (entry.tag == AncestorTag::FormalParametersItems ||
-        entry.tag == AncestorTag::FormalParametersRest) {
-      return true;
-    }
-  }
-  return false;
-}
-
 Expression make_zero(Span span, Allocator& arena) {
   NumericLiteral* zero = arena.make<NumericLiteral>();
   zero->span = span;
@@ -37,7 +27,7 @@ bool is_zero_literal(Expression expression) {
 }  // namespace
 
 bool expression_is_droppable(Expression expression, PeepholeState& state) {
-  return state.expression_droppable_here(expression, in_parameter_list(state.ancestry));
+  return state.expression_droppable_here(expression, state.parameter_list_depth != 0);
 }
 
 namespace {

@@ -178,14 +178,17 @@ bool alternate_run_continues_above(ConditionalExpression& conditional, PeepholeS
 // its joined tests each time: a test already this long ends the run instead.
 constexpr std::size_t kJoinedTestBound = 64;
 
-bool is_short_or_chain(Expression expression) {
+bool is_short_chain_of(Expression expression, LogicalOperator op) {
   std::size_t links = 0;
-  while (expression.is_logical_expression() &&
-         expression.as_logical_expression()->op == LogicalOperator::Or) {
+  while (expression.is_logical_expression() && expression.as_logical_expression()->op == op) {
     if (++links == kJoinedTestBound) return false;
     expression = expression.as_logical_expression()->left;
   }
   return true;
+}
+
+bool is_short_or_chain(Expression expression) {
+  return is_short_chain_of(expression, LogicalOperator::Or);
 }
 
 std::optional<Expression> merge_alternate_run(ConditionalExpression& head, PeepholeState& state) {
@@ -262,6 +265,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
           binary->op != BinaryOperator::StrictNotEqual) {
         break;
       }
+      if (!alternate_may_nest(alternate)) break;
       binary->op = binary->op == BinaryOperator::LooseNotEqual ? BinaryOperator::LooseEqual
                                                                : BinaryOperator::StrictEqual;
       Expression t = take_expression(test, arena);
@@ -284,7 +288,7 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     }
     case ExpressionKind::UnaryExpression: {
       UnaryExpression* unary = test.as_unary_expression();
-      if (unary->op != UnaryOperator::LogicalNot) break;
+      if (unary->op != UnaryOperator::LogicalNot || !alternate_may_nest(alternate)) break;
       Expression t = take_expression(unary->argument, arena);
       Expression x = take_expression(consequent, arena);
       Expression y = take_expression(alternate, arena);
@@ -343,11 +347,14 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
     if (!logical_slot.is_logical_expression()) continue;
     LogicalExpression* inner = logical_slot.as_logical_expression();
     if (inner->op != op || !expressions_equal(state, inner->right, other)) continue;
+    // Met at every link of `a ? x : b ? x : ... : z && x`, the join would rebuild the tests
+    // joined below each time: a chain this long ends the run.
+    const LogicalOperator joined_op = in_alternate ? LogicalOperator::Or : LogicalOperator::And;
+    if (!is_short_chain_of(inner->left, joined_op)) continue;
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
     Expression shared = take_expression(inner->right, arena);
-    Expression left = join_logical_left_associative(
-        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    Expression left = join_logical_left_associative(a.span(), joined_op, a, b, state);
     return join_logical_left_associative(span, op, left, shared, state);
   }
   if (consequent.is_call_expression() && alternate.is_call_expression()) {

@@ -20,6 +20,16 @@ struct NormalizePass {
   void exit_expression(Expression* slot, PeepholeState& state);
   void enter_with_statement(WithStatement&, PeepholeState& state) { ++state.with_depth; }
   void exit_with_statement(WithStatement&, PeepholeState& state) { --state.with_depth; }
+  void enter_function(Function& node, PeepholeState& state) {
+    state.enter_function_run_order(node);
+  }
+  void exit_function(Function&, PeepholeState& state) { state.leave_run_order_boundary(); }
+  void enter_switch_statement(SwitchStatement& node, PeepholeState& state) {
+    state.enter_switch_run_order(node);
+  }
+  void exit_switch_statement(SwitchStatement&, PeepholeState& state) {
+    state.leave_run_order_boundary();
+  }
 };
 
 }  // namespace velk

@@ -193,12 +193,15 @@ bool PeepholePass::skip_arrow_function_expression(const ArrowFunctionExpression&
                                                   PeepholeState& state) const {
   return !walks_function(node.scope_id, iteration, state);
 }
-void PeepholePass::enter_function(Function&, PeepholeState& state) { enter_function_walk(state); }
+void PeepholePass::enter_function(Function& node, PeepholeState& state) {
+  enter_function_walk(state);
+  state.enter_function_run_order(node);
+}
 void PeepholePass::exit_function(Function& node, PeepholeState& state) {
+  state.leave_run_order_boundary();
   leave_function_walk(node.scope_id, iteration, state);
 }
-void PeepholePass::enter_arrow_function_expression(ArrowFunctionExpression&,
-                                                   PeepholeState& state) {
+void PeepholePass::enter_arrow_function_expression(ArrowFunctionExpression&, PeepholeState& state) {
   enter_function_walk(state);
 }
 void PeepholePass::exit_arrow_function_expression(ArrowFunctionExpression& node,

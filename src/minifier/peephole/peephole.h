@@ -44,6 +44,18 @@ struct PeepholePass {
   void exit_catch_clause(CatchClause& clause, PeepholeState& state);
   void enter_with_statement(WithStatement&, PeepholeState& state) { ++state.with_depth; }
   void exit_with_statement(WithStatement&, PeepholeState& state) { --state.with_depth; }
+  void enter_switch_statement(SwitchStatement& node, PeepholeState& state) {
+    state.enter_switch_run_order(node);
+  }
+  void exit_switch_statement(SwitchStatement&, PeepholeState& state) {
+    state.leave_run_order_boundary();
+  }
+  void enter_formal_parameters(FormalParameters&, PeepholeState& state) {
+    ++state.parameter_list_depth;
+  }
+  void exit_formal_parameters(FormalParameters&, PeepholeState& state) {
+    --state.parameter_list_depth;
+  }
 
   void exit_expression(Expression* slot, PeepholeState& state);
   void exit_call_expression(CallExpression& call, PeepholeState& state);
