@@ -87,11 +87,13 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
       may_read = true;
       return true;
     }
-    if (entry.tag != AncestorTag::FunctionBody) return false;
+    if (entry.tag != AncestorTag::FunctionBody && entry.tag != AncestorTag::FunctionParams) {
+      return false;
+    }
     const Function& function = *static_cast<const Function*>(entry.parent);
     if (function.type != FunctionType::FunctionDeclaration) return false;
     // A declaration that encloses the binding runs its body's declarators in order; one inside
-    // the binding's scope is hoisted above them.
+    // the binding's scope is hoisted above them, and so are its parameters' defaults.
     for (ScopeId scope = binding_scope; scope.is_some(); scope = tables.scope_parent_ids[scope]) {
       if (scope == function.scope_id) return false;
     }

@@ -387,7 +387,7 @@ class ProgramGenerator {
       case 0:
         return `for (${head}) { ${stop} ${step} if (${e()}) break; ${rest()} log(${i}); }`;
       case 7:
-        return this.chance(0.5) ? this.jumpLadder(i, f) : this.conditionalChain(f);
+        return this.pick([() => this.jumpLadder(i, f), () => this.conditionalChain(f), () => this.elseIfChain(i, f)])();
       case 1:
         return `for (${head}) { ${stop} ${step} if (${e()}) continue; ${rest()} log(${i}); }`;
       case 2:
@@ -456,6 +456,34 @@ class ProgramGenerator {
     const values = ['0', '1', '""', '"s"', 'null', 'undefined', '2'];
     const calls = [0, 1, 2, 3].map(() => `log(${f}(${this.pick(values)}, ${this.pick(values)}, ${this.pick(values)}));`);
     return `function ${f}(a, b, c) { ${use} return [a, b, c]; } ${calls.join(' ')}`;
+  }
+
+  // A function of a long `else if` chain, longer than the folds may nest, whose links return,
+  // throw, assign, call, declare in a block, do nothing or repeat one branch, some with a negated
+  // or a constant test, and in a loop break and continue; called with values that take the
+  // first, a middle, the last and no link.
+  elseIfChain(i, f) {
+    const n = 50 + this.int(250);
+    const r = this.fresh('r');
+    const j = this.fresh('j');
+    const inLoop = this.chance(0.5);
+    const repeated = `log("same", ${i})`;
+    let chain = '';
+    for (let k = 0; k < n; k++) {
+      const test = this.chance(0.05)
+        ? this.pick(['0', 'false', '""', 'null'])
+        : this.pick([`${i} === ${k}`, `${i} === ${k}`, `!(${i} - ${k})`, `${i} == ${k}`, `!(${i} !== ${k})`]);
+      const branches = [
+        `return ${k};`, `throw ${k};`, `${r} = ${k};`, `log(${k});`, `{ let ${r}b = ${k} * 2; log(${r}b); }`,
+        '{}', ';', `${repeated};`, `${repeated};`, `{ ${r} = ${k}; log(${r}); }`,
+      ];
+      if (inLoop) branches.push('break;', 'continue;', `{ log(${k}); break; }`);
+      chain += `${k ? 'else ' : ''}if (${test}) ${this.pick(branches)}`;
+    }
+    if (this.chance(0.5)) chain += ` else ${this.pick(['log("none");', `${r} = -2;`, 'return -3;', '{}', `${repeated};`])}`;
+    const body = inLoop ? `for (var ${j} = 0; ${j} < 2; ${j}++) { ${chain} log("after", ${j}); }` : chain;
+    const calls = [0, 1, n >> 1, n - 1, n].map((k) => `try { log(${f}(${k})); } catch (error) { log("threw", typeof error === "number" ? error : error && error.name); }`);
+    return `function ${f}(${i}) { var ${r} = -1; ${body} return ${r}; } ${calls.join(' ')}`;
   }
 
   // Declarations each read once by the next, a chain longer than the folds may nest.

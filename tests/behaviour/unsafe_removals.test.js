@@ -15,6 +15,15 @@ const scripts = [
   ['eval in an arrow statement body', 'function f() { (() => { eval("var q = 1"); })(); return typeof q; } console.log(f());'],
   ['eval in an arrow read once', 'function f() { const g = () => eval("var q = 1"); g(); return typeof q; } console.log(f());'],
   ['eval in a returning arrow', 'function f() { var r = (() => { return eval("var q = 1; q + 1"); })(); return [r, typeof q]; } console.log(f());'],
+  // A function declaration may run before a `const` its parameter default reads is initialized.
+  [
+    'a constant read in a parameter default, called before its declaration',
+    'try { h(); } catch (error) { console.log(error.name); } const K = 1; function h(p = K) { console.log(p); } h();',
+  ],
+  [
+    'a constant read in a parameter default of a nested declaration',
+    'function t() { try { h(); } catch (error) { console.log(error.name); } const K = 2; function h(p = [K]) { console.log(p[0]); } h(); } t();',
+  ],
   // `super()` hands back the same object twice: the second construction adds the brand again.
   ...['#m() {}', '#m = 1', '#m', 'get #m() { return 1; }', 'set #m(v) {}', '#m = 1; #n() {}'].map((members) => [
     `derived class with unused ${members}`,

@@ -103,3 +103,105 @@ test('chains past the old nesting limit that Node still parses keep their result
     }
   }
 });
+
+// `else if` chains nest to the right too: the parser reads them in one level, and the compressor
+// meets them as `if` statements, as `?:` chains and as `||` joins. Each program's completion value
+// is its result.
+const elseIfLinks = (n, make) => Array.from({ length: n }, (_, i) => (i ? 'else ' : '') + make(i)).join('');
+const elseIfChains = [
+  ['calls', (n) =>
+    `var out = []; function g(v) { out.push(v); }
+     function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) g(${i});`)} }
+     f(3); f(${n - 1}); f(-1); out.join()`],
+  ['calls at the top level', (n) =>
+    `var out = [], a = 4; function g(v) { out.push(v); }
+     ${elseIfLinks(n, (i) => `if (a === ${i}) g(${i});`)} out.join()`],
+  ['assignments', (n) =>
+    `function f(a) { var r = -1; ${elseIfLinks(n, (i) => `if (a === ${i}) r = ${2 * i};`)} return r; }
+     [f(3), f(${n - 1}), f(-1)].join()`],
+  ['returns and a final else', (n) =>
+    `function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) return ${i};`)} else return -1; }
+     [f(3), f(${n - 1}), f(-5)].join()`],
+  ['throws', (n) =>
+    `function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) throw ${i};`)} return -1; }
+     var r; try { f(4); } catch (e) { r = e; } [r, f(-1)].join()`],
+  ['break and continue in a loop', (n) =>
+    `var out = [];
+     for (var j = 0; j < 5; j++) {
+       ${elseIfLinks(n, (i) => `if (j === ${i + 1}) ${i % 2 ? 'break' : 'continue'};`)} out.push(j);
+     }
+     out.join()`],
+  ['blocks that declare with let', (n) =>
+    `var out = [];
+     function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) { let x = ${i} * 2; out.push(x); }`)} }
+     f(5); f(0); out.join()`],
+  ['empty branches', (n) =>
+    `var out = []; function g(v) { out.push(v); return v === 4; }
+     ${elseIfLinks(n, (i) => `if (g(${i})) {}`)} out.join()`],
+  ['empty branches before a final block', (n) =>
+    `var out = [];
+     function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) {}`)} else { out.push(a); out.push(-a); } }
+     f(2); f(7 + ${n}); out.join()`],
+  ['equal branches', (n) =>
+    `var count = 0; function x() { count++; }
+     function f(a) { ${elseIfLinks(n, (i) => `if (a === ${i}) x();`)} }
+     f(3); f(${n - 1}); f(-1); String(count)`],
+  ['negated tests', (n) =>
+    `var out = [];
+     function f(b) { ${elseIfLinks(n, (i) => `if (!b[${i % 7}]) out.push(${i});`)} }
+     f([1, 1, 1, 0, 1, 1, 1]); f([1, 1, 1, 1, 1, 1, 1]); out.join()`],
+  ['negated tests before blocks', (n) =>
+    `var out = [];
+     function f(b) { ${elseIfLinks(n, (i) => `if (!b[${i % 7}]) { out.push(${i}); out.push(0); }`)} }
+     f([1, 1, 0, 1, 1, 1, 1]); out.join()`],
+  ['inequalities', (n) =>
+    `var out = [];
+     function f(a) { ${elseIfLinks(n, (i) => `if (a !== ${i}) out.push(${i});`)} }
+     f(0); f(1); out.join()`],
+  ['a constant read in every test', (n) =>
+    `const K = 1; var out = [];
+     function f(a) { ${elseIfLinks(n, (i) => `if (a === K + ${i}) out.push(K + ${i});`)} }
+     f(4); f(1); out.join()`],
+  ['constant tests', (n) =>
+    `var out = [];
+     function f(a) {
+       ${elseIfLinks(n, (i) => (i % 3 === 1 ? `if (0) out.push(-${i});` : `if (a === ${i}) out.push(${i});`))}
+     }
+     f(3); f(0); f(1); out.join()`],
+];
+
+const longElseIf = elseIfChains.map(([, make]) => make(100000));
+
+test('100,000-link else-if chains minify in the main thread', () => {
+  const results = minifyEach(minify, longElseIf);
+  elseIfChains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
+});
+
+test('100,000-link else-if chains minify in a Worker', async () => {
+  const worker = new Worker(
+    `const { parentPort, workerData } = require('node:worker_threads');
+     const { minify } = require(workerData.modulePath);
+     parentPort.postMessage((${minifyEach})(minify, workerData.texts));`,
+    { eval: true, workerData: { modulePath, texts: longElseIf } },
+  );
+  const results = await new Promise((resolve, reject) => {
+    worker.once('message', resolve);
+    worker.once('error', reject);
+    worker.once('exit', (code) => reject(new Error(`the worker exited with ${code}`)));
+  }).finally(() => worker.terminate());
+  elseIfChains.forEach(([name], i) => assert.deepStrictEqual(results[i], clean, name));
+});
+
+test('else-if chains that Node runs keep their result', () => {
+  for (const [name, make] of elseIfChains) {
+    for (const n of [3, 70, 500]) {
+      const text = make(n);
+      const expected = String(vm.runInNewContext(text));
+      const result = minify('a.js', text, {});
+      assert.deepStrictEqual(result.errors, [], `${name} at ${n}`);
+      assert.strictEqual(String(vm.runInNewContext(result.code)), expected, `${name} at ${n}`);
+      const again = minify('a.js', result.code, {});
+      assert.strictEqual(String(vm.runInNewContext(again.code)), expected, `${name} at ${n} again`);
+    }
+  }
+});

@@ -84,10 +84,11 @@ TEST(MinimizeConditionalExpression, LongJoinedTestEndsARun) {
   const std::string source = "f(a ? x : (" + chain + ") ? x : y);";
   EXPECT_EQ(testing::compress(source, CompressSettings::defaults(), SourceType::js_script()),
             "f(a?x:" + chain + "?x:y);");
-  // The link with the long test folds on its own, and the head joins to the result.
+  // The link with the long test folds on its own; the head, meeting a joined test that long,
+  // ends the run rather than rebuild it.
   EXPECT_EQ(testing::compress("f(a ? x : (" + chain + ") ? x : c && x);",
                               CompressSettings::defaults(), SourceType::js_script()),
-            "f((a||" + chain + "||c)&&x);");
+            "f(a?x:(" + chain + "||c)&&x);");
   chain = "b0";
   for (int i = 1; i < 8; ++i) chain += "||b" + std::to_string(i);
   EXPECT_EQ(testing::compress("f(a ? x : (" + chain + ") ? x : y);", CompressSettings::defaults(),

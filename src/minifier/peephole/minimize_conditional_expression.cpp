@@ -205,14 +205,17 @@ bool alternate_run_continues_above(ConditionalExpression& conditional, PeepholeS
 // its joined tests each time: a test already this long ends the run instead.
 constexpr std::size_t kJoinedTestBound = 64;
 
-bool is_short_or_chain(Expression expression) {
+bool is_short_chain_of(Expression expression, LogicalOperator op) {
   std::size_t links = 0;
-  while (expression.is_logical_expression() &&
-         expression.as_logical_expression()->op == LogicalOperator::Or) {
+  while (expression.is_logical_expression() && expression.as_logical_expression()->op == op) {
     if (++links == kJoinedTestBound) return false;
     expression = expression.as_logical_expression()->left;
   }
   return true;
+}
+
+bool is_short_or_chain(Expression expression) {
+  return is_short_chain_of(expression, LogicalOperator::Or);
 }
 
 std::optional<Expression> merge_alternate_run(ConditionalExpression& head, PeepholeState& state) {
@@ -548,11 +551,14 @@ std::optional<Expression> minimize_conditional_expression(ConditionalExpression&
         alternate_run_continues_above(conditional, state)) {
       return std::nullopt;
     }
+    // Met at every link of `a ? x : b ? x : ... : z && x` from fresh heads, the join would
+    // rebuild the tests joined below each time: a chain this long ends the run.
+    const LogicalOperator joined_op = in_alternate ? LogicalOperator::Or : LogicalOperator::And;
+    if (!is_short_chain_of(inner->left, joined_op)) continue;
     Expression a = take_expression(test, arena);
     Expression b = take_expression(inner->left, arena);
     Expression shared = take_expression(inner->right, arena);
-    Expression left = join_logical_left_associative(
-        a.span(), in_alternate ? LogicalOperator::Or : LogicalOperator::And, a, b, state);
+    Expression left = join_logical_left_associative(a.span(), joined_op, a, b, state);
     return join_logical_left_associative(span, op, left, shared, state);
   }
   if (consequent.is_call_expression() && alternate.is_call_expression()) {

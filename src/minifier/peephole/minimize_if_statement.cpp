@@ -1,5 +1,6 @@
 #include "minifier/peephole/minimize_if_statement.h"
 
+#include "allocator/heap.h"
 #include "ast/ast_impl.h"
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
@@ -50,11 +51,66 @@ void minimize_if_in_place(IfStatement& statement, PeepholeState& state) {
     return;
   }
   // `if (!x) a else b` as `if (x) b else a`.
-  if (!is_logical_not(statement.test)) return;
+  if (!is_logical_not(statement.test) || !alternate_may_nest(statement.alternate)) return;
   statement.test = take_expression(statement.test.as_unary_expression()->argument, arena);
   statement.consequent = statement.alternate;
   statement.alternate = consequent;
   wrap_nested_if_with_else(statement, state);
+  state.changed = true;
+}
+
+std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, PeepholeState& state);
+
+// In `if (a) {} else if (b) {} else ...` each link would join its test to what the link below
+// made of the rest, rebuilding that every time. The links below the run's head leave it to the
+// head (the walk leaves a link before its parent), which folds the run once.
+constexpr std::size_t kMaxReplayedRun = 64;
+
+bool empty_run_continues_above(const IfStatement& statement, PeepholeState& state) {
+  const AncestryEntry& parent = state.ancestry.parent();
+  if (parent.tag != AncestorTag::IfStatementAlternate) return false;
+  const auto* above = static_cast<const IfStatement*>(parent.parent);
+  return above->alternate.is_if_statement() && above->alternate.as_if_statement() == &statement &&
+         is_empty_body(above->consequent);
+}
+
+// A short run is folded link by link from its end, as the walk would have: the same rules in the
+// same order. A longer one joins the tests of its links from the head on with `||` in one go, up
+// to a negated test, and the head goes on with the rest of the run as its alternate.
+void fold_empty_run(IfStatement& head, PeepholeState& state) {
+  Vec<Statement*> links;
+  for (Statement* slot = &head.alternate;
+       slot->is_if_statement() && is_empty_body(slot->as_if_statement()->consequent);
+       slot = &slot->as_if_statement()->alternate) {
+    links.push_back(slot);
+  }
+  if (links.empty()) return;
+  if (links.size() <= kMaxReplayedRun) {
+    for (std::size_t i = links.size(); i-- > 0;) {
+      Statement* slot = links[i];
+      if (std::optional<Statement> replacement =
+              minimize_if(*slot->as_if_statement(), false, state)) {
+        *slot = *replacement;
+        state.changed = true;
+      }
+      fold_expression_statement(slot, state);
+    }
+    return;
+  }
+  if (is_logical_not(head.test)) return;
+  Allocator& arena = *state.allocator;
+  Expression joined = take_expression(head.test, arena);
+  IfStatement* last = &head;
+  for (Statement* slot : links) {
+    IfStatement* link = slot->as_if_statement();
+    if (is_logical_not(link->test)) break;
+    Expression test = take_expression(link->test, arena);
+    joined = join_logical_left_associative(head.span, LogicalOperator::Or, joined, test, state);
+    last = link;
+  }
+  head.test = joined;
+  if (last == &head) return;
+  head.alternate = take_statement(last->alternate, arena);
   state.changed = true;
 }
 
@@ -73,8 +129,18 @@ void wrap_nested_if_with_else(IfStatement& statement, PeepholeState& state) {
 }
 
 std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeState& state) {
+  return minimize_if(statement, true, state);
+}
+
+namespace {
+
+std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, PeepholeState& state) {
   wrap_nested_if_with_else(statement, state);
   Allocator& arena = *state.allocator;
+  if (folds_run && is_empty_body(statement.consequent)) {
+    if (empty_run_continues_above(statement, state)) return std::nullopt;
+    fold_empty_run(statement, state);
+  }
   Statement consequent = statement.consequent;
   Statement alternate = statement.alternate;
   if (is_empty_body(consequent)) {
@@ -91,6 +157,7 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
                             LogicalOperator::Or, state);
     }
     // `if (a) {} else { ... }` as `if (!a) { ... }`.
+    if (!alternate_may_nest(alternate)) return std::nullopt;
     statement.consequent = alternate;
     statement.alternate = Statement::absent();
     if (is_logical_not(statement.test)) {
@@ -121,6 +188,8 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
   minimize_if_in_place(statement, state);
   return std::nullopt;
 }
+
+}  // namespace
 
 void minimize_if_statement(Statement* slot, PeepholeState& state) {
   if (!slot->is_if_statement()) return;

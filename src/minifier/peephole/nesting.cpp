@@ -96,4 +96,21 @@ std::uint32_t nesting_height(Expression expression, std::uint32_t limit, Express
   return walk.height();
 }
 
+std::uint32_t nesting_height(Statement statement, std::uint32_t limit) {
+  if (statement.is_absent() || limit == 0) return 0;
+  NestingHeight walk(limit);
+  walk.visit_statement(statement);
+  return walk.height();
+}
+
+bool alternate_may_nest(Expression branch) {
+  return !branch.is_conditional_expression() ||
+         nesting_height(branch, kMaxFoldNesting - 1) < kMaxFoldNesting - 1;
+}
+
+bool alternate_may_nest(Statement branch) {
+  return !branch.is_if_statement() ||
+         nesting_height(branch, kMaxFoldNesting - 1) < kMaxFoldNesting - 1;
+}
+
 }  // namespace velk
