@@ -574,8 +574,12 @@ class UnusedValue {
   }
 
   bool conditional(Expression* slot, std::uint32_t depth) {
-    if (expression_is_droppable(*slot, state_)) return true;
     ConditionalExpression& node = *slot->as_conditional_expression();
+    // A consequent that calls code the analysis cannot drop keeps the whole. Asking it of the
+    // whole first would, at every level of `a ? f() : b ? f() : ...`, walk the chain below again.
+    if (!calls_undroppable_code(node.consequent) && expression_is_droppable(*slot, state_)) {
+      return true;
+    }
     const bool consequent_goes = remove(&node.consequent, depth + 1);
     const bool alternate_goes = remove(&node.alternate, depth + 1);
     if (consequent_goes && alternate_goes) {
@@ -590,6 +594,14 @@ class UnusedValue {
     *slot = join_logical_left_associative(node.span, op, test, branch, state_);
     state_.changed = true;
     return false;
+  }
+
+  // A call without a purity mark that cannot be dropped on its own: no guard around it (as in
+  // `typeof f < "u" ? f() : 0`) makes running it droppable.
+  bool calls_undroppable_code(Expression expression) {
+    if (!expression.is_call_expression()) return false;
+    const CallExpression& call = *expression.as_call_expression();
+    return !call.pure && !expression_is_droppable(expression, state_);
   }
 
   // A comparison adds nothing to its operands' effects, except the conversions of loose and
