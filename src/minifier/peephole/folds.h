@@ -136,10 +136,9 @@ std::uint32_t nesting_height(Expression expression, std::uint32_t limit);
 std::uint32_t nesting_height(Expression expression, std::uint32_t limit, Expression known,
                              std::uint32_t known_height);
 std::uint32_t nesting_height(Statement statement, std::uint32_t limit);
-// Whether `branch`, the alternate of a `?:` or an `if`, may move into the consequent, one level
+// Whether `branch`, the alternate of an `if`, may move into the consequent, one level
 // deeper than where it was: a rule that swaps the branches at every link of a long chain would
 // otherwise nest the whole chain in consequents, which no stage reads in a loop.
-bool alternate_may_nest(Expression branch);
 bool alternate_may_nest(Statement branch);
 
 // inline_single_use.cpp: a variable read once, in the next thing evaluated, takes its

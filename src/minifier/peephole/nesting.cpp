@@ -103,11 +103,6 @@ std::uint32_t nesting_height(Statement statement, std::uint32_t limit) {
   return walk.height();
 }
 
-bool alternate_may_nest(Expression branch) {
-  return !branch.is_conditional_expression() ||
-         nesting_height(branch, kMaxFoldNesting - 1) < kMaxFoldNesting - 1;
-}
-
 bool alternate_may_nest(Statement branch) {
   return !branch.is_if_statement() ||
          nesting_height(branch, kMaxFoldNesting - 1) < kMaxFoldNesting - 1;
