@@ -56,8 +56,10 @@ struct Build {
   // cannot follow every use: names a `with` body may resolve at run time and Annex B block
   // functions (both pinned by semantic analysis), ambient declarations and the members of
   // namespaces and enums (reached as properties of an object), parameter properties (whose name
-  // is also the name of the property they declare), and components named in JSX tags, where a
-  // lower-case name would turn into an intrinsic element.
+  // is also the name of the property they declare), names the TypeScript compiler reads as
+  // written (merging type parameters, what ambient declarations and bodiless signatures' patterns
+  // bind), and components named in JSX tags, where a lower-case name would turn into an
+  // intrinsic element.
   void keep_untraceable_names() {
     is_kept = arena_array<std::uint8_t>(arena, scoping.symbols_len(), 0);
     for (SymbolId symbol : kept.symbols) is_kept[symbol.index()] = 1;
@@ -66,7 +68,7 @@ struct Build {
       if (stays_in_root(symbol)) continue;
       const SymbolFlags flags = scoping.symbol_flags[symbol];
       const ScopeFlags scope_flags = scoping.scope_flags[scoping.symbol_scope_ids[symbol]];
-      if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_ENUM_MEMBER)) != 0 ||
+      if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_AS_WRITTEN | SYMBOL_ENUM_MEMBER)) != 0 ||
           (scope_flags & SCOPE_TS_MODULE_BLOCK) != 0 || is_parameter_property(symbol)) {
         keep(symbol);
       }

@@ -6,6 +6,7 @@
 #include "allocator/fatal.h"
 #include "ast/ast.h"
 #include "mangler/mangler.h"
+#include "minifier/live_imports.h"
 #include "minifier/peephole/normalize.h"
 #include "minifier/peephole/peephole.h"
 #include "minifier/peephole_state.h"
@@ -260,8 +261,10 @@ bool another_pass_follows(const PeepholePass& pass) {
   return pass.changed && pass.iteration < pass.max_iterations.value_or(kDefaultLastPass);
 }
 
-std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
-                               CompressSettings&& settings) {
+namespace {
+
+std::uint8_t compress(Allocator& arena, Program& program, Scoping&& scoping,
+                      CompressSettings&& settings, const LiveImports& imports) {
   PeepholeState state(std::move(settings), program.source_type, std::move(scoping), arena);
   // The normalize pass runs once; it is not counted, and its rewrites ask for no further pass.
   NormalizePass normalize;
@@ -284,7 +287,15 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
     if (!another_pass_follows(pass)) break;
     ++pass.iteration;
   }
+  imports.keep_evaluated(arena, program, state.scoping.scoping);
   return pass.iteration;
+}
+
+}  // namespace
+
+std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
+                               CompressSettings&& settings) {
+  return compress(arena, program, std::move(scoping), std::move(settings), LiveImports());
 }
 
 MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, Program& program) {
@@ -299,8 +310,9 @@ MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, 
       counts = built.counts();
       return SemanticResult::take_scoping(std::move(built));
     }();
-    output.pass_count =
-        run_compress_loop(arena, program, std::move(scoping), CompressSettings(*settings.compress));
+    const LiveImports imports = LiveImports::find(program, scoping);
+    output.pass_count = compress(arena, program, std::move(scoping),
+                                 CompressSettings(*settings.compress), imports);
   }
   if (settings.mangle) {
     // A second semantic build over the compressed program, sized from the first one's tables;

@@ -126,9 +126,15 @@ SymbolId SemanticBuilder::declare_symbol(Span span, const HashedName& name, Scop
                                          SymbolFlags includes, SymbolFlags excludes) {
   // What an ambient context declares directly (not its parameters and type parameters, which
   // stay local names) exists elsewhere.
-  if ((ambient_depth_ != 0 || source_type_.is_typescript_definition()) &&
+  const bool definition_file = source_type_.is_typescript_definition();
+  if ((ambient_depth_ != 0 || definition_file) &&
       (scoping_.scope_flags[scope] & (SCOPE_TOP | SCOPE_TS_MODULE_BLOCK)) != 0) {
     includes |= SYMBOL_AMBIENT;
+  }
+  // Below the names it declares (kept as ambient ones), an ambient context keeps its parameters
+  // and type parameters as written too.
+  if ((as_written_depth_ != 0 || definition_file) && (includes & SYMBOL_AMBIENT) == 0) {
+    includes |= SYMBOL_AS_WRITTEN;
   }
   SymbolId existing = check_redeclaration(scope, span, name, excludes);
   if (existing.is_some()) {
@@ -322,11 +328,35 @@ void SemanticBuilder::bind_formal_parameter(const FormalParameter& parameter) {
   }
   SymbolFlags excludes =
       (lenient_kind && !strict && simple_list_) ? kVarExcludes : kParameterExcludes;
-  declare_pattern_bindings(parameter.pattern, SYMBOL_VAR, excludes);
+  declare_pattern_bindings(parameter.pattern, SYMBOL_VAR | signature_pattern_flags(parameter.pattern),
+                           excludes);
 }
 
 void SemanticBuilder::bind_rest_parameter(const BindingRestElement& rest) {
-  declare_pattern_bindings(rest.argument, SYMBOL_VAR, kParameterExcludes);
+  declare_pattern_bindings(rest.argument, SYMBOL_VAR | signature_pattern_flags(rest.argument),
+                           kParameterExcludes);
+}
+
+// A destructuring parameter of a signature binds nothing that runs: the compiler reads its
+// names as written and takes `{ a: e }` there for a renaming nobody uses.
+SymbolFlags SemanticBuilder::signature_pattern_flags(const BindingPattern& pattern) const {
+  if (pattern.kind.tag == BindingPatternKindTag::BindingIdentifier) return 0;
+  return parameters_without_body() ? SYMBOL_AS_WRITTEN : 0;
+}
+
+// Whether the parameter list around the parameter being bound belongs to a signature with no
+// body: a function or constructor type, a call, construct or method signature, an overload, an
+// abstract or ambient method.
+bool SemanticBuilder::parameters_without_body() const {
+  if (path_.size() < 3) return false;
+  const NodePath::Entry& list = path_[path_.size() - 2];
+  if (list.kind != NodeKind::FormalParameters) return false;
+  if (static_cast<const FormalParameters*>(list.node)->kind == FormalParameterKind::Signature) {
+    return true;
+  }
+  const NodePath::Entry& owner = path_[path_.size() - 3];
+  return owner.kind == NodeKind::Function &&
+         static_cast<const Function*>(owner.node)->body == nullptr;
 }
 
 void SemanticBuilder::bind_catch_parameter(const CatchParameter& parameter) {
@@ -355,6 +385,33 @@ void SemanticBuilder::bind_type_parameter(const TSTypeParameter& parameter) {
   }
   parameter.name.symbol_id = declare_symbol(parameter.name.span, parameter.name.name, scope,
                                             SYMBOL_TYPE_PARAMETER, 0x1F08);
+  // Declarations that merge must list the same type parameters: those of interfaces and class
+  // declarations wait for the end of the walk, when their merges are known.
+  if (path_.size() < 3) return;
+  const NodePath::Entry& owner = path_[path_.size() - 3];
+  SymbolId declared = SymbolId::none();
+  if (owner.kind == NodeKind::TSInterfaceDeclaration) {
+    declared = static_cast<const TSInterfaceDeclaration*>(owner.node)->id.symbol_id;
+  } else if (owner.kind == NodeKind::Class) {
+    const auto& klass = *static_cast<const Class*>(owner.node);
+    if (klass.type == ClassType::ClassDeclaration && !klass.id.is_absent()) {
+      declared = klass.id.symbol_id;
+    }
+  }
+  if (declared.is_some()) declaration_type_parameters_.emplace_back(parameter.name.symbol_id, declared);
+}
+
+// An interface or class merges with the other declarations of its name in its scope, and one at
+// the top or in a namespace may merge with declarations elsewhere (the library's, another file's,
+// an augmentation), which this file cannot see: such type parameters keep their names.
+void SemanticBuilder::keep_merging_type_parameters() {
+  for (auto [parameter, declared] : declaration_type_parameters_) {
+    const ScopeFlags scope = scoping_.scope_flags[scoping_.symbol_scope_ids[declared]];
+    if ((scope & (SCOPE_TOP | SCOPE_TS_MODULE_BLOCK)) != 0 ||
+        scoping_.redeclarations(declared) != nullptr) {
+      scoping_.symbol_flags[parameter] |= SYMBOL_AS_WRITTEN;
+    }
+  }
 }
 
 void SemanticBuilder::bind_namespace_declaration(const TSModuleDeclaration& declaration) {

@@ -102,6 +102,7 @@ SemanticResult SemanticBuilder::build(const Program& program) && {
   }
   unresolved_ = UnresolvedReferenceStack{};
   pin_annex_b_bindings();
+  keep_merging_type_parameters();
   pin_with_references();
   pin_jsx_pragma_bindings(program);
 

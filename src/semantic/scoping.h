@@ -72,6 +72,11 @@ inline constexpr SymbolFlags SYMBOL_AMBIENT = 0x10000;
 // Annex B copy of a block function into its function scope): it keeps its name and its
 // declaration.
 inline constexpr SymbolFlags SYMBOL_PINNED = 0x20000;
+// The TypeScript compiler reads the name as written, though nothing refers to it by name: the type
+// parameters of a declaration that merges with another (whose lists must match), what an ambient
+// declaration binds, and the names inside a parameter pattern of a signature without a body
+// (where `{ a: e }` reads as a renaming the compiler rejects). Only the mangler looks at it.
+inline constexpr SymbolFlags SYMBOL_AS_WRITTEN = 0x40000;
 inline constexpr SymbolFlags SYMBOL_VALUE = 0x9C6B;
 inline constexpr SymbolFlags SYMBOL_VALUE_OR_TYPE_IMPORT = 0x9CEB;
 inline constexpr SymbolFlags SYMBOL_TYPE = 0xFFC8;

@@ -253,6 +253,9 @@ class SemanticBuilder {
                                   SymbolFlags excludes);
   bool is_sloppy_if_statement_function(const Function& function) const;
   void pin_annex_b_bindings();
+  void keep_merging_type_parameters();
+  bool parameters_without_body() const;
+  SymbolFlags signature_pattern_flags(const BindingPattern& pattern) const;
   void pin_with_references();
   void pin_jsx_pragma_bindings(const Program& program);
 
@@ -286,6 +289,7 @@ class SemanticBuilder {
   void visit_statement(Statement statement);
   void visit_statements(const ArenaVector<Statement>& statements);
   void visit_declaration(Declaration declaration);
+  void visit_declaration_body(Declaration declaration);
   void visit_block_statement(const BlockStatement& block);
   void visit_variable_declaration(const VariableDeclaration& declaration);
   void visit_for_statement_left(ForStatementLeft left);
@@ -377,6 +381,12 @@ class SemanticBuilder {
   // How many ambient namespaces, modules and global blocks enclose the walk: what they declare
   // exists elsewhere at run time.
   std::uint32_t ambient_depth_ = 0;
+  // How many ambient contexts (those and `declare` declarations) enclose the walk: every name
+  // they bind is kept as written.
+  std::uint32_t as_written_depth_ = 0;
+  // The type parameters of interfaces and class declarations, with the symbol of their
+  // declaration: whether that one merges is known once the walk has seen every declaration.
+  Vec<std::pair<SymbolId, SymbolId>> declaration_type_parameters_;
   // Whether the parameter list being bound is simple, found once per list: it is asked at each
   // parameter, and a list may hold tens of thousands.
   const FormalParameters* simple_list_seen_ = nullptr;

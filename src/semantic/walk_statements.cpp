@@ -475,7 +475,42 @@ void SemanticBuilder::visit_variable_declaration(const VariableDeclaration& decl
   leave_node(NodeKind::VariableDeclaration, &declaration);
 }
 
+namespace {
+
+// A `declare` declaration describes what exists elsewhere and is kept as written, down to the
+// names of its parameters and type parameters.
+bool is_declare(Declaration declaration) {
+  switch (declaration.tag) {
+    case DeclarationKind::VariableDeclaration:
+      return declaration.as_variable_declaration()->declare;
+    case DeclarationKind::FunctionDeclaration:
+      return declaration.as_function_declaration()->declare;
+    case DeclarationKind::ClassDeclaration:
+      return declaration.as_class_declaration()->declare;
+    case DeclarationKind::TSTypeAliasDeclaration:
+      return declaration.as_ts_type_alias_declaration()->declare;
+    case DeclarationKind::TSInterfaceDeclaration:
+      return declaration.as_ts_interface_declaration()->declare;
+    case DeclarationKind::TSEnumDeclaration:
+      return declaration.as_ts_enum_declaration()->declare;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void SemanticBuilder::visit_declaration(Declaration declaration) {
+  if (is_declare(declaration)) {
+    ++as_written_depth_;
+    visit_declaration_body(declaration);
+    --as_written_depth_;
+    return;
+  }
+  visit_declaration_body(declaration);
+}
+
+void SemanticBuilder::visit_declaration_body(Declaration declaration) {
   switch (declaration.tag) {
     case DeclarationKind::VariableDeclaration:
       visit_variable_declaration(*declaration.as_variable_declaration());
@@ -517,6 +552,8 @@ void SemanticBuilder::visit_declaration(Declaration declaration) {
         visit_string_literal(reference.expression);
         leave_node(NodeKind::TSExternalModuleReference, &reference);
       } else {
+        // `import B = A` names a namespace, which may hold types only.
+        current_reference_flags_ = REF_READ | REF_TYPE;
         visit_ts_type_name(node.module_reference.as_ts_type_name());
       }
       leave_node(NodeKind::TSImportEqualsDeclaration, &node);
@@ -590,6 +627,7 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
   const bool ambient = declaration.declare || !declaration.id.is_identifier() ||
                        declaration.kind == TSModuleDeclarationKind::Global;
   ambient_depth_ += ambient ? 1 : 0;
+  as_written_depth_ += ambient ? 1 : 0;
   if (declaration.id.is_identifier()) enter_merged_block(declaration.id.as_identifier(), false);
   if (!declaration.body.is_absent()) {
     if (declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
@@ -603,6 +641,7 @@ void SemanticBuilder::visit_ts_module_declaration(const TSModuleDeclaration& dec
     }
   }
   ambient_depth_ -= ambient ? 1 : 0;
+  as_written_depth_ -= ambient ? 1 : 0;
   leave_scope();
   if (declaration.id.is_identifier() &&
       declaration.body.tag == TSModuleDeclarationBodyKind::TSModuleBlock) {
