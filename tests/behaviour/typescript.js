@@ -64,9 +64,10 @@ function strip(program, code) {
   return result.outputText;
 }
 
-// The stripped code runs as a CommonJS module; `require` gives a small stand-in module.
+// The stripped code runs as a CommonJS module; `require` gives a small stand-in module and says
+// which module it runs, so that an import the compiler dropped shows.
 const PRELUDE = `var module = { exports: {} };
-function require(name) { return { name: name, answer: 42, greet: function (who) { return name + " greets " + who; } }; }
+function require(name) { console.log("require " + name); return { name: name, answer: 42, greet: function (who) { return name + " greets " + who; } }; }
 `;
 
 function runStripped(js) {

@@ -178,6 +178,69 @@ TEST(Mangler, NamesThatMustStay) {
   expect_cases(std::begin(cases), std::end(cases));
 }
 
+// Names the TypeScript compiler reads as written stay: the type parameters of declarations that
+// merge (in the file, or possibly with the library's or another file's at the top), everything an
+// ambient declaration binds, and the patterns of signatures without a body.
+TEST(Mangler, TypeScriptNamesReadAsWritten) {
+  constexpr SourceType kDefinition{Language::TypeScriptDefinition, ModuleKind::Module,
+                                   LanguageVariant::Standard};
+  MangleFlags top;
+  top.top_level = true;
+  const Case cases[] = {
+      // Merged interfaces, and a class merged with an interface, must list the same names.
+      {"function f(){interface I<T>{a:T}interface I<T>{b:T}let x:I<number>={a:1,b:2};return x}",
+       "function f(){interface e<T>{a:T;}interface e<T>{b:T;}let t:e<number>={a:1,b:2};return t}",
+       {},
+       kTypeScript},
+      {"function f(){class C<T>{}interface C<T>{x:T}return C}",
+       "function f(){class e<T>{}interface e<T>{x:T;}return e}",
+       {},
+       kTypeScript},
+      // One at the top may merge with declarations elsewhere; a method's own are renamed.
+      {"class C<T>{m<U>(u:U){return u}}interface J<T>{x:T}",
+       "class e<T>{m<e>(t:e){return t}}interface t<T>{x:T;}",
+       top,
+       kTypeScript},
+      // Ambient declarations, in a `.ts` file and in a declaration file.
+      {"declare function f<T>(a:T,{b}:{b:T}):T;declare class K<T>{m<U>(u:U,[v]:U[]):T}",
+       "declare function f<T>(a:T,{b}:{b:T;}): T;declare class K<T>{m<U>(u:U,[v]:U[]):T;}",
+       top,
+       kTypeScript},
+      {"export{};declare global{interface Array<T>{first():T}}declare module \"m\"{function "
+       "g<T>(a:T):T}",
+       "export{};declare global{interface Array<T>{first():T;}}declare module \"m\"{function "
+       "g<T>(a:T): T;}",
+       {},
+       kTypeScript},
+      {"declare function f<T>(a:T,{b}:{b:T}):T;interface I<T>{x:T}",
+       "declare function f<T>(a:T,{b}:{b:T;}): T;interface I<T>{x:T;}",
+       top,
+       kDefinition},
+      // A pattern without a body to run: `{a:e}` would read as a renaming nobody uses.
+      {"type F=({a}:{a:number},[b]:number[],...{length}:any[])=>void;type G=new({a}:{a:number})=>F",
+       "type e=({a}:{a:number;},[b]:number[],...{length}:any[])=>void;type t=new "
+       "({a}:{a:number;})=>e;",
+       top,
+       kTypeScript},
+      {"function o({a}:{a:number}):void;function o(x:any){return x}abstract class "
+       "A{abstract m({a}:{a:number}):void;n({a}:{a:number}){return a}}interface "
+       "I{m({a}:{a:number}):void;new({a}:{a:number}):I;({a}:{a:number}):void}",
+       "function o({a}:{a:number;}): void;function o(e:any){return e}abstract class "
+       "A{abstract m({a}:{a:number;}):void;n({a:e}:{a:number;}){return e}}interface "
+       "I{m({a}:{a:number;}):void;new ({a}:{a:number;}):I;({a}:{a:number;}):void;}",
+       {},
+       kTypeScript},
+      // `import B = A` names a namespace that holds types only, under its new name.
+      {"namespace A{export interface I{x:number}}import B=A;export import C=A;const "
+       "v:B.I={x:1};console.log(v.x)",
+       "namespace e{export interface I{x:number;}}import n = e;export import C = e;const "
+       "r:n.I={x:1};console.log(r.x);",
+       top,
+       kTypeScript},
+  };
+  expect_cases(std::begin(cases), std::end(cases));
+}
+
 // A type predicate names a parameter of its own signature, renamed with it.
 TEST(Mangler, TypePredicatesFollowTheirParameter) {
   const Case cases[] = {
