@@ -68,7 +68,8 @@ struct Build {
       if (stays_in_root(symbol)) continue;
       const SymbolFlags flags = scoping.symbol_flags[symbol];
       const ScopeFlags scope_flags = scoping.scope_flags[scoping.symbol_scope_ids[symbol]];
-      if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_AS_WRITTEN | SYMBOL_ENUM_MEMBER)) != 0 ||
+      if ((flags & (SYMBOL_PINNED | SYMBOL_AMBIENT | SYMBOL_AS_WRITTEN | SYMBOL_ENUM_MEMBER)) !=
+              0 ||
           (scope_flags & SCOPE_TS_MODULE_BLOCK) != 0 || is_parameter_property(symbol)) {
         keep(symbol);
       }

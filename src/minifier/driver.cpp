@@ -311,8 +311,8 @@ MinifierOutput run_minifier(const MinifierSettings& settings, Allocator& arena, 
       return SemanticResult::take_scoping(std::move(built));
     }();
     const LiveImports imports = LiveImports::find(program, scoping);
-    output.pass_count = compress(arena, program, std::move(scoping),
-                                 CompressSettings(*settings.compress), imports);
+    output.pass_count =
+        compress(arena, program, std::move(scoping), CompressSettings(*settings.compress), imports);
   }
   if (settings.mangle) {
     // A second semantic build over the compressed program, sized from the first one's tables;

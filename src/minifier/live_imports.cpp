@@ -86,8 +86,7 @@ LiveImports LiveImports::find(const Program& program, const Scoping& scoping) {
   return found;
 }
 
-void LiveImports::keep_evaluated(Allocator& arena, Program& program,
-                                 const Scoping& scoping) const {
+void LiveImports::keep_evaluated(Allocator& arena, Program& program, const Scoping& scoping) const {
   if (statements_.empty()) return;
   // Per symbol: 0 for one of no such import, else 1 and what the collector finds.
   Vec<std::uint8_t> uses(scoping.symbols_len(), 0);
@@ -101,7 +100,8 @@ void LiveImports::keep_evaluated(Allocator& arena, Program& program,
   UseCollector collector(scoping, uses);
   collector.visit_program(program);
 
-  auto body = ArenaVector<Statement>::with_capacity(program.body.size() + statements_.size(), arena);
+  auto body =
+      ArenaVector<Statement>::with_capacity(program.body.size() + statements_.size(), arena);
   std::uint32_t next = 0;
   for (std::uint32_t i = 0; i < program.body.size(); ++i) {
     Statement statement = program.body[i];

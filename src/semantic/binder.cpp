@@ -328,8 +328,8 @@ void SemanticBuilder::bind_formal_parameter(const FormalParameter& parameter) {
   }
   SymbolFlags excludes =
       (lenient_kind && !strict && simple_list_) ? kVarExcludes : kParameterExcludes;
-  declare_pattern_bindings(parameter.pattern, SYMBOL_VAR | signature_pattern_flags(parameter.pattern),
-                           excludes);
+  declare_pattern_bindings(parameter.pattern,
+                           SYMBOL_VAR | signature_pattern_flags(parameter.pattern), excludes);
 }
 
 void SemanticBuilder::bind_rest_parameter(const BindingRestElement& rest) {
@@ -398,7 +398,8 @@ void SemanticBuilder::bind_type_parameter(const TSTypeParameter& parameter) {
       declared = klass.id.symbol_id;
     }
   }
-  if (declared.is_some()) declaration_type_parameters_.emplace_back(parameter.name.symbol_id, declared);
+  if (declared.is_some())
+    declaration_type_parameters_.emplace_back(parameter.name.symbol_id, declared);
 }
 
 // An interface or class merges with the other declarations of its name in its scope, and one at

@@ -198,13 +198,10 @@ TEST(Mangler, TypeScriptNamesReadAsWritten) {
        kTypeScript},
       // One at the top may merge with declarations elsewhere; a method's own are renamed.
       {"class C<T>{m<U>(u:U){return u}}interface J<T>{x:T}",
-       "class e<T>{m<e>(t:e){return t}}interface t<T>{x:T;}",
-       top,
-       kTypeScript},
+       "class e<T>{m<e>(t:e){return t}}interface t<T>{x:T;}", top, kTypeScript},
       // Ambient declarations, in a `.ts` file and in a declaration file.
       {"declare function f<T>(a:T,{b}:{b:T}):T;declare class K<T>{m<U>(u:U,[v]:U[]):T}",
-       "declare function f<T>(a:T,{b}:{b:T;}): T;declare class K<T>{m<U>(u:U,[v]:U[]):T;}",
-       top,
+       "declare function f<T>(a:T,{b}:{b:T;}): T;declare class K<T>{m<U>(u:U,[v]:U[]):T;}", top,
        kTypeScript},
       {"export{};declare global{interface Array<T>{first():T}}declare module \"m\"{function "
        "g<T>(a:T):T}",
@@ -213,15 +210,12 @@ TEST(Mangler, TypeScriptNamesReadAsWritten) {
        {},
        kTypeScript},
       {"declare function f<T>(a:T,{b}:{b:T}):T;interface I<T>{x:T}",
-       "declare function f<T>(a:T,{b}:{b:T;}): T;interface I<T>{x:T;}",
-       top,
-       kDefinition},
+       "declare function f<T>(a:T,{b}:{b:T;}): T;interface I<T>{x:T;}", top, kDefinition},
       // A pattern without a body to run: `{a:e}` would read as a renaming nobody uses.
       {"type F=({a}:{a:number},[b]:number[],...{length}:any[])=>void;type G=new({a}:{a:number})=>F",
        "type e=({a}:{a:number;},[b]:number[],...{length}:any[])=>void;type t=new "
        "({a}:{a:number;})=>e;",
-       top,
-       kTypeScript},
+       top, kTypeScript},
       {"function o({a}:{a:number}):void;function o(x:any){return x}abstract class "
        "A{abstract m({a}:{a:number}):void;n({a}:{a:number}){return a}}interface "
        "I{m({a}:{a:number}):void;new({a}:{a:number}):I;({a}:{a:number}):void}",
@@ -235,8 +229,7 @@ TEST(Mangler, TypeScriptNamesReadAsWritten) {
        "v:B.I={x:1};console.log(v.x)",
        "namespace e{export interface I{x:number;}}import n = e;export import C = e;const "
        "r:n.I={x:1};console.log(r.x);",
-       top,
-       kTypeScript},
+       top, kTypeScript},
   };
   expect_cases(std::begin(cases), std::end(cases));
 }
