@@ -28,6 +28,19 @@ TEST(AlternateSyntax, LiteralsAndTemplates) {
   expect_rows(cases);
 }
 
+// A const assertion takes only a literal operand, which `!0` is not.
+TEST(AlternateSyntax, BooleansUnderConstAssertions) {
+  expect_rows(
+      {
+          {"f(true as const,false as const)", "f(true as const,false as const);",
+           "the compiler takes only a literal here"},
+          {"f(<const>true)", "f((<const>true));", "the same in the angle-bracket form"},
+          {"f(true as const satisfies boolean)", "f((true as const satisfies boolean));",
+           "the assertion is the operand of satisfies"},
+      },
+      CompressSettings::defaults(), *SourceType::from_file_name("a.ts"));
+}
+
 TEST(AlternateSyntax, SymbolConstants) {
   const FoldCase cases[] = {
       {"export function r(){const n=1000;f(n)}", "export function r(){f(1e3)}"},

@@ -85,7 +85,30 @@ bool may_take_logical_assignment(const IdentifierReference& target, const Peepho
 
 }  // namespace
 
+namespace {
+
+// `true as const` and `<const>true`: the compiler takes only a literal under a const assertion,
+// and `!0` is not one.
+bool is_const_assertion_operand(const PeepholeState& state) {
+  const AncestryEntry& parent = state.ancestry.parent();
+  const TSType* type = nullptr;
+  if (parent.tag == AncestorTag::TSAsExpressionExpression) {
+    type = &static_cast<const TSAsExpression*>(parent.parent)->type_annotation;
+  } else if (parent.tag == AncestorTag::TSTypeAssertionExpression) {
+    type = &static_cast<const TSTypeAssertion*>(parent.parent)->type_annotation;
+  } else {
+    return false;
+  }
+  if (!type->is_ts_type_reference()) return false;
+  const TSTypeReference& reference = *type->as_ts_type_reference();
+  return reference.type_arguments == nullptr && reference.type_name.is_identifier_reference() &&
+         reference.type_name.as_identifier_reference()->name == "const";
+}
+
+}  // namespace
+
 void substitute_boolean_literal(Expression* slot, PeepholeState& state) {
+  if (is_const_assertion_operand(state)) return;
   const BooleanLiteral& literal = *slot->as_boolean_literal();
   Allocator& arena = *state.allocator;
   replace(slot,
