@@ -784,7 +784,7 @@ void Codegen::print_variable_declaration(const VariableDeclaration& declaration,
 
 void Codegen::print_variable_declarator(const VariableDeclarator& declarator, PrintContext ctx) {
   print_binding_pattern_kind(declarator.id.kind, ctx);
-  if (declarator.definite) print_byte('!');
+  print_definite_mark(declarator.definite, declarator.id.type_annotation, declarator.init);
   print_binding_pattern_suffix(declarator.id, ctx);
   if (!declarator.init.is_absent()) {
     print_soft_space();
