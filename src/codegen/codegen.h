@@ -40,6 +40,7 @@ class Codegen : public CodegenCore {
   void print_directives_and_statements(const ArenaVector<Directive>& directives,
                                        const ArenaVector<Statement>& statements, PrintContext ctx);
   void print_statement(const Statement& statement, PrintContext ctx);
+  void print_statement_body(const Statement& statement, PrintContext ctx);
 
   // ---- Expressions (expressions.cpp) -----------------------------------------------------------
   void print_expression(const Expression& expression, Precedence precedence, PrintContext ctx);

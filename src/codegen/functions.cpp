@@ -377,7 +377,11 @@ void Codegen::print_accessor_property(const AccessorProperty& property, PrintCon
 
 void Codegen::print_index_signature(const TSIndexSignature& signature, PrintContext ctx) {
   if (signature.is_static) print_modifier("static");
-  if (signature.readonly) print_modifier("readonly");
+  if (signature.readonly) {
+    // After `static` too: `staticreadonly` would be one name.
+    print_space_before_identifier();
+    print_str("readonly ");
+  }
   print_byte('[');
   bool first = true;
   for (const TSIndexSignatureName& name : signature.parameters) {

@@ -5,6 +5,7 @@
 
 #include "allocator/fatal.h"
 #include "ast/ast.h"
+#include "ast/ts_directives.h"
 #include "mangler/mangler.h"
 #include "minifier/peephole/normalize.h"
 #include "minifier/peephole/peephole.h"
@@ -263,6 +264,12 @@ bool another_pass_follows(const PeepholePass& pass) {
 std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& scoping,
                                CompressSettings&& settings) {
   PeepholeState state(std::move(settings), program.source_type, std::move(scoping), arena);
+  if (program.source_type.is_typescript()) {
+    for (const SuppressionComment& found :
+         read_suppression_comments(program.source_text, program.comments)) {
+      state.suppressed_statements.insert(found.covered);
+    }
+  }
   // The normalize pass runs once; it is not counted, and its rewrites ask for no further pass.
   NormalizePass normalize;
   walk_program(normalize, program, state);
