@@ -15,14 +15,13 @@ export class Table {
     return [first, ...rest].join("-");
   }
 }
-declare let type: unknown;
-declare let namespace: unknown;
+let type: unknown = 1;
+let namespace: unknown = 2;
 function check(): string {
   (type) as unknown;
   (namespace) satisfies unknown;
-  return "checked";
+  return `checked ${type} ${namespace}`;
 }
-type = namespace = 1;
 export function nothing(): undefined {
   return undefined!;
 }
