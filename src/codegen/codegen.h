@@ -40,6 +40,7 @@ class Codegen : public CodegenCore {
   void print_directives_and_statements(const ArenaVector<Directive>& directives,
                                        const ArenaVector<Statement>& statements, PrintContext ctx);
   void print_statement(const Statement& statement, PrintContext ctx);
+  void print_statement_body(const Statement& statement, PrintContext ctx);
 
   // ---- Expressions (expressions.cpp) -----------------------------------------------------------
   void print_expression(const Expression& expression, Precedence precedence, PrintContext ctx);
@@ -49,8 +50,9 @@ class Codegen : public CodegenCore {
   std::string_view printed_name_of_reference(const IdentifierReference& id) const;
   void print_binding_identifier(const BindingIdentifier& id);
   void print_identifier_reference(const IdentifierReference& id);
-  // `(let)`, where a bare `let` would begin a declaration.
-  [[gnu::noinline, gnu::cold]] void print_wrapped_let_reference(Span span);
+  // `(let)`, where a bare `let` would begin a declaration; in TypeScript also the other names
+  // that begin one there.
+  [[gnu::noinline, gnu::cold]] void print_wrapped_reference(Span span, std::string_view name);
   void print_identifier_name(Span span, std::string_view name);
   void print_private_identifier(const PrivateIdentifier& id);
 
@@ -221,6 +223,8 @@ class Codegen : public CodegenCore {
   void print_accessor_property(const AccessorProperty& property, PrintContext ctx);
   void print_field_annotation_and_value(const TSTypeAnnotation* type_annotation,
                                         const Expression& value, PrintContext ctx);
+  void print_definite_mark(bool definite, const TSTypeAnnotation* type_annotation,
+                           const Expression& value);
   void print_index_signature(const TSIndexSignature& signature, PrintContext ctx);
   void print_modifier(std::string_view keyword);
   void print_binding_pattern(const BindingPattern& pattern, PrintContext ctx);

@@ -7,6 +7,7 @@
 
 #include "allocator/fatal.h"
 #include "ast/jsx_pragmas.h"
+#include "ast/ts_directives.h"
 #include "codegen/codegen.h"
 
 namespace velk {
@@ -140,6 +141,55 @@ void Codegen::print_jsx_pragma_comments(const Program& program) {
     print_comment(comment->span(), comment->kind);
     print_byte('\n');
   }
+}
+
+void Codegen::print_file_directive_comments(const Program& program) {
+  const std::uint32_t start = program.hashbang.is_absent() ? 0 : program.hashbang.span.end;
+  const Vec<const Comment*> directives = read_file_directive_comments(
+      program.source_text, program.comments, start, program.source_type.is_typescript());
+  for (const Comment* comment : directives) {
+    // Printed where it stands when the settings keep it; the JSX pragma comments print next.
+    if (comment->is_leading() && wanted(*comment, options_) &&
+        comments_.contains(comment->attached_to)) {
+      continue;
+    }
+    if (program.source_type.is_jsx() && has_jsx_pragma(span_text(comment->span(), source_text_))) {
+      continue;
+    }
+    print_comment(comment->span(), comment->kind);
+    print_byte('\n');
+  }
+}
+
+void Codegen::collect_suppression_comments(const Program& program) {
+  suppressions_.clear();
+  if (!program.source_type.is_typescript()) return;
+  for (const SuppressionComment& found :
+       read_suppression_comments(program.source_text, program.comments)) {
+    const Comment& comment = *found.comment;
+    // A comment the settings print where it stands is not printed twice.
+    if (comment.is_leading() && wanted(comment, options_)) continue;
+    suppressions_[found.covered].push_back(comment);
+  }
+}
+
+bool Codegen::print_suppression_comments(std::uint32_t offset) {
+  auto it = suppressions_.find(offset);
+  if (it == suppressions_.end()) return false;
+  // Taken out: a statement printed twice would not be covered twice.
+  Vec<Comment> comments = std::move(it->second);
+  suppressions_.erase(it);
+  if (!code_.empty() && code_.last_byte() != '\n') print_byte('\n');
+  for (const Comment& comment : comments) {
+    print_comment(comment.span(), comment.kind);
+    print_byte('\n');
+  }
+  return true;
+}
+
+void Codegen::finish_suppressed_statement() {
+  print_semicolon_if_needed();
+  print_byte('\n');
 }
 
 void Codegen::print_comments_at(std::uint32_t offset) {

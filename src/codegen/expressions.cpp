@@ -965,8 +965,10 @@ void Codegen::push_other_chain_link(Expression& e, Precedence& p, PrintContext& 
       if (wrap) print_byte('(');
       postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = operand;
-      // `<a/>!` would end the element's expression before the `!`.
-      if (!wrap && (e.is_jsx_element() || e.is_jsx_fragment())) p = Precedence::Postfix;
+      // The `!` binds like a member access: an operand a rewrite left without its parentheses
+      // keeps them (`(void 0)!`, not `void 0!`, which reads as `void (0!)`; `<a/>!` would end the
+      // element's expression before the `!`).
+      if (!wrap) p = Precedence::Postfix;
       return;
     }
     case Expression::Kind::TSInstantiationExpression: {

@@ -106,6 +106,7 @@ void Codegen::print_formal_parameters(const FormalParameters& params, PrintConte
       print_byte(',');
       print_soft_space();
     }
+    print_decorators(params.rest_decorators);
     print_binding_rest_element(*params.rest, ctx);
   }
 }
@@ -180,6 +181,9 @@ void Codegen::print_class(const Class& klass, PrintContext ctx) {
   if (klass.type_parameters != nullptr) print_ts_type_parameters(*klass.type_parameters, ctx);
   if (!klass.super_class.is_absent()) {
     print_str(" extends ");
+    // TypeScript takes a `{` after `extends` for the class body: an object literal there keeps
+    // its parentheses, as at the start of an arrow's expression body.
+    if (is_typescript_) start_of_arrow_expr_ = code_.len();
     print_expression(klass.super_class, Precedence::Postfix, 0);
     if (klass.super_type_arguments != nullptr) {
       print_ts_type_arguments(*klass.super_type_arguments, ctx);
@@ -320,8 +324,16 @@ void Codegen::print_property_definition(const PropertyDefinition& property, Prin
   if (property.readonly) print_modifier("readonly");
   print_property_key(property.key, property.computed);
   if (property.optional) print_byte('?');
-  if (property.definite) print_byte('!');
+  print_definite_mark(property.definite, property.type_annotation, property.value);
   print_field_annotation_and_value(property.type_annotation, property.value, ctx);
+}
+
+// The `!` of `x!: T`; before a value without a type, `x! = 1` must not print as `x!=1`.
+void Codegen::print_definite_mark(bool definite, const TSTypeAnnotation* type_annotation,
+                                  const Expression& value) {
+  if (!definite) return;
+  print_byte('!');
+  if (type_annotation == nullptr && !value.is_absent() && options_.minify) print_hard_space();
 }
 
 // The `: T = value` end that class fields and accessor properties share.
@@ -359,13 +371,17 @@ void Codegen::print_accessor_property(const AccessorProperty& property, PrintCon
     print_hard_space();
   }
   print_property_key(property.key, property.computed);
-  if (property.definite) print_byte('!');
+  print_definite_mark(property.definite, property.type_annotation, property.value);
   print_field_annotation_and_value(property.type_annotation, property.value, ctx);
 }
 
 void Codegen::print_index_signature(const TSIndexSignature& signature, PrintContext ctx) {
   if (signature.is_static) print_modifier("static");
-  if (signature.readonly) print_str("readonly ");
+  if (signature.readonly) {
+    // After `static` too: `staticreadonly` would be one name.
+    print_space_before_identifier();
+    print_str("readonly ");
+  }
   print_byte('[');
   bool first = true;
   for (const TSIndexSignatureName& name : signature.parameters) {

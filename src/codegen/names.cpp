@@ -38,12 +38,35 @@ void Codegen::print_binding_identifier(const BindingIdentifier& id) {
   print_str(name);
 }
 
+namespace {
+
+// Names that TypeScript reads as the start of a declaration or of a modified member when one
+// opens a statement and `as`, `satisfies`, `in` or `instanceof` follows (`type as T` is read as a
+// type alias). Parentheses keep them expressions there whatever follows.
+bool opens_typescript_declaration(std::string_view name) {
+  if (name.size() < 4 || name.size() > 9) return false;
+  static constexpr std::string_view kNames[] = {
+      "type",     "namespace", "module",  "interface", "using", "static", "readonly",
+      "accessor", "public",    "private", "protected", "await", "yield",
+  };
+  for (std::string_view candidate : kNames) {
+    if (candidate == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void Codegen::print_identifier_reference(const IdentifierReference& id) {
   std::string_view name = printed_name_of_reference(id);
   // An identifier `let` opening a statement or a for head would be read as a declaration.
   if (name.size() == 3 && name == "let" &&
       (code_.len() == start_of_stmt_ || code_.len() == start_of_for_head_)) {
-    print_wrapped_let_reference(id.span);
+    print_wrapped_reference(id.span, name);
+    return;
+  }
+  if (is_typescript_ && code_.len() == start_of_stmt_ && opens_typescript_declaration(name)) {
+    print_wrapped_reference(id.span, name);
     return;
   }
   print_space_before_identifier();
@@ -51,10 +74,10 @@ void Codegen::print_identifier_reference(const IdentifierReference& id) {
   print_str(name);
 }
 
-void Codegen::print_wrapped_let_reference(Span span) {
+void Codegen::print_wrapped_reference(Span span, std::string_view name) {
   print_byte('(');
-  add_source_mapping_for_name(span, "let");
-  print_str("let");
+  add_source_mapping_for_name(span, name);
+  print_str(name);
   print_byte(')');
 }
 

@@ -134,11 +134,13 @@ CodegenOutput Codegen::build(const Program& program) && {
   code_.reserve_capacity(program.source_text.size());
   prefetcher_.reset(TreePrefetcher::budget_for_source(program.source_text.size()));
   collect_comments(program);
+  collect_suppression_comments(program);
   if (options_.source_map_path.has_value()) start_source_map(program.source_text);
   print_program(program, 0);
   CodegenOutput output;
   output.legal_comments = print_legal_comments(program);
   comments_.clear();
+  suppressions_.clear();
   output.code = code_.take();
   if (recorder_) output.map = recorder_->finish();
   recorder_.reset();
@@ -158,6 +160,7 @@ void Codegen::print_program(const Program& program, PrintContext ctx) {
     print_str(program.hashbang.value);
     print_byte('\n');
   }
+  print_file_directive_comments(program);
   print_jsx_pragma_comments(program);
   print_directives_and_statements(program.directives, program.body, ctx);
   print_semicolon_if_needed();
@@ -233,6 +236,15 @@ void Codegen::print_keyword_statement(Span span, std::string_view keyword) {
 }
 
 void Codegen::print_statement(const Statement& statement, PrintContext ctx) {
+  if (!suppressions_.empty() && print_suppression_comments(statement.span().start)) {
+    print_statement_body(statement, ctx);
+    finish_suppressed_statement();
+    return;
+  }
+  print_statement_body(statement, ctx);
+}
+
+void Codegen::print_statement_body(const Statement& statement, PrintContext ctx) {
   prefetcher_.step(statement.ptr);
   print_leading_comments(statement.span().start);
   switch (statement.tag) {
@@ -784,7 +796,7 @@ void Codegen::print_variable_declaration(const VariableDeclaration& declaration,
 
 void Codegen::print_variable_declarator(const VariableDeclarator& declarator, PrintContext ctx) {
   print_binding_pattern_kind(declarator.id.kind, ctx);
-  if (declarator.definite) print_byte('!');
+  print_definite_mark(declarator.definite, declarator.id.type_annotation, declarator.init);
   print_binding_pattern_suffix(declarator.id, ctx);
   if (!declarator.init.is_absent()) {
     print_soft_space();

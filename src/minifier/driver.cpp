@@ -5,6 +5,7 @@
 
 #include "allocator/fatal.h"
 #include "ast/ast.h"
+#include "ast/ts_directives.h"
 #include "mangler/mangler.h"
 #include "minifier/live_imports.h"
 #include "minifier/peephole/normalize.h"
@@ -266,6 +267,12 @@ namespace {
 std::uint8_t compress(Allocator& arena, Program& program, Scoping&& scoping,
                       CompressSettings&& settings, const LiveImports& imports) {
   PeepholeState state(std::move(settings), program.source_type, std::move(scoping), arena);
+  if (program.source_type.is_typescript()) {
+    for (const SuppressionComment& found :
+         read_suppression_comments(program.source_text, program.comments)) {
+      state.suppressed_statements.insert(found.covered);
+    }
+  }
   // The normalize pass runs once; it is not counted, and its rewrites ask for no further pass.
   NormalizePass normalize;
   walk_program(normalize, program, state);

@@ -373,6 +373,20 @@ struct PeepholeState final : EvaluationContext {
     if (symbol.is_some()) rewritten_functions.note_fact_changed(symbol);
   }
 
+  bool is_suppressed(Statement statement) const {
+    return !suppressed_statements.empty() && !statement.is_absent() &&
+           suppressed_statements.contains(statement.span().start);
+  }
+  // The same of a branch: the statement or the one statement of a block. Folds that would turn
+  // such a branch into part of an expression leave it as it is.
+  bool branch_is_suppressed(Statement branch) const {
+    if (suppressed_statements.empty() || branch.is_absent()) return false;
+    if (branch.is_block_statement() && branch.as_block_statement()->body.size() == 1) {
+      return is_suppressed(branch.as_block_statement()->body[0]);
+    }
+    return is_suppressed(branch);
+  }
+
   // The run's own copy of the settings.
   CompressSettings options;
   // The tree-shaking settings in the form the side-effect analysis reads (views into `options`).
@@ -399,6 +413,10 @@ struct PeepholeState final : EvaluationContext {
   // Set by every rewrite that may enable another; the loop runs another pass only then.
   bool changed = false;
   SourceType source_type;
+  // The starts of the statements of a TypeScript file that a `@ts-expect-error` or `@ts-ignore`
+  // comment covers: such a statement stays whole and alone, so the comment, printed before it,
+  // covers the same code.
+  FlatHashSet<std::uint32_t> suppressed_statements;
   TraverseScoping scoping;
   RewrittenFunctions rewritten_functions;
   // Per reference, the innermost function (or the program) the reference clean-up last found it

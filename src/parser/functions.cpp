@@ -22,9 +22,21 @@ bool is_name_token(TokenKind kind) {
          kind_in(kind, TokenKind::Async, TokenKind::Yield);
 }
 
-FormalParameter parse_formal_parameter(ParserState& p, FunctionKind function_kind) {
-  std::uint32_t start = p.token_start();
-  ArenaVector<Decorator> decorators = parse_decorators(p);
+// Decorators stand on the parameters of class methods and constructors only.
+void check_parameter_decorators(ParserState& p, FunctionKind function_kind,
+                                const ArenaVector<Decorator>& decorators) {
+  bool decorators_allowed = p.is_typescript && (function_kind == FunctionKind::ClassConstructor ||
+                                                function_kind == FunctionKind::ClassMethod);
+  if (decorators_allowed) return;
+  for (const Decorator& decorator : decorators) {
+    p.push_error(diagnostics::decorators_not_valid_here(decorator.span));
+  }
+}
+
+// The parameter after its decorators, which the list has read already (they may also lead a rest
+// parameter).
+FormalParameter parse_formal_parameter(ParserState& p, FunctionKind function_kind,
+                                       std::uint32_t start, ArenaVector<Decorator> decorators) {
   Modifiers modifiers = parse_modifiers(p, false, false);
   if (!modifiers.modifiers.is_absent()) {
     ModifierSet allowed =
@@ -40,13 +52,7 @@ FormalParameter parse_formal_parameter(ParserState& p, FunctionKind function_kin
     }
   }
   BindingPattern pattern = parse_binding_element(p);
-  bool decorators_allowed = p.is_typescript && (function_kind == FunctionKind::ClassConstructor ||
-                                                function_kind == FunctionKind::ClassMethod);
-  if (!decorators_allowed) {
-    for (const Decorator& decorator : decorators) {
-      p.push_error(diagnostics::decorators_not_valid_here(decorator.span));
-    }
-  }
+  check_parameter_decorators(p, function_kind, decorators);
   FormalParameter parameter;
   parameter.span = Span(start, p.previous_token_end);
   parameter.decorators = decorators;
@@ -204,6 +210,7 @@ FormalParametersResult parse_formal_parameters(ParserState& p, FunctionKind func
   }
   ScratchList<FormalParameter> items(p);
   BindingRestElement* rest = nullptr;
+  ArenaVector<Decorator> rest_decorators(p.arena());
   bool first = true;
   while (!p.at(TokenKind::Eof) && !p.at(TokenKind::Undetermined) && !p.at(TokenKind::RParen) &&
          !p.has_fatal_error()) {
@@ -228,15 +235,19 @@ FormalParametersResult parse_formal_parameters(ParserState& p, FunctionKind func
       p.set_fatal_error(diagnostics::rest_parameter_last(rest->span));
       break;
     }
+    const std::uint32_t parameter_start = p.token_start();
+    ArenaVector<Decorator> decorators = parse_decorators(p);
     if (p.at(TokenKind::Dot3)) {
       rest = parse_binding_rest_element(p);
+      check_parameter_decorators(p, function_kind, decorators);
+      rest_decorators = decorators;
       continue;
     }
-    items.push(parse_formal_parameter(p, function_kind));
+    items.push(parse_formal_parameter(p, function_kind, parameter_start, decorators));
   }
   p.expect(TokenKind::RParen);
-  result.params = p.arena().make<FormalParameters>(
-      FormalParameters{Span(start, p.previous_token_end), items.finish(p.arena()), rest, kind});
+  result.params = p.arena().make<FormalParameters>(FormalParameters{
+      Span(start, p.previous_token_end), items.finish(p.arena()), rest, kind, rest_decorators});
   return result;
 }
 

@@ -864,6 +864,7 @@ void SemanticBuilder::visit_formal_parameters(const FormalParameters& parameters
     leave_node(NodeKind::FormalParameter, &parameter);
   }
   if (parameters.rest != nullptr) {
+    visit_decorators(parameters.rest_decorators);
     enter_node(NodeKind::BindingRestElement, parameters.rest);
     visit_binding_pattern(parameters.rest->argument);
     leave_node(NodeKind::BindingRestElement, parameters.rest);

@@ -316,6 +316,32 @@ TEST(PrintTsExpressions, AssertionTargetsKeepTheirParentheses) {
   run(cases, minified());
 }
 
+// Forms TypeScript would read as something else without a space or parentheses: modifiers of an
+// index signature, a name that opens a declaration at the start of a statement, a non-null
+// operand of low precedence, a `!` before `=`, an object literal after `extends`.
+TEST(PrintTsExpressions, FormsThatReadBackAsWritten) {
+  const Case cases[] = {
+      {"class C { static readonly [x: string]: any }", "class C{static readonly [x:string]:any}"},
+      {"(type) as unknown;", "(type) as unknown;"},
+      {"(namespace) satisfies unknown;", "((namespace) satisfies unknown);"},
+      {"(module) as any;", "(module) as any;"},
+      {"(using) as any;", "(using) as any;"},
+      {"(readonly) in o;", "(readonly)in o;"},
+      {"(static) instanceof C;", "(static)instanceof C;"},
+      {"x = (void 0)!;", "x=(void 0)! ;"},
+      {"x = (-a)!.b;", "x=(-a)! .b;"},
+      {"x = (a++)!;", "x=(a++)! ;"},
+      {"x = (a ? b : c)!;", "x=(a?b:c)! ;"},
+      {"x = (await a)!;", "x=(await a)! ;"},
+      {"class C { bar! = 1; accessor baz! = 2; q!: number }",
+       "class C{bar! =1;accessor baz! =2;q!:number}"},
+      {"class A extends ({}!) {}", "class A extends ({})! {}"},
+      {"class A extends ({}).b {}", "class A extends ({}).b{}"},
+      {"class C { m(@d ...rest: any[]) {} }", "class C{m(@d ...rest:any[]){}}"},
+  };
+  run(cases, minified());
+}
+
 // A class expression has type parameters without a name.
 TEST(PrintTsExpressions, ClassExpressionsKeepTheirTypeParameters) {
   const Case cases[] = {

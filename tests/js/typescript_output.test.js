@@ -47,3 +47,36 @@ test('the TypeScript and TSX fixtures print back as valid TypeScript', () => {
   assert.ok(files.length > 0);
   for (const name of files) checkAccepted(path.join(fixtures, name));
 });
+
+// The compiler that checks the output reads directive comments: the file directives before the
+// first token print at the top (after a hashbang), a suppression comment prints on its own line
+// before the statement it covers, whose line ends after it. Only `// @ts-nocheck` of a JavaScript
+// file is kept. Directives that do not stand before the first token, and a block comment followed
+// by code on its own line, direct nothing and stay dropped.
+const directiveCases = [
+  ['x.ts', '/// <reference types="node" />\n/// <amd-module name="m"/>\n// @ts-nocheck\nlet a = 1; export { a };',
+    '/// <reference types="node" />\n/// <amd-module name="m"/>\n// @ts-nocheck\nlet a=1;export{a};',
+    '/// <reference types="node" />\n/// <amd-module name="m"/>\n// @ts-nocheck\nlet a=1;export{a};'],
+  ['x.ts', '#!/usr/bin/env node\n/* banner */\n// @ts-check\nf();\n/// <reference path="late.d.ts" />\nf();',
+    '#!/usr/bin/env node\n// @ts-check\nf(),f();',
+    '#!/usr/bin/env node\n// @ts-check\nf();f();'],
+  ['x.ts', '// @ts-expect-error\nexport const n: number = "x";',
+    '// @ts-expect-error\nexport const n:number=`x`;\n',
+    '// @ts-expect-error\nexport const n:number=`x`;\n'],
+  ['x.ts', 'f(0);\n// @ts-ignore\nf(1);\nf(2); /* @ts-ignore */ f(3);\nf(4);',
+    'f(0);\n// @ts-ignore\nf(1);\nf(2),f(3),f(4);',
+    'f(0);\n// @ts-ignore\nf(1);\nf(2);f(3);f(4);'],
+  ['x.ts', 'export function g(a: any) {\n  if (a) {\n    /* @ts-expect-error */\n    a.b = 1;\n  }\n  // @ts-ignore\n  // a note\n  return a.c;\n}',
+    'export function g(e:any){if(e)\n/* @ts-expect-error */\ne.b=1;\n// @ts-ignore\nreturn e.c;\n}',
+    'export function g(a:any){if(a){\n/* @ts-expect-error */\na.b=1;\n}\n// @ts-ignore\nreturn a.c;\n}'],
+  ['x.js', '// @ts-nocheck\n// @ts-check\n// @ts-expect-error\nf(1);',
+    '// @ts-nocheck\nf(1);',
+    '// @ts-nocheck\nf(1);'],
+];
+
+test('directive comments reach the output where the compiler reads them', () => {
+  for (const [fileName, source, withDefaults, asWritten] of directiveCases) {
+    assert.strictEqual(minify(fileName, source, {}).code, withDefaults, source);
+    assert.strictEqual(minify(fileName, source, { compress: false, mangle: false }).code, asWritten, source);
+  }
+});

@@ -740,5 +740,19 @@ TEST(TypeScriptDeclarations, DecoratorBeforeEnum) {
   EXPECT_EQ(run.messages(), "Decorators are not valid here.\n");
 }
 
+// A rest parameter of a method or constructor takes decorators as the other parameters do; a
+// plain function's parameters take none.
+TEST(TypeScriptDeclarations, DecoratorsOnARestParameter) {
+  ParseRun method("class C { m(@d @e() ...rest: any[]) {} constructor(a, @f ...b) {} }", kTs);
+  EXPECT_EQ(method.messages(), "");
+  const Class& klass = *method.program().body[0].as_class_declaration();
+  const FormalParameters& params = *klass.body->body[0].as_method_definition()->value->params;
+  ASSERT_NE(params.rest, nullptr);
+  EXPECT_EQ(params.rest_decorators.size(), 2u);
+  EXPECT_TRUE(params.items.empty());
+  ParseRun function("function f(@d ...rest) {}", kTs);
+  EXPECT_EQ(function.messages(), "Decorators are not valid here.\n");
+}
+
 }  // namespace
 }  // namespace velk

@@ -129,9 +129,9 @@ TEST(Walk, AncestryNamesTheFieldsOnThePath) {
       {"(7).a;", SourceType::js_module(), "15 61 3 "},
       {"a.b[7];", SourceType::js_module(), "14 61 3 "},
       {"for (var a = 7 in o);", SourceType::js_script(), "60 58 73 "},
-      {"() => { 7 }", SourceType::js_module(), "61 119 123 "},
+      {"() => { 7 }", SourceType::js_module(), "61 120 124 "},
       {"[a = 7] = b;", SourceType::js_module(), "47 41 39 "},
-      {"let x: T = 7 as U;", kTypeScript, "278 60 58 "},
+      {"let x: T = 7 as U;", kTypeScript, "279 60 58 "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -180,11 +180,11 @@ TEST(Walk, StatementListsGetTheirHookUnderTheirOwnField) {
       {"'a'; 'b'; 'c'; {}", SourceType::js_module(),
        "directive@2 directive@2 directive@2 0@57:BlockStatement 1@3:Program "},
       {"function f() { 'use strict'; g(); }", SourceType::js_module(),
-       "directive@118 1@119:Function 1@3:Program "},
-      {"class C { static { x } }", SourceType::js_module(), "1@140:StaticBlock 1@3:Program "},
+       "directive@119 1@120:Function 1@3:Program "},
+      {"class C { static { x } }", SourceType::js_module(), "1@141:StaticBlock 1@3:Program "},
       {"switch (a) { case 1: b; c; }", SourceType::js_module(),
        "2@87:SwitchStatement 1@3:Program "},
-      {"namespace N { x }", kTypeScript, "1@255:TSModuleDeclaration 1@3:Program "},
+      {"namespace N { x }", kTypeScript, "1@256:TSModuleDeclaration 1@3:Program "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -462,16 +462,16 @@ TEST(AncestorTags, NumberEachNodeFieldRecordByRecord) {
       {AncestorTag::DirectiveExpression, 56, "DirectiveExpression"},
       {AncestorTag::BindingPatternKind, 97, "BindingPatternKind"},
       {AncestorTag::AssignmentPatternRight, 100, "AssignmentPatternRight"},
-      {AncestorTag::ClassBody, 131, "ClassBody"},
-      {AncestorTag::JSXElementChildren, 170, "JSXElementChildren"},
-      {AncestorTag::TSTypeAnnotationTypeAnnotation, 194, "TSTypeAnnotationTypeAnnotation"},
-      {AncestorTag::JSDocNonNullableTypeTypeAnnotation, 294, "JSDocNonNullableTypeTypeAnnotation"},
+      {AncestorTag::ClassBody, 132, "ClassBody"},
+      {AncestorTag::JSXElementChildren, 171, "JSXElementChildren"},
+      {AncestorTag::TSTypeAnnotationTypeAnnotation, 195, "TSTypeAnnotationTypeAnnotation"},
+      {AncestorTag::JSDocNonNullableTypeTypeAnnotation, 295, "JSDocNonNullableTypeTypeAnnotation"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(static_cast<int>(c.tag), c.number) << c.name;
     EXPECT_EQ(ancestor_tag_name(c.tag), c.name);
   }
-  EXPECT_EQ(kAncestorTagCount, 295);
+  EXPECT_EQ(kAncestorTagCount, 296);
 }
 
 TEST(Slots, TakingAChildLeavesAPlaceholder) {

@@ -6485,6 +6485,7 @@ struct FormalParameters {
   ArenaVector<FormalParameter> items;
   ArenaPointer<BindingRestElement> rest = nullptr;
   FormalParameterKind kind = FormalParameterKind::FormalParameter;
+  ArenaVector<Decorator> rest_decorators;
 };
 // Vectors move records with memmove and arenas never run destructors.
 static_assert(std::is_trivially_copyable_v<FormalParameters> &&

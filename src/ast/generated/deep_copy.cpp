@@ -2202,6 +2202,7 @@ FormalParameters deep_copy_in(const FormalParameters& source, Allocator& arena) 
                   ? nullptr
                   : arena.make<BindingRestElement>(deep_copy_in(*source.rest, arena));
   copy.kind = source.kind;
+  copy.rest_decorators = deep_copy_in(source.rest_decorators, arena);
   return copy;
 }
 

@@ -1844,7 +1844,7 @@ bool structurally_equal(const FunctionBody& a, const FunctionBody& b) {
 
 bool structurally_equal(const FormalParameters& a, const FormalParameters& b) {
   return structurally_equal(a.items, b.items) && optional_box_equal(a.rest, b.rest) &&
-         a.kind == b.kind;
+         a.kind == b.kind && structurally_equal(a.rest_decorators, b.rest_decorators);
 }
 
 bool structurally_equal(const FormalParameter& a, const FormalParameter& b) {

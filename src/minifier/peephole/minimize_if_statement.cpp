@@ -135,6 +135,11 @@ std::optional<Statement> minimize_if_statement(IfStatement& statement, PeepholeS
 namespace {
 
 std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, PeepholeState& state) {
+  // A branch that a suppression comment covers stays a statement of its own.
+  if (state.branch_is_suppressed(statement.consequent) ||
+      state.branch_is_suppressed(statement.alternate)) {
+    return std::nullopt;
+  }
   wrap_nested_if_with_else(statement, state);
   Allocator& arena = *state.allocator;
   if (folds_run && is_empty_body(statement.consequent)) {

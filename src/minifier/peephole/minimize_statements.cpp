@@ -195,6 +195,7 @@ class StatementList {
         state_(state),
         arena_(*state.allocator),
         result_(*state.allocator),
+        kept_(*state.allocator),
         kept_vars_(*state.allocator),
         old_(*state.allocator),
         depth_(depth),
@@ -215,11 +216,19 @@ class StatementList {
         drop_unreachable(statement);
         continue;
       }
+      if (state_.is_suppressed(statement)) {
+        keep_whole_and_alone(statement);
+        continue;
+      }
       add(statement);
     }
     append_kept_vars();
     remove_trailing_jump();
     if (state_.options.sequences) fold_trailing_jumps();
+    if (!kept_.empty()) {
+      kept_.append(result_);
+      result_ = kept_;
+    }
     // A namespace that held values must still create its object, which an empty statement
     // does; without it the namespace would no longer exist (nor be exported).
     if (instantiated && !instantiates(result_)) {
@@ -237,6 +246,16 @@ class StatementList {
     return false;
   }
   Statement* previous() { return result_.empty() ? nullptr : &result_.back(); }
+
+  // A statement that a suppression comment covers joins no neighbour and takes none of their
+  // code: the rules of this list see only what follows it (`kept_` holds it and what came
+  // before), so nothing moves into it, out of it or across it.
+  void keep_whole_and_alone(Statement statement) {
+    kept_.append(result_);
+    result_.clear();
+    kept_.push(statement);
+    if (is_jump_statement(statement)) unreachable_ = true;
+  }
   ExpressionStatement* previous_expression_statement() {
     Statement* last = previous();
     if (last == nullptr || !last->is_expression_statement() || keeps_alone(*last)) return nullptr;
@@ -370,7 +389,9 @@ class StatementList {
     if (last == nullptr || !last->is_if_statement()) return;
     IfStatement& before = *last->as_if_statement();
     if (!before.alternate.is_absent() || !is_jump_statement(before.consequent) ||
-        !structurally_equal(before.consequent, node.consequent)) {
+        !structurally_equal(before.consequent, node.consequent) ||
+        state_.branch_is_suppressed(before.consequent) ||
+        state_.branch_is_suppressed(node.consequent)) {
       return;
     }
     const Span span = node.test.span();
@@ -386,7 +407,7 @@ class StatementList {
   // into a new block, so nothing in it may declare a name scoped to the list.
   bool invert_conditional_jump(IfStatement& node) {
     const std::optional<Statement> jump = single_statement_of(node.consequent);
-    if (!jump) return false;
+    if (!jump || state_.branch_is_suppressed(node.consequent)) return false;
     const AncestryStack& ancestry = state_.ancestry;
     bool skips_rest = false;
     if (jump->is_continue_statement()) {
@@ -851,7 +872,10 @@ class StatementList {
         argument = join_into_sequence(first, take_expression(argument, arena_));
       } else if (before.is_if_statement()) {
         IfStatement& branch = *before.as_if_statement();
-        if (!branch.alternate.is_absent() || branch.consequent.tag != last.tag) return;
+        if (!branch.alternate.is_absent() || branch.consequent.tag != last.tag ||
+            state_.branch_is_suppressed(branch.consequent)) {
+          return;
+        }
         Expression& taken = is_return ? branch.consequent.as_return_statement()->argument
                                       : branch.consequent.as_throw_statement()->argument;
         if (is_return && (taken.is_absent() || argument.is_absent()) &&
@@ -912,6 +936,8 @@ class StatementList {
   PeepholeState& state_;
   Allocator& arena_;
   ArenaVector<Statement> result_;
+  // The list up to and with the last statement kept whole and alone (see `keep_whole_and_alone`).
+  ArenaVector<Statement> kept_;
   KeepVar kept_vars_;
   // The list as it was, taken from the tree; the statements from `next_` on are still to come
   // (a jump inversion takes them all), the ones before it have moved on and are never read.

@@ -190,6 +190,7 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
         for (const FormalParameter& parameter : method.value->params->items) {
           if (!parameter.decorators.empty()) return std::nullopt;
         }
+        if (!method.value->params->rest_decorators.empty()) return std::nullopt;
         if (!member(method.decorators, method.key, method.computed, method.is_static, nullptr)) {
           return std::nullopt;
         }

@@ -2694,6 +2694,9 @@ class Visitor {
     if (node.rest != nullptr) {
       derived().visit_binding_rest_element(*node.rest);
     }
+    for (const auto& item : node.rest_decorators) {
+      derived().visit_decorator(item);
+    }
   }
 
   void visit_formal_parameter(const FormalParameter& node) { visit_walk_formal_parameter(node); }

@@ -2807,6 +2807,15 @@ class Walker {
       state_.ancestry.retag(AncestorTag::FormalParametersRest);
       walk_binding_rest_element(*node.rest);
     }
+    state_.ancestry.retag(AncestorTag::FormalParametersRestDecorators);
+    {
+      auto* items = node.rest_decorators.data();
+      const std::uint32_t count = node.rest_decorators.size();
+      for (std::uint32_t i = 0; i < count; ++i) {
+        auto& item = items[i];
+        walk_decorator(item);
+      }
+    }
     state_.ancestry.pop();
     VELK_WALK_HOOK(exit_formal_parameters, node);
   }

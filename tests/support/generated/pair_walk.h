@@ -5046,6 +5046,8 @@ class PairWalk {
     } else if (a.rest != nullptr) {
       derived().pair_binding_rest_element(*a.rest, *b.rest);
     }
+    pair_list(a.rest_decorators, b.rest_decorators,
+              [this](const auto& x, const auto& y) { derived().pair_decorator(x, y); });
     close(opened);
   }
 
