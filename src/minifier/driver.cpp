@@ -8,6 +8,7 @@
 #include "mangler/mangler.h"
 #include "minifier/peephole/normalize.h"
 #include "minifier/peephole/peephole.h"
+#include "minifier/peephole/typescript_commas.h"
 #include "minifier/peephole_state.h"
 #include "semantic/semantic.h"
 #include "traverse/traverse.h"
@@ -283,6 +284,10 @@ std::uint8_t run_compress_loop(Allocator& arena, Program& program, Scoping&& sco
     audit_after_pass(program);
     if (!another_pass_follows(pass)) break;
     ++pass.iteration;
+  }
+  if (program.source_type.is_typescript()) {
+    discard_side_effect_free_comma_operands(program, state);
+    audit_after_pass(program);
   }
   return pass.iteration;
 }
