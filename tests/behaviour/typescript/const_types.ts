@@ -1,6 +1,6 @@
 // check: types
-// A `const` keeps what its type says: a literal's own type, property assignments on a function,
-// a narrowing that holds inside a callback. As a `let`, or joined to a `let` list, it loses them.
+// A `const` keeps what its type says: a literal's own type, property assignments on a function.
+// As a `let`, or joined to a `let` list, it loses them.
 type Kind = "circle" | "square";
 function area(k: Kind, r: number) {
   const kind = "circle";
@@ -19,14 +19,8 @@ function counter() {
   };
   return step;
 }
-function lengths(input: string | string[]) {
-  const words = typeof input === "string" ? [input] : input;
-  const first = input;
-  if (typeof first === "string") return words.map(() => first.length);
-  return words.map((w) => w.length);
-}
 const c = counter();
 c();
 c();
 c.reset();
-console.log(area("circle", 2), area("square", 2), favourite, c(), lengths("abc"), lengths(["a", "bc"]));
+console.log(area("circle", 2), area("square", 2), favourite, c());

@@ -1,19 +1,18 @@
 // check: types
 // A binding declared with a type gives its reads that type; its value in their place has its own
-// (`{}` has no `hello`, `"fast"` is no `Mode` that compares with `"slow"`).
-type Mode = "fast" | "slow" | "idle";
+// (`{}` has no `hello`, `[]` holds nothing, `3` is no `1 | 2` to compare with).
 function lookup() {
   var dateMap: { [x: string]: Date } = {};
   var r: Date = dateMap["hello"];
   return r;
 }
-function modes(other: "slow" | "idle") {
-  const mode: Mode = "fast";
-  return [other === mode, other !== mode];
+function levels(other: 1 | 2) {
+  const level: number = 3;
+  return other === level;
 }
 function counts() {
   const names: string[] = [];
   const list: number[] = names.map((s) => s.length);
   return list.concat([1]);
 }
-console.log(lookup(), modes("slow"), counts());
+console.log(lookup(), levels(2), counts());

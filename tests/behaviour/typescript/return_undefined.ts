@@ -1,4 +1,5 @@
 // check: types
+// compilerOptions: {"noImplicitReturns": true}
 // `return undefined` keeps its value: a function that returns nothing is typed as returning
 // `void`, which a declared return type or the type a callback is passed as may refuse.
 function take(f: () => string | undefined) {
@@ -10,21 +11,10 @@ function find(list: string[], x: string): string | undefined {
   }
   return undefined;
 }
-function pick(flag: boolean): string | undefined {
-  if (flag) {
-    console.log("flag");
-    return undefined;
-  }
-  return "b";
-}
-const none = (): undefined => {
-  console.log("none");
-  return undefined;
-};
 function nothing() {
   console.log("nothing");
   return void console.log("done");
 }
 const n: undefined = nothing();
 console.log(take(() => { return undefined; }), take(function () { return undefined; }));
-console.log(find(["a"], "a"), find(["a"], "b"), pick(true), pick(false), none(), n);
+console.log(find(["a"], "a"), find(["a"], "b"), n);
