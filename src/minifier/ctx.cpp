@@ -293,6 +293,7 @@ void collect_symbol_constant_value(const VariableDeclarator& declarator, Peephol
     }
   }
   binding.scope_id = scope;
+  binding.typed = state.source_type.is_typescript() && declarator.id.type_annotation != nullptr;
   note_constant_digest(symbol, binding, state);
   state.symbol_constants.insert_or_assign(symbol, std::move(binding));
 }

@@ -10,6 +10,7 @@
 #include "minifier/live_imports.h"
 #include "minifier/peephole/normalize.h"
 #include "minifier/peephole/peephole.h"
+#include "minifier/peephole/typescript_commas.h"
 #include "minifier/peephole_state.h"
 #include "semantic/semantic.h"
 #include "traverse/traverse.h"
@@ -293,6 +294,10 @@ std::uint8_t compress(Allocator& arena, Program& program, Scoping&& scoping,
     audit_after_pass(program);
     if (!another_pass_follows(pass)) break;
     ++pass.iteration;
+  }
+  if (program.source_type.is_typescript()) {
+    discard_side_effect_free_comma_operands(program, state);
+    audit_after_pass(program);
   }
   imports.keep_evaluated(arena, program, state.scoping.scoping);
   return pass.iteration;

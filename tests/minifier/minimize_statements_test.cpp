@@ -239,5 +239,40 @@ TEST(MinimizeStatements, TypeScriptListsKeepTheirShape) {
   expect_rows(cases, CompressSettings::defaults(), kTs);
 }
 
+// What the compiler reads off a declaration or a statement stays in the output, so that it
+// type-checks as the input did.
+TEST(MinimizeStatements, TypeScriptKeepsWhatTheTypesRead) {
+  const FoldCase cases[] = {
+      {"export function f(){const a=g(),b=g();h(a,b)}",
+       "export function f(){const a=g(),b=g();h(a,b)}",
+       "a const's type is its literal's own, a let's the widened one"},
+      {"export function f(){let n=0;const g=()=>n++;g.reset=0;return g}",
+       "export function f(){let n=0;const g=()=>n++;return g.reset=0,g}",
+       "a const function takes property assignments: it joins no let list"},
+      {"export function f(o:any){var v:number;for(v of o)g(v)}",
+       "export function f(o:any){var v:number;for(v of o)g(v)}",
+       "a loop head's declaration has no type annotation"},
+      {"export function f(){g();return undefined}", "export function f(){return g(),void 0}",
+       "a function whose return has no value returns void"},
+      {"export const f=()=>{return undefined}", "export const f=()=>void 0;",
+       "the same for a callback"},
+      {"export function f(){const a:number[]=[];return a.length}",
+       "export function f(){const a:number[]=[];return a.length}",
+       "the read of a is a number[], not the never[] of []"},
+      {"export function f(x:1|2){const a:number=3;return x===a}",
+       "export function f(x:1|2){const a:number=3;return x===a}",
+       "the read of a is a number, which x may equal; 3 is not"},
+      {"declare const g:number;export function f(){g;h()}",
+       "declare const g:number;export function f(){g;h()}",
+       "an identifier the compiler takes to be unused on the left of a comma"},
+      {"declare const g:number;export function f(){-g;return h()}",
+       "declare const g:number;export function f(){-g;return h()}", "the same for -g"},
+      {"declare const g:number;export function f(){[g,h()]}",
+       "declare const g:number;export function f(){void g,h()}",
+       "a sequence that still starts with one discards it with void"},
+  };
+  expect_rows(cases, CompressSettings::defaults(), kTs);
+}
+
 }  // namespace
 }  // namespace velk

@@ -522,6 +522,8 @@ std::uint32_t inline_trailing_declarators(Expression& slot,
   for (std::uint32_t j = n; j-- > 0;) {
     VariableDeclarator& declarator = declarators[j];
     if (declarator.init.is_absent() || !declarator.id.kind.is_binding_identifier()) return j + 1;
+    // The read has the annotated type; the initializer in its place would have its own.
+    if (declarator.id.type_annotation != nullptr) return j + 1;
     if (initializer_names_itself_after_binding(declarator.init, state.options)) return j + 1;
     const BindingIdentifier& binding = *declarator.id.kind.as_binding_identifier();
     if (!binding_may_be_inlined(binding, state)) return j + 1;

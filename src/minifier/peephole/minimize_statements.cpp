@@ -27,6 +27,7 @@
 #include "minifier/peephole/minimize_conditional_expression.h"
 #include "minifier/peephole/minimize_if_statement.h"
 #include "minifier/peephole/peephole.h"
+#include "minifier/peephole/typescript_commas.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -258,11 +259,19 @@ class StatementList {
   }
   ExpressionStatement* previous_expression_statement() {
     Statement* last = previous();
-    if (last == nullptr || !last->is_expression_statement() || keeps_alone(*last)) return nullptr;
+    if (last == nullptr || !last->is_expression_statement() || keeps_alone(*last) ||
+        leads_no_sequence(*last)) {
+      return nullptr;
+    }
     return last->as_expression_statement();
   }
   bool keeps_alone(Statement statement) const {
     return standalone_super_ && is_super_call_statement(statement);
+  }
+  // An expression statement that TypeScript would reject on the left of a comma.
+  bool leads_no_sequence(Statement statement) const {
+    return state_.source_type.is_typescript() &&
+           typescript_counts_side_effect_free(statement.as_expression_statement()->expression);
   }
   VariableDeclaration* previous_declaration() {
     Statement* last = previous();
@@ -630,9 +639,10 @@ class StatementList {
 
   // `return e` of an `e` that is always undefined is `e; return`: the value is the same, and
   // what `e` does stays in front of the jump. An async generator awaits the value of its
-  // `return`, so there it stays.
+  // `return`, so there it stays. In TypeScript a function with a value-less `return` returns
+  // `void`, which a declared return type or the type a callback is passed as may refuse.
   void drop_undefined_return_value(ReturnStatement& node) {
-    if (node.argument.is_absent() ||
+    if (node.argument.is_absent() || state_.source_type.is_typescript() ||
         expression_value_type(node.argument, state_) != ValueType::Undefined ||
         in_async_generator(state_.ancestry)) {
       return;
@@ -783,7 +793,9 @@ class StatementList {
       mark_changed();
       return;
     }
-    if (!last->is_expression_statement() || keeps_alone(*last)) return;
+    if (!last->is_expression_statement() || keeps_alone(*last) || leads_no_sequence(*last)) {
+      return;
+    }
     ExpressionStatement& before = *last->as_expression_statement();
     if (loop.init.is_absent()) {
       loop.init = ForStatementInit(take_expression(before.expression, arena_));
@@ -807,6 +819,8 @@ class StatementList {
     }
     const VariableDeclarator& declarator = before->declarations[0];
     if (!declarator.init.is_absent() || !declarator.id.kind.is_binding_identifier()) return;
+    // A loop head's declaration may not carry a type annotation.
+    if (declarator.id.type_annotation != nullptr || declarator.definite) return;
     const BindingIdentifier& binding = *declarator.id.kind.as_binding_identifier();
     const IdentifierReference& target = *left.as_assignment_target_identifier();
     if (binding.name != target.name || binding.symbol_id.is_none() ||
@@ -867,7 +881,7 @@ class StatementList {
           is_return ? last.as_return_statement()->argument : last.as_throw_statement()->argument;
       Statement before = result_[result_.size() - 2];
       if (before.is_expression_statement()) {
-        if (argument.is_absent() || keeps_alone(before)) return;
+        if (argument.is_absent() || keeps_alone(before) || leads_no_sequence(before)) return;
         Expression first = take_expression(before.as_expression_statement()->expression, arena_);
         argument = join_into_sequence(first, take_expression(argument, arena_));
       } else if (before.is_if_statement()) {

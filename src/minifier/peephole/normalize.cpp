@@ -195,6 +195,9 @@ void NormalizePass::exit_statement(Statement* slot, PeepholeState& state) {
 void NormalizePass::exit_variable_declaration(VariableDeclaration& declaration,
                                               PeepholeState& state) {
   if (declaration.kind != VariableDeclarationKind::Const) return;
+  // In TypeScript a `const` is part of the types: a literal keeps its literal type, a function
+  // takes property assignments, a narrowing holds inside callbacks. `let` would lose all three.
+  if (state.source_type.is_typescript()) return;
   const ScopeId scope = state.scoping.current_scope_id;
   if (scope == ScopeId::from_index(0) || state.scope_has_direct_eval(scope)) return;
   const Scoping& tables = state.scoping.scoping;

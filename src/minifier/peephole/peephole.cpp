@@ -71,7 +71,9 @@ void PeepholePass::exit_statement(Statement* slot, PeepholeState& state) {
 }
 
 void PeepholePass::exit_return_statement(ReturnStatement& statement, PeepholeState& state) {
-  if (statement.argument.is_absent()) return;
+  // TypeScript types a function whose `return` has no value as returning `void`, which its
+  // declared return type, or the type it is passed as, may refuse.
+  if (statement.argument.is_absent() || state.source_type.is_typescript()) return;
   const Expression argument = statement.argument;
   bool undefined_value = false;
   if (argument.tag == ExpressionKind::Identifier) {

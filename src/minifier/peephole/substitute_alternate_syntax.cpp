@@ -175,7 +175,7 @@ void substitute_identifier_reference(Expression* slot, PeepholeState& state) {
   // The same guards as evaluation's: no `with`, no direct `eval`, no pinned name. Most
   // identifiers stop here, before anything is copied.
   const ConstantBinding* binding = state.readable_constant_binding(identifier, symbol);
-  if (binding != nullptr) substitute_recorded_constant(slot, *binding, state);
+  if (binding != nullptr && !binding->typed) substitute_recorded_constant(slot, *binding, state);
 }
 
 void substitute_array_expression(Expression* slot, PeepholeState& state) {

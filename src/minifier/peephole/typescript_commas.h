@@ -1,0 +1,25 @@
+#pragma once
+
+// The TypeScript compiler rejects a comma whose left operand it takes, from the syntax alone, to
+// be free of side effects ("left side of comma operator is unused"): an identifier, a literal,
+// `x!`, `typeof x`, `-x`, a function or an object literal, and operators over such operands. The
+// compressor treats most of these as code that may throw (an undeclared name, a getter), keeps
+// them, and would join them to what follows. In TypeScript files such an expression does not
+// start a sequence.
+
+#include "ast/ast.h"
+#include "minifier/peephole_state.h"
+
+namespace velk {
+
+// Whether the compiler may count `expression` as free of side effects on the left of a comma. It
+// looks at a bounded part of the expression; an expression larger than that counts as free of
+// side effects, which only keeps it out of a sequence.
+bool typescript_counts_side_effect_free(Expression expression);
+
+// After the compress passes of a TypeScript file: a sequence that still starts with such an
+// expression gets it as the operand of `void`, which the compiler counts as an explicit discard
+// and which evaluates the operand all the same.
+void discard_side_effect_free_comma_operands(Program& program, PeepholeState& state);
+
+}  // namespace velk
