@@ -133,7 +133,14 @@ class Codegen : public CodegenCore {
   bool may_start_with_group(Expression expression, Precedence precedence) const;
   void finish_binary_operand(const BinaryExpressionVisitor& visitor);
   void print_exponent_chain_rest(Expression expression, PrintContext ctx);
-  void print_binary_operator(bool logical, std::uint8_t op);
+  void map_call_start(const CallExpression& call);
+  std::uint32_t call_paren_source_offset(const CallExpression& call) const;
+  // `source_offset`: where the operator was written (kNoSourceOffset when not found).
+  void print_binary_operator(bool logical, std::uint8_t op, std::uint32_t source_offset);
+  // Where the operator `text` between `left` and `right` of the node spanning `whole` was
+  // written, when a source map is being built.
+  std::uint32_t operator_source_offset(Span whole, Expression left, Expression right,
+                                       std::string_view text) const;
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);
   void print_string_literal(const StringLiteral& literal, bool allow_backtick);

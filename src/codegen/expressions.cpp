@@ -482,11 +482,28 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
   }
 }
 
+std::uint32_t Codegen::operator_source_offset(Span whole, Expression left, Expression right,
+                                              std::string_view text) const {
+  if (!recorder_) return kNoSourceOffset;
+  return find_operator_token(source_text_, whole, left.span(), right.span(), text);
+}
+
 void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
-  Expression right = v.logical ? static_cast<const LogicalExpression*>(v.node)->right
-                               : static_cast<const BinaryExpression*>(v.node)->right;
+  Expression right;
+  std::uint32_t operator_at;
+  if (v.logical) {
+    const LogicalExpression* logical = static_cast<const LogicalExpression*>(v.node);
+    right = logical->right;
+    operator_at =
+        operator_source_offset(logical->span, logical->left, right, operator_text(logical->op));
+  } else {
+    const BinaryExpression* binary = static_cast<const BinaryExpression*>(v.node);
+    right = binary->right;
+    operator_at =
+        operator_source_offset(binary->span, binary->left, right, operator_text(binary->op));
+  }
   print_soft_space();
-  print_binary_operator(v.logical, v.op);
+  print_binary_operator(v.logical, v.op, operator_at);
   print_soft_space();
   if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent) [[unlikely]] {
     print_exponent_chain_rest(without_parentheses(right), v.ctx);
@@ -506,25 +523,30 @@ void Codegen::print_exponent_chain_rest(Expression e, PrintContext ctx) {
         needs_call_precedence_left_of_exponent(link.left) ? Precedence::Call : own;
     print_expression(without_parentheses(link.left), left_precedence, ctx);
     print_soft_space();
-    print_binary_operator(false, static_cast<std::uint8_t>(link.op));
+    print_binary_operator(
+        false, static_cast<std::uint8_t>(link.op),
+        operator_source_offset(link.span, link.left, link.right, operator_text(link.op)));
     print_soft_space();
     e = without_parentheses(link.right);
   }
   print_expression(e, lower(own), ctx);
 }
 
-void Codegen::print_binary_operator(bool logical, std::uint8_t op) {
+void Codegen::print_binary_operator(bool logical, std::uint8_t op, std::uint32_t source_offset) {
   if (logical) {
+    add_source_mapping_at(source_offset);
     print_str(operator_text(static_cast<LogicalOperator>(op)));
     return;
   }
   auto binary = static_cast<BinaryOperator>(op);
   if (binary == BinaryOperator::In || binary == BinaryOperator::Instanceof) {
     print_space_before_identifier();
+    add_source_mapping_at(source_offset);
     print_str(operator_text(binary));
     return;
   }
   print_space_before_operator(OperatorKind::Binary, op);
+  add_source_mapping_at(source_offset);
   print_str(operator_text(binary));
   record_operator(OperatorKind::Binary, op);
 }
@@ -819,6 +841,39 @@ void Codegen::print_infinite_key(const NumericLiteral& number) {
 
 // ---- Calls, new, members ------------------------------------------------------------------------
 
+// The engine reports a call at its callee when that is a name, else at the `(` of its arguments.
+// A call whose callee is a name from elsewhere (an inlined value) or that lost its `new` maps that
+// name to where the call was written, where the engine reported the original call.
+void Codegen::map_call_start(const CallExpression& call) {
+  if (!call.callee.is_identifier()) return;
+  const Span callee = call.callee.span();
+  const bool moved = callee.start < call.span.start || callee.end > call.span.end;
+  if (!moved &&
+      !(callee.start > call.span.start && is_new_keyword_at(source_text_, call.span.start)))
+    return;
+  // The name's separating space first, so that the claimed position is the name's own.
+  print_space_before_identifier();
+  add_source_mapping(call.span);
+  claim_mapping_position();
+}
+
+// Where the `(` of a call whose callee is not a name maps: the `(` as written, or where the call
+// was written when the callee came from elsewhere.
+std::uint32_t Codegen::call_paren_source_offset(const CallExpression& call) const {
+  const Expression callee = call.callee;
+  if (callee.is_identifier() || callee.is_static_member_expression() ||
+      callee.is_private_field_expression()) {
+    return kNoSourceOffset;
+  }
+  const Span span = callee.span();
+  if (span.start < call.span.start || span.end > call.span.end) return call.span.start;
+  std::uint32_t from = span.end;
+  if (call.type_arguments != nullptr && call.type_arguments->span.end > from) {
+    from = call.type_arguments->span.end;
+  }
+  return find_call_paren(source_text_, from, call.span.end);
+}
+
 void Codegen::print_call_expression(const CallExpression& call, Precedence p, PrintContext ctx) {
   print_postfix_chain(Expression(const_cast<CallExpression*>(&call)), p, ctx);
 }
@@ -853,6 +908,7 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       } else if (at_statement) {
         start_of_stmt_ = code_.len();
       }
+      if (recorder_) map_call_start(*call);
       postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = call->callee;
       p = Precedence::Postfix;
@@ -900,6 +956,7 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         if (call->optional) print_str("?.");
         if (call->type_arguments != nullptr)
           print_ts_type_arguments(*call->type_arguments, frame.ctx);
+        if (recorder_) add_source_mapping_at(call_paren_source_offset(*call));
         print_arguments(call->span, call->arguments);
         if (frame.wrap) print_byte(')');
         break;
@@ -1083,7 +1140,7 @@ void Codegen::print_static_member_name(const StaticMemberExpression& member) {
     print_byte('.');
   }
   // The output now ends in '.', which never runs into the name: no space check needed.
-  add_source_mapping_for_name(member.property.span, member.property.name);
+  add_source_mapping(member.property.span);
   print_str(member.property.name);
 }
 
