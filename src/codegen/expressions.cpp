@@ -842,18 +842,23 @@ void Codegen::print_infinite_key(const NumericLiteral& number) {
 // ---- Calls, new, members ------------------------------------------------------------------------
 
 // The engine reports a call at its callee when that is a name, else at the `(` of its arguments.
-// A call whose callee is a name from elsewhere (an inlined value) or that lost its `new` maps that
-// name to where the call was written, where the engine reported the original call.
+// A call printed with a name as callee that was written otherwise maps that name to where the
+// engine reported the written call: its start when the name was moved in from elsewhere (an
+// inlined value) or the call lost its `new`, its `(` when the name stood in parentheses or a
+// sequence (`(0, f)()`).
 void Codegen::map_call_start(const CallExpression& call) {
   if (!call.callee.is_identifier()) return;
   const Span callee = call.callee.span();
+  if (callee.start == call.span.start) return;
+  std::uint32_t offset = call.span.start;
   const bool moved = callee.start < call.span.start || callee.end > call.span.end;
-  if (!moved &&
-      !(callee.start > call.span.start && is_new_keyword_at(source_text_, call.span.start)))
-    return;
+  if (!moved && !is_new_keyword_at(source_text_, call.span.start)) {
+    offset = find_call_paren(source_text_, callee.end, call.span.end);
+    if (offset == kNoSourceOffset) return;
+  }
   // The name's separating space first, so that the claimed position is the name's own.
   print_space_before_identifier();
-  add_source_mapping(call.span);
+  add_source_mapping_at(offset);
   claim_mapping_position();
 }
 
