@@ -139,7 +139,7 @@ class Codegen : public CodegenCore {
   void print_binary_operator(bool logical, std::uint8_t op, std::uint32_t source_offset);
   // Where the operator `text` between `left` and `right` of the node spanning `whole` was
   // written, when a source map is being built.
-  std::uint32_t operator_source_offset(Span whole, Expression left, Expression right,
+  std::uint32_t operator_source_offset(Span whole, Span left, Span right,
                                        std::string_view text) const;
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);

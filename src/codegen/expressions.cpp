@@ -482,10 +482,10 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
   }
 }
 
-std::uint32_t Codegen::operator_source_offset(Span whole, Expression left, Expression right,
+std::uint32_t Codegen::operator_source_offset(Span whole, Span left, Span right,
                                               std::string_view text) const {
   if (!recorder_) return kNoSourceOffset;
-  return find_operator_token(source_text_, whole, left.span(), right.span(), text);
+  return find_operator_token(source_text_, whole, left, right, text);
 }
 
 void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
@@ -494,13 +494,13 @@ void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
   if (v.logical) {
     const LogicalExpression* logical = static_cast<const LogicalExpression*>(v.node);
     right = logical->right;
-    operator_at =
-        operator_source_offset(logical->span, logical->left, right, operator_text(logical->op));
+    operator_at = operator_source_offset(logical->span, logical->left.span(), right.span(),
+                                         operator_text(logical->op));
   } else {
     const BinaryExpression* binary = static_cast<const BinaryExpression*>(v.node);
     right = binary->right;
-    operator_at =
-        operator_source_offset(binary->span, binary->left, right, operator_text(binary->op));
+    operator_at = operator_source_offset(binary->span, binary->left.span(), right.span(),
+                                         operator_text(binary->op));
   }
   print_soft_space();
   print_binary_operator(v.logical, v.op, operator_at);
@@ -523,9 +523,9 @@ void Codegen::print_exponent_chain_rest(Expression e, PrintContext ctx) {
         needs_call_precedence_left_of_exponent(link.left) ? Precedence::Call : own;
     print_expression(without_parentheses(link.left), left_precedence, ctx);
     print_soft_space();
-    print_binary_operator(
-        false, static_cast<std::uint8_t>(link.op),
-        operator_source_offset(link.span, link.left, link.right, operator_text(link.op)));
+    print_binary_operator(false, static_cast<std::uint8_t>(link.op),
+                          operator_source_offset(link.span, link.left.span(), link.right.span(),
+                                                 operator_text(link.op)));
     print_soft_space();
     e = without_parentheses(link.right);
   }
@@ -1278,6 +1278,9 @@ void Codegen::print_right_chain(Expression e, Precedence p, PrintContext ctx) {
       add_source_mapping(assignment.span);
       print_assignment_target(assignment.left, ctx);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(assignment.span, enum_node_span(assignment.left),
+                                                   assignment.right.span(),
+                                                   operator_text(assignment.op)));
       print_str(operator_text(assignment.op));
       print_soft_space();
       e = assignment.right;
@@ -1289,10 +1292,14 @@ void Codegen::print_right_chain(Expression e, Precedence p, PrintContext ctx) {
       if (wrap) ctx &= FORBID_CALL | TYPESCRIPT;
       print_expression(conditional.test, Precedence::Conditional, ctx & FORBID_IN);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(conditional.span, conditional.test.span(),
+                                                   conditional.consequent.span(), "?"));
       print_byte('?');
       print_soft_space();
       print_expression(conditional.consequent, Precedence::Yield, 0);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(conditional.span, conditional.consequent.span(),
+                                                   conditional.alternate.span(), ":"));
       print_byte(':');
       print_soft_space();
       e = conditional.alternate;
@@ -1370,7 +1377,10 @@ void Codegen::print_arrow_function(const ArrowFunctionExpression& arrow, PrintCo
 void Codegen::print_private_in_expression(const PrivateInExpression& expression) {
   add_source_mapping(expression.span);
   print_private_identifier(expression.left);
-  print_str(" in ");
+  print_hard_space();
+  add_source_mapping_at(
+      operator_source_offset(expression.span, expression.left.span, expression.right.span(), "in"));
+  print_str("in ");
   // The right side of a relational operator: another relational or looser operator needs
   // parentheses (#x in (a < b)).
   print_expression(expression.right, Precedence::Compare, FORBID_IN);

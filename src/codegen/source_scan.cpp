@@ -60,7 +60,7 @@ bool is_word(std::string_view text) { return !text.empty() && text[0] >= 'a' && 
 
 // Whether the source byte after a punctuator ending in `last` would make it a longer token.
 bool extends_punctuator(std::uint8_t last, std::uint8_t next) {
-  if (next == '=') return true;
+  if (next == '=' || (last == '=' && next == '>')) return true;
   switch (last) {
     case '<':
     case '>':
