@@ -53,7 +53,8 @@ std::uint32_t skip_gap_forward(std::string_view s, std::size_t i, std::size_t li
       return static_cast<std::uint32_t>(i);
     }
   }
-  return i < limit ? static_cast<std::uint32_t>(i) : kNoSourceOffset;
+  // The end, or the budget spent (perhaps inside a comment): no token found.
+  return kNoSourceOffset;
 }
 
 bool is_word(std::string_view text) { return !text.empty() && text[0] >= 'a' && text[0] <= 'z'; }
@@ -79,10 +80,8 @@ bool extends_punctuator(std::uint8_t last, std::uint8_t next) {
 // The length of the token `text` (or the strict form of a loose equality) at `at`, 0 if absent.
 std::size_t operator_length_at(std::string_view s, std::size_t at, std::string_view text) {
   std::size_t length = 0;
-  if ((text == "==" || text == "!=") &&
-      s.compare(at, 3,
-                text.size() == 2 && text[0] == '=' ? std::string_view("===")
-                                                   : std::string_view("!==")) == 0) {
+  const std::string_view strict = text == "==" ? "===" : text == "!=" ? "!==" : "";
+  if (!strict.empty() && s.compare(at, 3, strict) == 0) {
     length = 3;
   } else if (s.compare(at, text.size(), text) == 0) {
     length = text.size();
@@ -113,9 +112,15 @@ std::uint32_t find_operator_token(std::string_view source, Span whole, Span left
     return length != 0 && at + length <= limit ? at : kNoSourceOffset;
   }
   if (!right_in_place) return kNoSourceOffset;
-  // The left side came from elsewhere: the operator is the token just before the right side.
-  // Scanning backwards cannot tell a comment's text from code, so only spaces, tabs and `(` on
-  // the right side's own line are crossed.
+  // The left side came from elsewhere: the operator is the token just before the right side, when
+  // that is the node's own right side (it ends the node, but for closing parentheses) and not a
+  // part of it. Scanning backwards cannot tell a comment's text from code, so only spaces, tabs
+  // and `(` on the right side's own line are crossed.
+  if (whole.end - right.end > kMaxGapScan) return kNoSourceOffset;
+  for (std::size_t i = right.end; i < whole.end; ++i) {
+    const std::uint8_t b = byte_at(source, i);
+    if (b != ')' && b != ' ' && b != '\t' && b != '\n' && b != '\r') return kNoSourceOffset;
+  }
   std::size_t end = right.start;
   const std::size_t floor =
       right.start - whole.start > kMaxGapScan ? right.start - kMaxGapScan : whole.start;

@@ -183,7 +183,38 @@ for (var i = 0; i < cases.length; i++) {
 }
 `;
 
-// The file positions of every frame node prints, one list per error.
+const tracedMore = `"use strict";
+class Base { constructor(v) { if (v > 1) throw new TypeError("base " + v); } }
+class Child extends Base { constructor(v) { super(v); } }
+var obj = { deep: { fail() { throw new Error("deep"); } }, get bad() { return this.missing.x; } };
+function tag(s) { throw new RangeError("tag " + s[0]); }
+function thrower() { throw new Error("thrower"); }
+var cases = [
+  function () { return new Child(5); },
+  function () { return obj.deep.fail(); },
+  function () { return obj.bad; },
+  function () { return tag\`x\${1}\`; },
+  function () { return (function () { return thrower(); })(); },
+  function () { var a = () => thrower(); return a(); },
+  function () { var o = null; return o?.x.y; },
+  function () { var n = undefined; return n.toString(); },
+  function () { var s = "a"; return s.repeat(-1); },
+  function () { var list = [1, 2]; return list.map(function (x) { return x.y.z; }); },
+  function () { var x = 1; x = x + thrower(); return x; },
+  function () { var f = thrower; return f(); },
+  function () { var g = obj.deep; return g.fail(); },
+  function () { var cond = cases.length > 2; return (cond ? thrower : null)(); },
+  function () { var o = {}; return o.a.b; },
+  function () { return JSON.parse("{"); },
+  function () { return new Array(-1); },
+  function () { return Object.defineProperty(1, "x", {}); },
+];
+for (var i = 0; i < cases.length; i++) {
+  try { cases[i](); } catch (e) { console.log(e.stack); }
+}
+`;
+
+// The error lines and the file positions of every frame node prints.
 function framesOf(dir, file) {
   const out = execFileSync(process.execPath, ['--enable-source-maps', path.join(dir, file)],
     { encoding: 'utf8' });
@@ -194,21 +225,28 @@ function framesOf(dir, file) {
   }).filter((line) => line != null);
 }
 
-for (const [optionsLabel, options] of [['defaults', {}], ['mangle.toplevel', TOPLEVEL]]) {
-  test(`stack frames of the minified program with its map are the original's (${optionsLabel})`, () => {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-frames-'));
-    try {
-      const { code, map } = minifyWithMap('traced.js', traced, options);
-      fs.writeFileSync(path.join(dir, 'traced.js'), traced);
-      fs.writeFileSync(path.join(dir, 'traced.min.js'), `${code}\n//# sourceMappingURL=traced.min.js.map\n`);
-      fs.writeFileSync(path.join(dir, 'traced.min.js.map'), JSON.stringify(map));
-      const original = framesOf(dir, 'traced.js');
-      assert.ok(original.filter((line) => line.startsWith('traced')).length >= 20, original.join('\n'));
-      assert.deepStrictEqual(framesOf(dir, 'traced.min.js'), original, code);
-    } finally {
-      fs.rmSync(dir, { recursive: true, force: true });
-    }
-  });
+const tracedPrograms = [
+  ['the forms of dropped `new`, inlined callees and operands', traced],
+  ['calls of members, classes, templates and closures', tracedMore],
+];
+
+for (const [label, program] of tracedPrograms) {
+  for (const [optionsLabel, options] of [['defaults', {}], ['mangle.toplevel', TOPLEVEL]]) {
+    test(`stack frames through the map are the original's: ${label} (${optionsLabel})`, () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velk-frames-'));
+      try {
+        const { code, map } = minifyWithMap('traced.js', program, options);
+        fs.writeFileSync(path.join(dir, 'traced.js'), program);
+        fs.writeFileSync(path.join(dir, 'traced.min.js'), `${code}\n//# sourceMappingURL=traced.min.js.map\n`);
+        fs.writeFileSync(path.join(dir, 'traced.min.js.map'), JSON.stringify(map));
+        const original = framesOf(dir, 'traced.js');
+        assert.ok(original.filter((line) => line.startsWith('traced')).length >= 20, original.join('\n'));
+        assert.deepStrictEqual(framesOf(dir, 'traced.min.js'), original, code);
+      } finally {
+        fs.rmSync(dir, { recursive: true, force: true });
+      }
+    });
+  }
 }
 
 // ---- Real bundles -----------------------------------------------------------------------------
