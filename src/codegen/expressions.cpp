@@ -846,10 +846,9 @@ void Codegen::print_infinite_key(const NumericLiteral& number) {
 // engine reported the written call: its start when the name was moved in from elsewhere (an
 // inlined value) or the call lost its `new`, its `(` when the name stood in parentheses or a
 // sequence (`(0, f)()`).
+// Called for a call whose callee is a name that does not start the call.
 void Codegen::map_call_start(const CallExpression& call) {
-  if (!call.callee.is_identifier()) return;
   const Span callee = call.callee.span();
-  if (callee.start == call.span.start) return;
   std::uint32_t offset = call.span.start;
   const bool moved = callee.start < call.span.start || callee.end > call.span.end;
   if (!moved && !is_new_keyword_at(source_text_, call.span.start)) {
@@ -913,7 +912,9 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       } else if (at_statement) {
         start_of_stmt_ = code_.len();
       }
-      if (recorder_) map_call_start(*call);
+      if (recorder_ && call->callee.is_identifier() &&
+          call->callee.span().start != call->span.start)
+        map_call_start(*call);
       postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = call->callee;
       p = Precedence::Postfix;

@@ -80,8 +80,10 @@ bool extends_punctuator(std::uint8_t last, std::uint8_t next) {
 // The length of the token `text` (or the strict form of a loose equality) at `at`, 0 if absent.
 std::size_t operator_length_at(std::string_view s, std::size_t at, std::string_view text) {
   std::size_t length = 0;
-  const std::string_view strict = text == "==" ? "===" : text == "!=" ? "!==" : "";
-  if (!strict.empty() && s.compare(at, 3, strict) == 0) {
+  const bool loose_equality =
+      text.size() == 2 && text[1] == '=' && (text[0] == '=' || text[0] == '!');
+  if (loose_equality && at + 3 <= s.size() && s[at] == text[0] && s[at + 1] == '=' &&
+      s[at + 2] == '=') {
     length = 3;
   } else if (s.compare(at, text.size(), text) == 0) {
     length = text.size();
@@ -93,7 +95,7 @@ std::size_t operator_length_at(std::string_view s, std::size_t at, std::string_v
   if (is_word(text)) return may_continue_identifier(next) ? 0 : length;
   if (extends_punctuator(byte_at(s, at + length - 1), next)) return 0;
   // `<!--` opens a comment in scripts.
-  if (text == "<" && s.compare(at, 4, "<!--") == 0) return 0;
+  if (text.size() == 1 && text[0] == '<' && s.compare(at, 4, "<!--") == 0) return 0;
   return length;
 }
 

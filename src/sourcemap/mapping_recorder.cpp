@@ -255,8 +255,12 @@ void MappingRecorder::add_source_mapping(std::string_view output, std::uint32_t 
 void MappingRecorder::add_source_mapping_for_name(std::string_view output, Span span,
                                                   std::string_view printed_name,
                                                   std::string_view source_name) {
+  // Most names print as the tree holds them, from the same bytes: no comparison needed then.
+  const bool renamed = printed_name.data() == source_name.data()
+                           ? printed_name.size() != source_name.size()
+                           : printed_name != source_name;
   bool named = false;
-  if (printed_name != source_name && span.start <= source_text_.size() &&
+  if (renamed && span.start <= source_text_.size() &&
       source_name.size() <= source_text_.size() - span.start &&
       source_text_.compare(span.start, source_name.size(), source_name) == 0) {
     const std::size_t after = span.start + source_name.size();
