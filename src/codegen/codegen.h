@@ -52,7 +52,8 @@ class Codegen : public CodegenCore {
   void print_identifier_reference(const IdentifierReference& id);
   // `(let)`, where a bare `let` would begin a declaration; in TypeScript also the other names
   // that begin one there.
-  [[gnu::noinline, gnu::cold]] void print_wrapped_reference(Span span, std::string_view name);
+  [[gnu::noinline, gnu::cold]] void print_wrapped_reference(Span span, std::string_view name,
+                                                            std::string_view written);
   void print_identifier_name(Span span, std::string_view name);
   void print_private_identifier(const PrivateIdentifier& id);
 
@@ -135,7 +136,14 @@ class Codegen : public CodegenCore {
   bool may_start_with_group(Expression expression, Precedence precedence) const;
   void finish_binary_operand(const BinaryExpressionVisitor& visitor);
   void print_exponent_chain_rest(Expression expression, PrintContext ctx);
-  void print_binary_operator(bool logical, std::uint8_t op);
+  void map_call_start(const CallExpression& call);
+  std::uint32_t call_paren_source_offset(const CallExpression& call) const;
+  // `source_offset`: where the operator was written (kNoSourceOffset when not found).
+  void print_binary_operator(bool logical, std::uint8_t op, std::uint32_t source_offset);
+  // Where the operator `text` between `left` and `right` of the node spanning `whole` was
+  // written, when a source map is being built.
+  std::uint32_t operator_source_offset(Span whole, Span left, Span right,
+                                       std::string_view text) const;
   void print_numeric_literal(const NumericLiteral& literal, Precedence precedence,
                              PrintContext ctx);
   void print_string_literal(const StringLiteral& literal, bool allow_backtick);

@@ -12,6 +12,7 @@
 #include "allocator/heap.h"
 #include "codegen/code_buffer.h"
 #include "codegen/settings.h"
+#include "codegen/source_scan.h"
 #include "sourcemap/mapping_recorder.h"
 #include "span/span.h"
 
@@ -137,14 +138,29 @@ class CodegenCore {
   void add_source_mapping(Span span) {
     if (recorder_ && !span.is_empty()) recorder_->add_source_mapping(code_.view(), span.start);
   }
+  // Called just after the closing bracket of a node was printed: maps that bracket to the node's
+  // own closing bracket, its last byte. Nothing when the node ends in another byte there (a node
+  // made up from another one's span).
   void add_source_mapping_end(Span span) {
-    if (recorder_ && !span.is_empty() && span.end < source_text_.size()) {
-      recorder_->add_source_mapping(code_.view(), span.end);
+    if (recorder_ && !span.is_empty() && span.end <= source_text_.size() && code_.len() > 0 &&
+        static_cast<std::uint8_t>(source_text_[span.end - 1]) == code_.last_byte()) {
+      const std::string_view printed = code_.view();
+      recorder_->add_source_mapping(printed.substr(0, printed.size() - 1), span.end - 1);
     }
   }
-  void add_source_mapping_for_name(Span span, std::string_view printed_name) {
+  // A mapping at a source offset found by scanning the source (kNoSourceOffset: none found).
+  void add_source_mapping_at(std::uint32_t offset) {
+    if (recorder_ && offset != kNoSourceOffset) recorder_->add_source_mapping(code_.view(), offset);
+  }
+  // Drops the mappings that would follow at the current output position (see claim_position).
+  void claim_mapping_position() {
+    if (recorder_) recorder_->claim_position(code_.view());
+  }
+  // `source_name` is the name the tree holds; the mapping is named when it was printed otherwise.
+  void add_source_mapping_for_name(Span span, std::string_view printed_name,
+                                   std::string_view source_name) {
     if (recorder_ && !span.is_empty()) {
-      recorder_->add_source_mapping_for_name(code_.view(), span, printed_name);
+      recorder_->add_source_mapping_for_name(code_.view(), span, printed_name, source_name);
     }
   }
 

@@ -482,11 +482,28 @@ void Codegen::print_binary_chain(const Expression& root, Precedence p, PrintCont
   }
 }
 
+std::uint32_t Codegen::operator_source_offset(Span whole, Span left, Span right,
+                                              std::string_view text) const {
+  if (!recorder_) return kNoSourceOffset;
+  return find_operator_token(source_text_, whole, left, right, text);
+}
+
 void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
-  Expression right = v.logical ? static_cast<const LogicalExpression*>(v.node)->right
-                               : static_cast<const BinaryExpression*>(v.node)->right;
+  Expression right;
+  std::uint32_t operator_at;
+  if (v.logical) {
+    const LogicalExpression* logical = static_cast<const LogicalExpression*>(v.node);
+    right = logical->right;
+    operator_at = operator_source_offset(logical->span, logical->left.span(), right.span(),
+                                         operator_text(logical->op));
+  } else {
+    const BinaryExpression* binary = static_cast<const BinaryExpression*>(v.node);
+    right = binary->right;
+    operator_at = operator_source_offset(binary->span, binary->left.span(), right.span(),
+                                         operator_text(binary->op));
+  }
   print_soft_space();
-  print_binary_operator(v.logical, v.op);
+  print_binary_operator(v.logical, v.op, operator_at);
   print_soft_space();
   if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent) [[unlikely]] {
     print_exponent_chain_rest(without_parentheses(right), v.ctx);
@@ -506,25 +523,30 @@ void Codegen::print_exponent_chain_rest(Expression e, PrintContext ctx) {
         needs_call_precedence_left_of_exponent(link.left) ? Precedence::Call : own;
     print_expression(without_parentheses(link.left), left_precedence, ctx);
     print_soft_space();
-    print_binary_operator(false, static_cast<std::uint8_t>(link.op));
+    print_binary_operator(false, static_cast<std::uint8_t>(link.op),
+                          operator_source_offset(link.span, link.left.span(), link.right.span(),
+                                                 operator_text(link.op)));
     print_soft_space();
     e = without_parentheses(link.right);
   }
   print_expression(e, lower(own), ctx);
 }
 
-void Codegen::print_binary_operator(bool logical, std::uint8_t op) {
+void Codegen::print_binary_operator(bool logical, std::uint8_t op, std::uint32_t source_offset) {
   if (logical) {
+    add_source_mapping_at(source_offset);
     print_str(operator_text(static_cast<LogicalOperator>(op)));
     return;
   }
   auto binary = static_cast<BinaryOperator>(op);
   if (binary == BinaryOperator::In || binary == BinaryOperator::Instanceof) {
     print_space_before_identifier();
+    add_source_mapping_at(source_offset);
     print_str(operator_text(binary));
     return;
   }
   print_space_before_operator(OperatorKind::Binary, op);
+  add_source_mapping_at(source_offset);
   print_str(operator_text(binary));
   record_operator(OperatorKind::Binary, op);
 }
@@ -819,6 +841,43 @@ void Codegen::print_infinite_key(const NumericLiteral& number) {
 
 // ---- Calls, new, members ------------------------------------------------------------------------
 
+// The engine reports a call at its callee when that is a name, else at the `(` of its arguments.
+// A call printed with a name as callee that was written otherwise maps that name to where the
+// engine reported the written call: its start when the name was moved in from elsewhere (an
+// inlined value) or the call lost its `new`, its `(` when the name stood in parentheses or a
+// sequence (`(0, f)()`).
+// Called for a call whose callee is a name that does not start the call.
+void Codegen::map_call_start(const CallExpression& call) {
+  const Span callee = call.callee.span();
+  std::uint32_t offset = call.span.start;
+  const bool moved = callee.start < call.span.start || callee.end > call.span.end;
+  if (!moved && !is_new_keyword_at(source_text_, call.span.start)) {
+    offset = find_call_paren(source_text_, callee.end, call.span.end);
+    if (offset == kNoSourceOffset) return;
+  }
+  // The name's separating space first, so that the claimed position is the name's own.
+  print_space_before_identifier();
+  add_source_mapping_at(offset);
+  claim_mapping_position();
+}
+
+// Where the `(` of a call whose callee is not a name maps: the `(` as written, or where the call
+// was written when the callee came from elsewhere.
+std::uint32_t Codegen::call_paren_source_offset(const CallExpression& call) const {
+  const Expression callee = call.callee;
+  if (callee.is_identifier() || callee.is_static_member_expression() ||
+      callee.is_private_field_expression()) {
+    return kNoSourceOffset;
+  }
+  const Span span = callee.span();
+  if (span.start < call.span.start || span.end > call.span.end) return call.span.start;
+  std::uint32_t from = span.end;
+  if (call.type_arguments != nullptr && call.type_arguments->span.end > from) {
+    from = call.type_arguments->span.end;
+  }
+  return find_call_paren(source_text_, from, call.span.end);
+}
+
 void Codegen::print_call_expression(const CallExpression& call, Precedence p, PrintContext ctx) {
   print_postfix_chain(Expression(const_cast<CallExpression*>(&call)), p, ctx);
 }
@@ -853,6 +912,9 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
       } else if (at_statement) {
         start_of_stmt_ = code_.len();
       }
+      if (recorder_ && call->callee.is_identifier() &&
+          call->callee.span().start != call->span.start)
+        map_call_start(*call);
       postfix_stack_.emplace_back(e, wrap, false, ctx);
       e = call->callee;
       p = Precedence::Postfix;
@@ -900,6 +962,7 @@ void Codegen::print_postfix_chain(Expression e, Precedence p, PrintContext ctx) 
         if (call->optional) print_str("?.");
         if (call->type_arguments != nullptr)
           print_ts_type_arguments(*call->type_arguments, frame.ctx);
+        if (recorder_) add_source_mapping_at(call_paren_source_offset(*call));
         print_arguments(call->span, call->arguments);
         if (frame.wrap) print_byte(')');
         break;
@@ -1085,7 +1148,7 @@ void Codegen::print_static_member_name(const StaticMemberExpression& member) {
     print_byte('.');
   }
   // The output now ends in '.', which never runs into the name: no space check needed.
-  add_source_mapping_for_name(member.property.span, member.property.name);
+  add_source_mapping(member.property.span);
   print_str(member.property.name);
 }
 
@@ -1218,6 +1281,9 @@ void Codegen::print_right_chain(Expression e, Precedence p, PrintContext ctx) {
       add_source_mapping(assignment.span);
       print_assignment_target(assignment.left, ctx);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(assignment.span, enum_node_span(assignment.left),
+                                                   assignment.right.span(),
+                                                   operator_text(assignment.op)));
       print_str(operator_text(assignment.op));
       print_soft_space();
       e = assignment.right;
@@ -1229,10 +1295,14 @@ void Codegen::print_right_chain(Expression e, Precedence p, PrintContext ctx) {
       if (wrap) ctx &= FORBID_CALL | TYPESCRIPT;
       print_expression(conditional.test, Precedence::Conditional, ctx & FORBID_IN);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(conditional.span, conditional.test.span(),
+                                                   conditional.consequent.span(), "?"));
       print_byte('?');
       print_soft_space();
       print_expression(conditional.consequent, Precedence::Yield, 0);
       print_soft_space();
+      add_source_mapping_at(operator_source_offset(conditional.span, conditional.consequent.span(),
+                                                   conditional.alternate.span(), ":"));
       print_byte(':');
       print_soft_space();
       e = conditional.alternate;
@@ -1310,7 +1380,10 @@ void Codegen::print_arrow_function(const ArrowFunctionExpression& arrow, PrintCo
 void Codegen::print_private_in_expression(const PrivateInExpression& expression) {
   add_source_mapping(expression.span);
   print_private_identifier(expression.left);
-  print_str(" in ");
+  print_hard_space();
+  add_source_mapping_at(
+      operator_source_offset(expression.span, expression.left.span, expression.right.span(), "in"));
+  print_str("in ");
   // The right side of a relational operator: another relational or looser operator needs
   // parentheses (#x in (a < b)).
   print_expression(expression.right, Precedence::Compare, FORBID_IN);

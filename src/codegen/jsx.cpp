@@ -184,7 +184,7 @@ void Codegen::print_jsx_member_object(const JSXMemberExpressionObject& object) {
 }
 
 void Codegen::print_jsx_identifier(const JSXIdentifier& identifier) {
-  add_source_mapping_for_name(identifier.span, identifier.name);
+  add_source_mapping(identifier.span);
   print_str(identifier.name);
 }
 

@@ -24,17 +24,7 @@ std::string_view Codegen::printed_name_of_reference(const IdentifierReference& i
 void Codegen::print_binding_identifier(const BindingIdentifier& id) {
   std::string_view name = printed_name_of_binding(id);
   print_space_before_identifier();
-  // In TypeScript the span of an annotated binding runs to the end of its annotation (`x: T`);
-  // the map's name is the identifier alone.
-  if (recorder_) {
-    Span span = id.span;
-    const std::string_view source_name = id.name;
-    if (span.end - span.start > source_name.size() && span.end <= source_text_.size() &&
-        source_text_.substr(span.start, source_name.size()) == source_name) {
-      span.end = span.start + static_cast<std::uint32_t>(source_name.size());
-    }
-    add_source_mapping_for_name(span, name);
-  }
+  add_source_mapping_for_name(id.span, name, id.name);
   print_str(name);
 }
 
@@ -62,34 +52,35 @@ void Codegen::print_identifier_reference(const IdentifierReference& id) {
   // An identifier `let` opening a statement or a for head would be read as a declaration.
   if (name.size() == 3 && name == "let" &&
       (code_.len() == start_of_stmt_ || code_.len() == start_of_for_head_)) {
-    print_wrapped_reference(id.span, name);
+    print_wrapped_reference(id.span, name, id.name);
     return;
   }
   if (is_typescript_ && code_.len() == start_of_stmt_ && opens_typescript_declaration(name)) {
-    print_wrapped_reference(id.span, name);
+    print_wrapped_reference(id.span, name, id.name);
     return;
   }
   print_space_before_identifier();
-  add_source_mapping_for_name(id.span, name);
+  add_source_mapping_for_name(id.span, name, id.name);
   print_str(name);
 }
 
-void Codegen::print_wrapped_reference(Span span, std::string_view name) {
+void Codegen::print_wrapped_reference(Span span, std::string_view name, std::string_view written) {
   print_byte('(');
-  add_source_mapping_for_name(span, name);
+  add_source_mapping_for_name(span, name, written);
   print_str(name);
   print_byte(')');
 }
 
 void Codegen::print_identifier_name(Span span, std::string_view name) {
   print_space_before_identifier();
-  add_source_mapping_for_name(span, name);
+  // Property names, labels and specifier names print as written: never a mapping name.
+  add_source_mapping(span);
   print_str(name);
 }
 
 void Codegen::print_private_identifier(const PrivateIdentifier& id) {
   print_byte('#');
-  add_source_mapping_for_name(id.span, id.name);
+  add_source_mapping(id.span);
   print_str(id.name);
 }
 

@@ -640,7 +640,7 @@ void Codegen::print_escaped_using_of(const VariableDeclaration& declaration, Pri
   print_space_before_identifier();
   add_source_mapping(declaration.span);
   print_str("using ");
-  add_source_mapping_for_name(id.kind.as_binding_identifier()->span, "of");
+  add_source_mapping(id.kind.as_binding_identifier()->span);
   print_str("o\\u0066");
   print_binding_pattern_suffix(id, ctx);
 }

@@ -34,10 +34,10 @@ inline std::uint32_t decode_at(std::string_view text, std::size_t i, std::uint32
   }
 }
 
-inline bool is_char_boundary(std::string_view text, std::uint32_t offset) {
-  if (offset == 0 || offset == text.size()) return true;
-  if (offset > text.size()) return false;
-  return (static_cast<std::uint8_t>(text[offset]) & 0xC0) != 0x80;
+// A byte that may continue an identifier (every non-ASCII byte counts, to stay on the safe side).
+inline bool may_continue_identifier(std::uint8_t b) {
+  return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '$' ||
+         b == '_' || b == '\\' || b >= 0x80;
 }
 
 }  // namespace
@@ -225,6 +225,7 @@ VELK_SOURCEMAP_HOT void MappingRecorder::advance_generated(std::string_view outp
 VELK_SOURCEMAP_HOT void MappingRecorder::record_token(std::string_view output,
                                                       std::uint32_t source_offset,
                                                       const std::string_view* name) {
+  if (output.size() == claimed_len_) return;
   if (last_source_offset_ == source_offset) {
     if (name == nullptr) return;
     // A renamed name is never lost to the repeat rule: where the node around it mapped the same
@@ -252,17 +253,21 @@ void MappingRecorder::add_source_mapping(std::string_view output, std::uint32_t 
 }
 
 void MappingRecorder::add_source_mapping_for_name(std::string_view output, Span span,
-                                                  std::string_view printed_name) {
-  std::string_view original;
+                                                  std::string_view printed_name,
+                                                  std::string_view source_name) {
+  // Most names print as the tree holds them, from the same bytes: no comparison needed then.
+  const bool renamed = printed_name.data() == source_name.data()
+                           ? printed_name.size() != source_name.size()
+                           : printed_name != source_name;
   bool named = false;
-  if (span.end >= span.start && span.end <= source_text_.size() &&
-      is_char_boundary(source_text_, span.start) && is_char_boundary(source_text_, span.end)) {
-    original = source_text_.substr(span.start, span.end - span.start);
-    // Most printed names are the source's own bytes: no comparison needed then.
-    named = original.data() != printed_name.data() ? original != printed_name
-                                                   : original.size() != printed_name.size();
+  if (renamed && span.start <= source_text_.size() &&
+      source_name.size() <= source_text_.size() - span.start &&
+      source_text_.compare(span.start, source_name.size(), source_name) == 0) {
+    const std::size_t after = span.start + source_name.size();
+    named = after == source_text_.size() ||
+            !may_continue_identifier(static_cast<std::uint8_t>(source_text_[after]));
   }
-  record_token(output, span.start, named ? &original : nullptr);
+  record_token(output, span.start, named ? &source_name : nullptr);
 }
 
 }  // namespace velk

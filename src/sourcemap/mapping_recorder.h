@@ -52,10 +52,17 @@ class MappingRecorder {
   // for the same offset give one token, at the first output position.
   void add_source_mapping(std::string_view output, std::uint32_t source_offset,
                           std::optional<std::string_view> name = std::nullopt);
-  // The form used by name printers: the source text under `span` becomes the token's name when it
-  // differs from the printed text (a renamed identifier, or one written with escapes).
+  // The form used by the printers of bindings and references. The token is named only where the
+  // identifier was renamed: `source_name` (the name the tree holds) differs from the printed text
+  // and is written as such at the span's start. So a map's names are always identifiers of the
+  // source, found at their segments; keys, escaped names and made-up code carry none.
   void add_source_mapping_for_name(std::string_view output, Span span,
-                                   std::string_view printed_name);
+                                   std::string_view printed_name, std::string_view source_name);
+  // Claims the end of `output` for the token just recorded: until more is printed, further
+  // mappings there are dropped. A call that lost its `new`, or whose callee was
+  // moved in from elsewhere, maps its first byte to where the call was written, and the engine
+  // reports that byte; the callee printed there would otherwise cover it.
+  void claim_position(std::string_view output) { claimed_len_ = output.size(); }
 
   // Source line and UTF-16 column of a byte offset.
   std::pair<std::uint32_t, std::uint32_t> source_position(std::uint32_t offset);
@@ -83,6 +90,8 @@ class MappingRecorder {
   std::uint32_t generated_line_ = 0;
   std::uint32_t generated_column_ = 0;
   std::uint32_t cached_line_ = 0;
+  // Output length claimed by claim_position; all bits set when none.
+  std::size_t claimed_len_ = static_cast<std::size_t>(-1);
   // The scanned output ended with "\r": a "\n" that follows belongs to the same terminator.
   bool scanned_ends_with_cr_ = false;
 };

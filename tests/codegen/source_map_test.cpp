@@ -120,8 +120,8 @@ TEST(SourceMaps, ExactMappingsOfSmallPrograms) {
   auto crlf = velk::testing::print_source("x\r\n\"\xC3\xA9\xF0\x9F\x98\x80\" + y",
                                           with_map(velk::testing::minified()));
   EXPECT_EQ(crlf.code, "x;`\xC3\xA9\xF0\x9F\x98\x80`+y;");
-  // x (0,0)->(0,0); the string (0,2)->(1,0); y (0,8)->(1,8)
-  EXPECT_EQ(crlf.map->to_json_record().mappings, "AAAA,EACA,MAAQ");
+  // x (0,0)->(0,0); the string (0,2)->(1,0); + (0,7)->(1,6); y (0,8)->(1,8)
+  EXPECT_EQ(crlf.map->to_json_record().mappings, "AAAA,EACA,KAAM,CAAE");
 }
 
 TEST(SourceMaps, WordsMapBackToTheSameWords) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sourcemap/mapping_recorder.h"
-#include "support/mappings_decoder.h"
 #include "sourcemap/source_map.h"
+#include "support/mappings_decoder.h"
 
 namespace velk {
 namespace {
@@ -274,30 +274,36 @@ TEST(MappingRecorder, OneTokenPerRunOfTheSameSourceOffset) {
   EXPECT_EQ(segments(r), (std::vector<DecodedSegment>{at(0, 0, 0, 1), at(0, 3, 0, 2)}));
 }
 
-TEST(MappingRecorder, NamesOnlyWhenThePrintedTextDiffers) {
+TEST(MappingRecorder, NamesOnlyForRenamedIdentifiersWrittenAtTheirSpan) {
   std::string_view source = "foo \\u0061 b\xC3\xA9";
   MappingRecorder r("a.js", source);
-  r.add_source_mapping_for_name("", Span(0, 3), "a");                // renamed: name "foo"
-  r.add_source_mapping_for_name("a ", Span(4, 10), "a");             // written with an escape
-  r.add_source_mapping_for_name("a a ", Span(11, 14), "b\xC3\xA9");  // unchanged: no name
-  r.add_source_mapping_for_name("a a b", Span(13, 14), "x");         // off a character boundary
-  r.add_source_mapping_for_name("a a bx", Span(3, 2), "x");          // reversed span
+  r.add_source_mapping_for_name("", Span(0, 3), "a", "foo");                      // renamed: "foo"
+  r.add_source_mapping_for_name("a ", Span(4, 10), "b", "a");                     // escaped: none
+  r.add_source_mapping_for_name("a b ", Span(11, 14), "b\xC3\xA9", "b\xC3\xA9");  // unchanged
+  r.add_source_mapping_for_name("a b b", Span(13, 14), "x", "y");                 // made up: none
+  r.add_source_mapping_for_name("a b bx", Span(3, 2), "x", "foo");                // reversed span
+  r.add_source_mapping_for_name("a b bxx", Span(0, 3), "x", "fo");                // part of a name
   SourceMap map = r.finish();
-  ASSERT_EQ(map.names.size(), 2u);
+  ASSERT_EQ(map.names.size(), 1u);
   EXPECT_EQ(map.names[0].view(), "foo");
-  EXPECT_EQ(map.names[1].view(), "\\u0061");
   auto decoded = decode_mappings(map.to_json_record().mappings);
   ASSERT_TRUE(decoded.has_value());
-  ASSERT_EQ(decoded->size(), 5u);
+  ASSERT_EQ(decoded->size(), 6u);
   EXPECT_EQ((*decoded)[0].name, 0u);
-  EXPECT_EQ((*decoded)[1].name, 1u);
-  EXPECT_FALSE((*decoded)[2].name.has_value());
-  EXPECT_FALSE((*decoded)[3].name.has_value());
-  EXPECT_FALSE((*decoded)[4].name.has_value());
+  for (std::size_t i = 1; i < decoded->size(); ++i) EXPECT_FALSE((*decoded)[i].name.has_value());
   EXPECT_EQ((*decoded)[2].src_col, 11u);
   EXPECT_EQ(map.sources_content[0]->view(), source);
 }
 
+TEST(MappingRecorder, ClaimedPositionDropsTheMappingsThatFollowThere) {
+  MappingRecorder r("a.js", "new Error(x)");
+  r.add_source_mapping("return ", 0);
+  r.claim_position("return ");
+  r.add_source_mapping("return ", 4);
+  r.add_source_mapping_for_name("return ", Span(4, 9), "E", "Error");
+  r.add_source_mapping("return Error(", 10);
+  EXPECT_EQ(segments(r), (std::vector<DecodedSegment>{at(0, 7, 0, 0), at(0, 13, 0, 10)}));
+}
 
 // Line and UTF-16 column of every character boundary of `text`, worked out one character at a
 // time; `positions[offset]` is empty off a boundary and inside a CRLF pair.
@@ -328,8 +334,9 @@ std::vector<std::optional<std::pair<std::uint32_t, std::uint32_t>>> naive_positi
 // The scans step over plain ASCII 16 bytes at a time: put each kind of stopping byte at every
 // position around those blocks, on both the source and the output side.
 TEST(MappingRecorder, PositionsAroundEveryStoppingByteAtEveryBlockPosition) {
-  const std::string_view stops[] = {"\n", "\r\n", "\r", "\t", "\x01", "\xC3\xA9", "\xE2\x82\xAC",
-                                    "\xE2\x80\xA8", "\xE2\x80\xA9", "\xF0\x9F\x98\x80"};
+  const std::string_view stops[] = {
+      "\n",       "\r\n",         "\r",           "\t",           "\x01",
+      "\xC3\xA9", "\xE2\x82\xAC", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xF0\x9F\x98\x80"};
   for (std::string_view stop : stops) {
     for (std::size_t k = 0; k <= 40; ++k) {
       const std::string text = std::string(k, 'a') + std::string(stop) + std::string(40 - k, 'b') +
@@ -341,8 +348,8 @@ TEST(MappingRecorder, PositionsAroundEveryStoppingByteAtEveryBlockPosition) {
       MappingRecorder source_side("a.js", text);
       for (std::uint32_t offset = 0; offset <= text.size(); ++offset) {
         if (!expected[offset]) continue;
-        EXPECT_EQ(source_side.source_position(offset), *expected[offset]) << trace << " at "
-                                                                          << offset;
+        EXPECT_EQ(source_side.source_position(offset), *expected[offset])
+            << trace << " at " << offset;
       }
 
       // The output is the same text, with a token at every boundary (short scans) or only at
