@@ -620,6 +620,7 @@ class ProgramGenerator {
       `log(((a = void ${u}, ${u} = 1) => [a, ${u}])());`,
       `log((function (${u} = void ${u}) { return ${u}; })());`,
       `log((function () { const ${u} = void ${u}; return ${u}; })());`,
+      `for (${this.pick(['let', 'const'])} ${u} ${this.pick(['of', 'in'])} [void ${u}, ${e()}]) log(${u});`,
     ]);
   }
 

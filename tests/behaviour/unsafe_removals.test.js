@@ -95,6 +95,7 @@ const scripts = [
     'let x = void y; let y = 1;', 'const a = void a;', '(function g(a = void b, b) {})();',
     '((a = void b, b = 1) => a)();', '(function g(a = void a) {})();',
     '(function () { void y; let y = 1; return y; })();', 'if (console) void y; let y = 1;',
+    'for (let k of [void k]);', 'for (const k in { a: void k });',
   ].map((statements) => [
     `dead-zone read under void: ${statements}`,
     `try { ${statements} console.log("no error"); } catch (e) { console.log(e.constructor.name); }`,

@@ -40,6 +40,7 @@ TEST(Normalize, Shapes) {
        "x is read in its dead zone"},
       {"export function f(a=void b,b){}", "export function f(a=void b,b){}",
        "b is read in its dead zone"},
+      {"for(let k of[void k]);", "for(let k of[void k]);", "k is read in its dead zone"},
       {"export function f(){const a=g(),b=g();h(a,b)}",
        "export function f(){let a=g(),b=g();h(a,b)}"},
       {"export function f(){const a=1;a=2}", "export function f(){const a=1;a=2}",
