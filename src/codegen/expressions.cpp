@@ -775,8 +775,25 @@ void Codegen::print_object_property(const ObjectProperty& property) {
   if (property.key.is_static_identifier()) {
     const IdentifierName* key = property.key.as_static_identifier();
     if (key->name == "__proto__") {
-      // {__proto__: __proto__} sets the prototype; {__proto__} defines a property.
-      shorthand = property.shorthand;
+      // {__proto__: __proto__} sets the prototype; {__proto__} defines a property. A shorthand
+      // whose value is no longer the name `__proto__` (a constant put in its place, a renamed
+      // binding) keeps defining a property only with the key in brackets.
+      if (property.shorthand) {
+        Expression value = without_parentheses(property.value);
+        if (value.is_identifier() &&
+            printed_name_of_reference(*value.as_identifier()) == key->name.view()) {
+          print_expression(property.value, Precedence::Comma, 0);
+          return;
+        }
+        add_source_mapping(key->span);
+        print_byte('[');
+        print_quoted_string(key->name.view(), false, false);
+        print_byte(']');
+        print_byte(':');
+        print_soft_space();
+        print_expression(property.value, Precedence::Comma, 0);
+        return;
+      }
     } else {
       Expression value = without_parentheses(property.value);
       shorthand = value.is_identifier() &&

@@ -111,6 +111,10 @@ class EngineVersions {
     return true;
   }
 
+  // True when an engine named here is not named in `other`.
+  constexpr bool any_missing_from(const EngineVersions& other) const {
+    return (present_ & ~other.present_) != 0;
+  }
   // True when an engine named here and in `minimums` has a version below its minimum.
   constexpr bool any_below(const EngineVersions& minimums) const {
     for (std::uint16_t both = present_ & minimums.present_; both != 0; both &= both - 1) {
@@ -149,8 +153,9 @@ class EngineTargets {
   static std::optional<String> from_target_list(std::span<const std::string_view> items,
                                                 EngineTargets& out);
 
-  // True when some engine of the targets is older than the first version with the feature.
-  // Without targets nothing is missing.
+  // True when some engine of the targets is older than the first version with the feature, or
+  // is one the feature's row does not name: nothing says such an engine has it, and the user who
+  // named it wants code that runs there. Without targets nothing is missing.
   bool lacks_feature(EsFeature feature) const;
 
   const EngineVersions& versions() const { return versions_; }
@@ -171,7 +176,7 @@ struct EngineTarget {
 std::optional<String> parse_engine_target(std::string_view item, EngineTarget& out);
 
 // The first version of each engine, and the edition (its year in `Es`), that supports the
-// feature. An engine the row leaves out is not constrained by it.
+// feature. An engine the row leaves out is taken to lack it.
 const EngineVersions& feature_support(EsFeature feature);
 
 // The name a target item starts with; `Es` has none.

@@ -110,7 +110,7 @@ const EngineVersions& feature_support(EsFeature feature) {
 
 bool EngineTargets::lacks_feature(EsFeature feature) const {
   const EngineVersions& row = feature_support(feature);
-  return !versions_.empty() && versions_.any_below(row);
+  return !versions_.empty() && (versions_.any_missing_from(row) || versions_.any_below(row));
 }
 
 }  // namespace velk

@@ -12,6 +12,7 @@
 namespace velk {
 
 using ecmascript_detail::node;
+using ecmascript_detail::without_parentheses;
 
 namespace {
 
@@ -74,10 +75,17 @@ std::optional<double> expression_to_number(Expression expression, EvaluationCont
         if (!text.has_value()) return std::nullopt;
         return string_to_number(text->view());
       }
-      // Two elements that are no spreads join with a comma, which no number contains.
+      // Two elements that are no spreads join with a comma, which no number contains. The join
+      // still converts every element, which must run no code and throw nothing.
       std::size_t plain = 0;
       for (const ArrayExpressionElement& element : array.elements) {
-        if (!element.is_spread_element()) ++plain;
+        if (element.is_spread_element()) continue;
+        ++plain;
+        if (element.is_elision()) continue;
+        const Expression item = element.as_expression();
+        if (!is_conversion_safe(without_parentheses(item), expression_value_type(item, context))) {
+          return std::nullopt;
+        }
       }
       return plain >= 2 ? std::optional<double>(kNaN) : std::nullopt;
     }

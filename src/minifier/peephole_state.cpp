@@ -87,6 +87,15 @@ bool PeepholeState::may_read_before_initialization(const IdentifierReference& id
       may_read = true;
       return true;
     }
+    // The object of `for (let k of o)` is evaluated with `k` declared and not yet initialized,
+    // though the walk has passed its declarator.
+    if ((entry.tag == AncestorTag::ForInStatementRight &&
+         static_cast<const ForInStatement*>(entry.parent)->scope_id == binding_scope) ||
+        (entry.tag == AncestorTag::ForOfStatementRight &&
+         static_cast<const ForOfStatement*>(entry.parent)->scope_id == binding_scope)) {
+      may_read = true;
+      return true;
+    }
     if (entry.tag != AncestorTag::FunctionBody && entry.tag != AncestorTag::FunctionParams) {
       return false;
     }

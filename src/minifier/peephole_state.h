@@ -342,8 +342,9 @@ struct PeepholeState final : EvaluationContext {
   bool constant_readable_here(const IdentifierReference& identifier, SymbolId symbol) const;
   // Whether reading the identifier here may meet its `let`, `const` or `class` binding before
   // the declaration has run: the declarator is not walked yet in this pass, the read sits in a
-  // function declaration inside the binding's scope, which may be called earlier, or in a
-  // `switch` whose cases share the binding's scope.
+  // function declaration inside the binding's scope, which may be called earlier, in a
+  // `switch` whose cases share the binding's scope, or in the object of the `for-in` or `for-of`
+  // whose head declares it.
   bool may_read_before_initialization(const IdentifierReference& identifier) const;
   // The recorded binding behind `symbol_constant_value`: the identifier's symbol (given) holds a
   // recorded value that nothing writes and the identifier may read it here; null otherwise.

@@ -19,7 +19,7 @@ struct AncestryEntry {
 static_assert(sizeof(AncestryEntry) == 16);
 
 // The fields that questions about the code around a node walk up to: function bodies and
-// parameter lists, arrow bodies, the cases of a `switch`.
+// parameter lists, arrow bodies, the cases of a `switch`, the object of a `for-in` or `for-of`.
 constexpr bool is_ancestry_landmark(AncestorTag tag) {
   switch (tag) {
     case AncestorTag::FunctionBody:
@@ -29,6 +29,8 @@ constexpr bool is_ancestry_landmark(AncestorTag tag) {
     case AncestorTag::FormalParametersItems:
     case AncestorTag::FormalParametersRest:
     case AncestorTag::SwitchStatementCases:
+    case AncestorTag::ForInStatementRight:
+    case AncestorTag::ForOfStatementRight:
       return true;
     default:
       return false;

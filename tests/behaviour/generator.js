@@ -147,6 +147,30 @@ class ProgramGenerator {
       `[${e()}, , ${e()}][${this.pick(['0', '1'])}]`,
       `Boolean(${this.pick(['', e()])})`,
       `(typeof [${this.leaf(scope)}][0])`,
+      this.arrayConversionCall(scope, depth),
+    ]);
+  }
+
+  // Known calls given an array literal: converting it converts every element, and an element's
+  // conversion may log or throw, which no fold may lose.
+  arrayConversionCall(scope, depth) {
+    const e = () => this.expression(scope, depth);
+    const element = () => this.pick([
+      `{ toString() { return probe("${this.fresh('t')}", "1"); } }`,
+      `{ toString() { return probe("${this.fresh('t')}", "x"); }, valueOf() { return 2; } }`,
+      `[{ toString() { return probe("${this.fresh('t')}", "3"); } }]`,
+      'Symbol()', '2', '"7"', 'null', e(),
+    ]);
+    const array = this.pick([
+      () => `[${element()}, ${element()}]`, () => `[${element()}]`, () => `[${element()}, , ${element()}]`,
+      () => `[${element()}, ${element()}, ${element()}]`,
+    ])();
+    return this.pick([
+      `${this.pick(['Number', 'isNaN', 'isFinite', 'Math.abs', 'Math.floor', 'Math.round', 'Math.sign', 'String.fromCharCode', 'String', 'parseInt', 'parseFloat'])}(${array})`,
+      `Math.${this.pick(['max', 'min', 'pow', 'atan2'])}(${e()}, ${array})`,
+      `"abcdef".${this.pick(['slice', 'charAt', 'charCodeAt', 'substring', 'at', 'indexOf', 'padStart', 'repeat'])}(${array})`,
+      `"abcdef".slice(${array}, ${array})`,
+      `(${this.pick(['+', '-', '~', '!'])}${array})`,
     ]);
   }
 
@@ -209,6 +233,7 @@ class ProgramGenerator {
       `(${this.pick(['null', 'undefined', '(void 0)', e()])})?.${this.pick(['k', 'k.z', '["k"]', 'toString()', 'k()', 'k?.()'])}`,
       `(${this.pick(['null', 'undefined', e()])})?.()`,
       `\`a\${${e()}}b\${${e()}}\${${this.pick(LITERALS)}}\``,
+      this.templateJoin(scope, depth),
       `${this.pick(['"abc"', '[1, 2]', '""', '[]', e()])}["length"]`,
       `Number(${this.pick(LITERALS)})`,
       // Lone surrogates written raw in the source: strings and templates keep their values,
@@ -217,6 +242,24 @@ class ProgramGenerator {
       `\`\uDBFF\${${e()}}\uDFFF\``,
       this.pick([`(/* \uD800 */ ${e()})`, `(// \uDC00\n${e()})`]),
     ]);
+  }
+
+  // Template and string parts that end in `$` or start with `{`, joined by `+`, by `concat` or by
+  // a constant substitution: the two side by side are text, never the start of a substitution.
+  // Before the `$` stand no, one (the `$` is escaped) or two (a backslash) backslashes.
+  templateJoin(scope, depth) {
+    const e = () => this.expression(scope, depth);
+    const end = () => this.pick(['$', 'a$', '\\$', '\\\\$', '$$']);
+    const start = () => this.pick(['{', '{}', '{x', '{${' + e() + '}']);
+    return this.pick([
+      () => `(\`\${${e()}}${end()}\` + \`${start()}\`)`,
+      () => `(\`\${${e()}}${end()}\` + ${this.pick(['"{"', '"{}"', '"{" + ' + e()])})`,
+      () => `(${this.pick(['"$"', '"a$"', '"\\\\$"'])} + \`${start()}\`)`,
+      () => `\`${end()}\${${this.pick(['"{"', '""', '"{}"', '"$"', '1'])}}${start()}\${${e()}}\``,
+      () => `\`\${${e()}}${end()}\${${this.pick(['"{"', '""', '"{x"'])}}\``,
+      () => `(\`${end()}\` + ${e()} + \`${start()}\`)`,
+      () => `"${this.pick(['$', 'a$'])}".concat(${e()}, "{")`,
+    ])();
   }
 
   // Values used for their truth only, and conditionals with constant or shared branches.
@@ -502,7 +545,11 @@ class ProgramGenerator {
   guardedShape(scope) {
     const e = () => this.expression(scope, 2);
     const u = this.fresh('u');
-    switch (this.int(4)) {
+    switch (this.int(6)) {
+      case 4:
+        return this.shorthandProtoShape(scope, u);
+      case 5:
+        return this.deadZoneVoidShape(scope, u);
       case 0:
         return this.pick([
           `log((function () { (() => eval("var ${u} = 1"))(); return typeof ${u}; })());`,
@@ -537,6 +584,44 @@ class ProgramGenerator {
         return `log("before"); ${construction}; log("after");`;
       }
     }
+  }
+
+  // `{ __proto__ }` defines an own property named `__proto__` whatever the binding holds: a
+  // constant put in its place, a value read once, a binding read twice (which the mangler renames).
+  shorthandProtoShape(scope, u) {
+    const e = () => this.expression(scope, 2);
+    const value = this.pick(['"shadow"', '1', 'null', 'undefined', 'true', '{ p: 1 }', '[2]', e()]);
+    const kind = this.pick(['const', 'let', 'var']);
+    const object = this.pick(['{ __proto__ }', '{ k: 1, __proto__ }', '{ __proto__, __proto__ }', '{ __proto__, ...{ s: 2 } }']);
+    const check = `[Object.keys(${u}), Object.getPrototypeOf(${u}) === Object.prototype, typeof ${u}.__proto__]`;
+    return this.pick([
+      `log((function () { ${kind} __proto__ = ${value}; const ${u} = ${object}; return ${check}; })());`,
+      `log((function () { ${kind} __proto__ = ${value}; log(typeof __proto__); const ${u} = ${object}; return ${check}; })());`,
+      `log((function (__proto__) { const ${u} = ${object}; return ${check}; })(${value}));`,
+    ]);
+  }
+
+  // `void` of a `let`, `const` or class binding before its declaration reads it in its dead zone,
+  // which throws; so does a parameter default that reads a later parameter. Names start with `u`,
+  // which no other generated code reads.
+  deadZoneVoidShape(scope, u) {
+    const e = () => this.expression(scope, 2);
+    const kind = this.pick(['let', 'const', 'class', 'var']);
+    const declare = kind === 'class' ? `class ${u} {}` : `${kind} ${u} = ${e()};`;
+    return this.pick([
+      `log((function () { void ${u}; ${declare} return typeof ${u}; })());`,
+      `log((function () { log(void ${u}); ${declare} return "after"; })());`,
+      `log((function () { var ${u}v = void ${u}; ${declare} return ${u}v; })());`,
+      `log((function () { if (${e()}) void ${u}; ${declare} return 1; })());`,
+      `log((function () { (${e()}, void ${u}); ${declare} return 2; })());`,
+      `log((function () { const ${u}f = () => void ${u}; log(${u}f()); ${declare} return ${u}f(); })());`,
+      `log((function () { try { void ${u}; ${declare} return "no error"; } catch (error) { return error.name; } })());`,
+      `log((function (a = void ${u}, ${u}) { return a; })(${this.pick(['', 'undefined', '1'])}));`,
+      `log(((a = void ${u}, ${u} = 1) => [a, ${u}])());`,
+      `log((function (${u} = void ${u}) { return ${u}; })());`,
+      `log((function () { const ${u} = void ${u}; return ${u}; })());`,
+      `for (${this.pick(['let', 'const'])} ${u} ${this.pick(['of', 'in'])} [void ${u}, ${e()}]) log(${u});`,
+    ]);
   }
 
   // A function whose locals are read once: next to other reads and calls, in branches, loops and

@@ -1,7 +1,9 @@
 'use strict';
 // Programs whose meaning hangs on something a fold could miss: a direct `eval` inside an arrow
 // that is inlined, a private brand added twice to one object, an object that `concat` may
-// spread, a constructor argument that throws, and names exported through a pattern. Each runs
+// spread, a constructor argument that throws, template texts joined into `${`, a shorthand
+// `__proto__` whose value is inlined, `void` of a name in its dead zone, array literals whose
+// elements convert with code of their own, and names exported through a pattern. Each runs
 // before and after minify, and everything observable must agree.
 const test = require('node:test');
 const assert = require('node:assert');
@@ -62,6 +64,51 @@ const scripts = [
   ].map((construction) => [
     `unused ${construction}`,
     `try { ${construction}; console.log("no throw"); } catch (error) { console.log(error.name); }`,
+  ]),
+  // A `$` at the end of one part and a `{` at the start of the next are text, not a substitution.
+  ...[
+    '`${e}$` + `{`', '`${e}$` + "{"', '`${e}$` + "{" + e', '`${e}$` + `{${e}}`', '`a$${"{"}${e}`',
+    '`a$${""}{b${e}`', '`${e}$${"{"}`', '`a$${1}{${e}$${"{"}`',
+    // A `$` after an even run of backslashes is bare, after an odd one escaped.
+    '[`${e}\\\\$` + "{", `${e}\\$` + "{", `${e}\\\\\\$` + "{"]',
+  ].map((join) => [
+    `joined template parts ${join}`,
+    `function f(e) { return ${join}; } console.log(f("x"));`,
+  ]),
+  // `{ __proto__ }` defines an own property named `__proto__`, whatever its value.
+  ...['"shadow"', '1', 'null', 'undefined'].map((value) => [
+    `shorthand __proto__ of the constant ${value}`,
+    `const __proto__ = ${value}; const o = { __proto__ };
+     console.log(Object.keys(o), Object.getPrototypeOf(o) === Object.prototype, typeof o.__proto__);
+     function f() { let __proto__ = ${value}; return { __proto__, k: 1 }; }
+     console.log(Object.keys(f()), Object.getPrototypeOf(f()) === Object.prototype);`,
+  ]),
+  [
+    'shorthand __proto__ of a renamed binding',
+    `function f(g) { let __proto__ = g(); g(); return { __proto__ }; }
+     const o = f(() => ({ p: 2 }));
+     console.log(Object.keys(o), Object.getPrototypeOf(o) === Object.prototype, o.__proto__.p);`,
+  ],
+  // Reading a `let`, `const` or class binding before its declaration throws, under `void` too.
+  ...[
+    'void y; let y = 1;', 'void y; const y = 1;', 'void y; class y {}', 'console.log(void y); let y = 1;',
+    'let x = void y; let y = 1;', 'const a = void a;', '(function g(a = void b, b) {})();',
+    '((a = void b, b = 1) => a)();', '(function g(a = void a) {})();',
+    '(function () { void y; let y = 1; return y; })();', 'if (console) void y; let y = 1;',
+    'for (let k of [void k]);', 'for (const k in { a: void k });',
+  ].map((statements) => [
+    `dead-zone read under void: ${statements}`,
+    `try { ${statements} console.log("no error"); } catch (e) { console.log(e.constructor.name); }`,
+  ]),
+  // Converting an array literal converts each element: the conversions that log or throw stay.
+  ...[
+    'Number([o, 2])', 'isNaN([o, 2])', 'isNaN([0, Symbol()])', 'isFinite([o, 2])', 'Math.abs([o, 2])',
+    'Math.max(1, [o, 2])', 'String.fromCharCode([o, 2])', '"abc".slice([o, 2])', '"abc".charAt([2, o])',
+    '"abc".charCodeAt([o, 2])', 'Number([[o], 2])', 'Number([o, , 2])',
+  ].map((call) => [
+    `known call over an array literal: ${call}`,
+    `var o = { toString() { console.log("ts"); return "1"; } };
+     try { console.log(${call}); } catch (e) { console.log(e.constructor.name); }`,
   ]),
 ];
 

@@ -36,7 +36,7 @@ constexpr std::array<EsFeature, 6> kAskedFeatures = {
 };
 
 // The first supporting version of each engine for the features the compressor asks about, in the
-// order of kAskedFeatures; an empty text means the engine is not constrained.
+// order of kAskedFeatures; an empty text means the row does not name the engine.
 struct SupportRow {
   const char* engine;
   std::array<const char*, 6> first;
@@ -63,8 +63,9 @@ TEST(LacksFeature, EveryAskedFeatureAtTheEdgesOfEachEnginesRange) {
     for (const SupportRow& row : kSupport) {
       const std::string engine = row.engine;
       if (*row.first[f] == '\0') {
-        // Not named by the row: even the oldest version passes.
-        EXPECT_FALSE(targets((engine + "0").c_str()).lacks_feature(feature)) << engine << f;
+        // Not named by the row: nothing says any version has it.
+        EXPECT_TRUE(targets((engine + "0").c_str()).lacks_feature(feature)) << engine << f;
+        EXPECT_TRUE(targets((engine + "999").c_str()).lacks_feature(feature)) << engine << f;
         continue;
       }
       std::optional<Version> first = Version::parse(row.first[f]);
@@ -96,12 +97,21 @@ TEST(LacksFeature, TargetsThatRestrictNothing) {
   for (std::size_t f = 0; f < kEsFeatureCount; ++f) {
     EXPECT_FALSE(none.lacks_feature(static_cast<EsFeature>(f))) << f;
   }
-  // No row the compressor asks names ie, hermes or android; a named edition of 9999 is never old.
-  for (const char* text :
-       {"ie11", "hermes0", "android1", "ie0,hermes0,android0", "esnext", "IE6"}) {
+  // A named edition of 9999 is never old.
+  const EngineTargets next = targets("esnext");
+  for (std::size_t f = 0; f < kEsFeatureCount; ++f) {
+    EXPECT_FALSE(next.lacks_feature(static_cast<EsFeature>(f))) << f;
+  }
+}
+
+// No row the compressor asks about names ie, hermes or android: whatever their version, they lack
+// every such feature, also next to targets that have them all.
+TEST(LacksFeature, EnginesTheRowsDoNotName) {
+  for (const char* text : {"ie11", "hermes0.12", "hermes999", "android1", "android200", "IE6",
+                           "es2026,chrome200,ie11", "node100,Hermes0.7"}) {
     const EngineTargets parsed = targets(text);
     for (EsFeature feature : kAskedFeatures) {
-      EXPECT_FALSE(parsed.lacks_feature(feature)) << text << " " << static_cast<int>(feature);
+      EXPECT_TRUE(parsed.lacks_feature(feature)) << text << " " << static_cast<int>(feature);
     }
   }
 }
@@ -130,7 +140,11 @@ TEST(LacksFeature, CasesThatMatter) {
       {"ie8", EsFeature::Feature0, true},
       {"ie9", EsFeature::Feature0, false},
       {"chrome133", EsFeature::Feature47, true},
-      {"samsung1", EsFeature::Feature47, false},
+      // Rows that leave an engine out: it lacks the feature at any version.
+      {"samsung100", EsFeature::Feature47, true},
+      {"rhino1.8", EsFeature::TemplateLiterals, true},
+      {"hermes0.12", EsFeature::Feature0, true},
+      {"android100", EsFeature::Feature3, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(targets(c.target).lacks_feature(c.feature), c.lacks)

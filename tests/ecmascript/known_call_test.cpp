@@ -68,6 +68,12 @@ TEST(KnownCall, ArgumentsMustBeConstantAndFree) {
       {"\"abc\".replace(\"a\")", "none"},
       {"\"abc\".replace(f(), \"b\")", "none"},
       {"String.fromCharCode(65, f())", "none"},
+      // Joining an array literal converts every element, which may run code or throw.
+      {"isNaN([{ toString() { return 1 } }, 2])", "none"},
+      {"isFinite([2, { toString() { return 1 } }])", "none"},
+      {"Math.abs([[{ toString() { return 1 } }], 2])", "none"},
+      {"String.fromCharCode([{ toString() { return 1 } }, 2])", "none"},
+      {"\"abc\".charAt([{ toString() { return 1 } }, 2])", "none"},
       // Constant arguments that are not literals.
       {"Math.max(1 + 1, -3, \"4\")", "4"},
       {"Math.min(undefined)", "NaN"},

@@ -126,6 +126,9 @@ TEST(Mangler, KeptNames) {
 
 TEST(Mangler, NamesThatMustStay) {
   const Case cases[] = {
+      // `{ __proto__ }` names an own property: renamed, the binding keeps it with a bracketed key.
+      {"function f(__proto__){return{__proto__,k:__proto__}}",
+       "function f(e){return{[\"__proto__\"]:e,k:e}}"},
       // A direct eval may read any binding: nothing is renamed.
       {"function f(a){eval('a')}function g(b){return b}",
        "function f(a){eval(`a`)}function g(b){return b}"},

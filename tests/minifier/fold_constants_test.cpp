@@ -56,6 +56,10 @@ TEST(FoldConstants, Concatenation) {
       {"f((x-'a')+'b')", "f(x-`a`+`b`);", "the left part is a number"},
       {"f(`a${x}`+1)", "f(`a${x}1`);"},
       {"f(`a${x}`+'${')", "f(`a${x}\\${`);"},
+      // A `$` that ends one part and a `{` that starts the next would open a substitution.
+      {"f(`${x}$`+'{')", "f(`${x}$\\{`);"},
+      {"f(`${x}$`+`{${y}`)", "f(`${x}$\\{${y}`);"},
+      {"f(`${x}\\\\$`+'{')", "f(`${x}\\\\$\\{`);"},
       {"f(1+`a${x}`)", "f(`1a${x}`);"},
       {"f(`a${x}`+`b${y}`)", "f(`a${x}b${y}`);"},
       {"f(''+`a${x}`)", "f(`a${x}`);"},

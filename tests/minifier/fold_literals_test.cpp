@@ -47,6 +47,7 @@ TEST(FoldLiterals, ObjectSpread) {
 TEST(FoldLiterals, TemplateExpressions) {
   expect_module_folds({
       {"f(`a${1}b${x}c`)", "f(`a1b${x}c`);"},
+      {"f(`a$${'{'}${x}`,`a$${''}{${x}`)", "f(`a$\\{${x}`,`a$\\{${x}`);"},
       {"f(`${'`'}${x}${null}${[1,2]}`)", "f(`\\`${x}null1,2`);"},
       {"f(`a${x}b${g()}`)", "f(`a${x}b${g()}`);", "no expression has a known text"},
       {"f(`${{toString(){return g()}}}${x}`)", "f(`${{toString(){return g()}}}${x}`);",

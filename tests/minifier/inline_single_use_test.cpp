@@ -31,6 +31,8 @@ TEST(InlineSingleUse, VariablesGiveWayToTheirInitializer) {
       {"function f(g){var a=g(),b=[a];return b}", "function f(g){return[g()]}"},
       {"function f(x){var __proto__=x;return{__proto__}}",
        "function f(x){return{[\"__proto__\"]:x}}"},
+      {"function f(){const __proto__=1;return{__proto__}}",
+       "function f(){return{[\"__proto__\"]:1}}"},
       {"function f(g){var a=g();return{a}}", "function f(g){return{a:g()}}"},
       {"function f(g){var h=function(){};g(h)}", "function f(g){g(function(){})}"},
       // A member access may go anywhere but into a callee.

@@ -50,5 +50,25 @@ TEST(PeepholeDispatch, CatchBindingStaysForTargetsWithoutOptionalCatchBinding) {
   EXPECT_EQ(compress("try{x()}catch(e){}", settings), "try{x()}catch(e){}");
 }
 
+// An engine that a feature's row does not name may lack the feature: no rewrite that needs newer
+// syntax happens for it, whatever else the targets name.
+TEST(PeepholeDispatch, EnginesTheFeatureTableDoesNotNameGetNoNewerSyntax) {
+  const FoldCase stay[] = {
+      {"function f(x,y){return x!=null?x:y}", "function f(x,y){return x==null?y:x}", "no ?\?"},
+      {"function f(x){return x==null?void 0:x.a}", "function f(x){return x==null?void 0:x.a}",
+       "no ?."},
+      {"function f(x){x==null||x.y()}", "function f(x){x==null||x.y()}", "no ?."},
+      {"function f(x){return Math.pow(x,3)}", "function f(x){return Math.pow(x,3)}", "no **"},
+      {"function f(a,b){return a||(a=b)}", "function f(a,b){return a||(a=b)}",
+       "no logical assignment"},
+      {"try{x()}catch(e){}", "try{x()}catch(e){}", "no catch without a binding"},
+  };
+  for (const char* target : {"ie11", "hermes0.12", "android4.4", "es2026,chrome200,ie11"}) {
+    CompressSettings settings = CompressSettings::defaults();
+    ASSERT_FALSE(EngineTargets::from_target(target, settings.target)) << target;
+    expect_rows(stay, settings, SourceType::js_script(), std::string(" for ") + target);
+  }
+}
+
 }  // namespace
 }  // namespace velk

@@ -125,7 +125,8 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
     TemplateElement& last = a.quasis.back();
     const TemplateElement& first = b.quasis.front();
     GrowingTexts& texts = state.growing_texts;
-    last.raw = texts.concat(last.raw, first.raw.view(), arena);
+    last.raw = texts.concat(
+        last.raw, template_raw_continuation(last.raw.view(), first.raw.view(), arena), arena);
     last.cooked = last.cooked.is_absent() || first.cooked.is_absent()
                       ? ArenaStringView::absent()
                       : texts.concat(last.cooked, first.cooked.view(), arena);
@@ -142,7 +143,9 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
       TemplateLiteral& a = *left->as_template_literal();
       TemplateElement& last = a.quasis.back();
       GrowingTexts& texts = state.growing_texts;
-      last.raw = texts.concat(last.raw, escape_template_raw_text(s->view(), arena), arena);
+      const std::string_view raw = escape_template_raw_text(s->view(), arena);
+      last.raw =
+          texts.concat(last.raw, template_raw_continuation(last.raw.view(), raw, arena), arena);
       if (!last.cooked.is_absent()) last.cooked = texts.concat(last.cooked, s->view(), arena);
       a.span.end = right->span().end;
       return take_expression(*left, arena);
@@ -152,8 +155,9 @@ std::optional<Expression> fold_string_concatenation(Expression* left, Expression
     if (std::optional<JsString> s = evaluate_side_free_string(*left, state)) {
       TemplateLiteral& b = *right->as_template_literal();
       TemplateElement& first = b.quasis.front();
+      const std::string_view raw = escape_template_raw_text(s->view(), arena);
       first.raw = arena.alloc_concat_strings(
-          {escape_template_raw_text(s->view(), arena), first.raw.view()});
+          {raw, template_raw_continuation(raw, first.raw.view(), arena)});
       if (!first.cooked.is_absent()) {
         first.cooked = arena.alloc_concat_strings({s->view(), first.cooked.view()});
       }
@@ -332,6 +336,18 @@ std::string_view escape_template_raw_text(std::string_view text, Allocator& aren
   return out.into_text();
 }
 
+std::string_view template_raw_continuation(std::string_view left, std::string_view right,
+                                           Allocator& arena) {
+  if (right.empty() || right.front() != '{' || left.empty() || left.back() != '$') return right;
+  // `\\$` is a backslash and a bare `$`; `\$` an escaped one: the run before it decides.
+  std::size_t backslashes = 0;
+  while (backslashes + 1 < left.size() && left[left.size() - 2 - backslashes] == '\\') {
+    ++backslashes;
+  }
+  if (backslashes % 2 != 0) return right;
+  return arena.alloc_concat_strings({"\\", right}).view();
+}
+
 void fold_binary_expression(Expression* slot, PeepholeState& state) {
   if (slot->tag != ExpressionKind::BinaryExpression) return;
   const BinaryExpression& binary = *slot->as_binary_expression();
@@ -458,6 +474,12 @@ void fold_unary_expression(Expression* slot, PeepholeState& state) {
   // so the order changes no answer).
   OptionalValue value = evaluate_unary_expression(unary, state);
   if (!value || state.expression_has_side_effects(*slot)) return;
+  // `void b` has a value whatever `b` holds, but reading `b` still throws in its dead zone, where
+  // any name of a parameter list may be (`(a = void b, b) => a`).
+  if (unary.op == UnaryOperator::Void && in_parameter_list(state.ancestry) &&
+      !state.expression_droppable_here(argument, true)) {
+    return;
+  }
   replace(slot, constant_to_expression(state, unary.span, std::move(*value)), state);
 }
 

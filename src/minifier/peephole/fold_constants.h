@@ -18,6 +18,11 @@ bool needs_indirect_reference(Expression value, const PeepholeState& state);
 // Plain text as the raw text of a template literal (the input itself when nothing needs an
 // escape).
 std::string_view escape_template_raw_text(std::string_view text, Allocator& arena);
+// The raw text `right` as it continues, in the same quasi, the raw text `left`: `right` itself, or
+// with its opening `{` escaped when `left` ends in a `$` of its own, since the two side by side
+// would open a substitution. Every fold that joins template texts goes through here.
+std::string_view template_raw_continuation(std::string_view left, std::string_view right,
+                                           Allocator& arena);
 // `||` or `&&` whose left side decides it, or whose left side holds a redundant operand.
 std::optional<Expression> fold_logical_with_known_left(LogicalExpression& logical,
                                                        PeepholeState& state);

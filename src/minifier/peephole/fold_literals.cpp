@@ -252,8 +252,8 @@ void inline_template_literal_expressions(Expression* slot, PeepholeState& state)
       cooked.assign(merged.cooked.view());
       merging = true;
     }
-    raw += escape_template_raw_text(text->view(), arena);
-    raw += next.raw.view();
+    raw += template_raw_continuation(raw, escape_template_raw_text(text->view(), arena), arena);
+    raw += template_raw_continuation(raw, next.raw.view(), arena);
     cooked += text->view();
     cooked += next.cooked.view();
     merged.tail = next.tail;

@@ -11,8 +11,6 @@
 
 namespace velk {
 
-namespace {
-
 bool in_parameter_list(const AncestryStack& ancestry) {
   bool found = false;
   ancestry.landmarks_inward_out([&](const AncestryEntry& entry) {
@@ -22,6 +20,8 @@ bool in_parameter_list(const AncestryStack& ancestry) {
   });
   return found;
 }
+
+namespace {
 
 Expression make_zero(Span span, Allocator& arena) {
   NumericLiteral* zero = arena.make<NumericLiteral>();

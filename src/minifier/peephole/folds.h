@@ -117,6 +117,8 @@ void minimize_for_statement(ForStatement& statement, PeepholeState& state);
 // and no read of a binding that may still be uninitialized (a `let`, `const` or class binding,
 // a name read before its declaration, any name inside a parameter list), which would throw.
 bool expression_is_droppable(Expression expression, PeepholeState& state);
+// Whether the walk is inside a parameter list, where any name may still be in its dead zone.
+bool in_parameter_list(const AncestryStack& ancestry);
 
 // nesting.cpp: a fold that puts one expression inside another (a trailing jump's `if` into `?:`,
 // a single-use initializer into its read) keeps what it builds within `kMaxFoldNesting` levels,

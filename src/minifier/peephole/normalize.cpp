@@ -7,6 +7,7 @@
 #include "allocator/fatal.h"
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
+#include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -285,8 +286,13 @@ void NormalizePass::exit_expression(Expression* slot, PeepholeState& state) {
         return;
       }
       const IdentifierReference& identifier = *unary.argument.as_identifier();
-      // Inside a `with` body the name may be a getter of its object.
-      if (state.is_global_reference(identifier) || state.in_with_body()) return;
+      // Inside a `with` body the name may be a getter of its object. A read that may meet its
+      // binding in the dead zone throws, `void` or not; the later passes, which know which
+      // declarations they have passed, fold the rest.
+      if (state.is_global_reference(identifier) ||
+          !expression_is_droppable(unary.argument, state)) {
+        return;
+      }
       unary.argument = make_numeric_literal(arena, identifier.span, 0);
       return;
     }
