@@ -8,23 +8,12 @@ const assert = require('node:assert');
 const path = require('node:path');
 const { SourceMapConsumer } = require('source-map');
 const ts = require('typescript');
+const { lineStarts } = require('./support/line_starts');
 
 const root = path.join(__dirname, '..', '..');
 // VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
 const velk = require(process.env.VELK_MODULE || root);
 const { minify } = velk;
-
-// Line starts of a text under the line terminators the map's lines are counted by: LF, CR LF,
-// CR alone, U+2028 and U+2029. Offsets are UTF-16 indexes, as the map's columns are.
-function lineStarts(text) {
-  const starts = [0];
-  for (let i = 0; i < text.length; i++) {
-    const c = text[i];
-    if (c === '\r' && text[i + 1] === '\n') i++;
-    if (c === '\n' || c === '\r' || c === '\u2028' || c === '\u2029') starts.push(i + 1);
-  }
-  return starts;
-}
 
 function scriptKindOf(fileName) {
   if (fileName.endsWith('.tsx')) return ts.ScriptKind.TSX;

@@ -12,6 +12,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { SourceMapConsumer } = require('source-map');
 const ts = require('typescript');
+const { lineStarts } = require('./support/line_starts');
 
 const root = path.join(__dirname, '..', '..');
 // VELK_MODULE points the tests at another build of the module (e.g. build/asan/velk.node).
@@ -21,17 +22,6 @@ const { minify } = velk;
 const TOPLEVEL = { mangle: { toplevel: true } };
 const IDENTIFIER = /^[\p{ID_Start}$_][\p{ID_Continue}$\u200C\u200D]*$/u;
 const IDENTIFIER_PART = /[\p{ID_Continue}$\u200C\u200D\\]/u;
-
-// Line starts under the terminators the map's lines are counted by; offsets are UTF-16 indexes.
-function lineStarts(text) {
-  const starts = [0];
-  for (let i = 0; i < text.length; i++) {
-    const c = text[i];
-    if (c === '\r' && text[i + 1] === '\n') i++;
-    if (c === '\n' || c === '\r' || c === '\u2028' || c === '\u2029') starts.push(i + 1);
-  }
-  return starts;
-}
 
 // Every segment with its generated and original offsets.
 async function segmentsOf(code, source, map) {
