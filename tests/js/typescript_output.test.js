@@ -92,6 +92,9 @@ const directiveCases = [
   ['x.ts', 'declare function g(): number;\nexport function f() {\n  class C {\n    // @ts-expect-error\n    ["a" + g(1)] = 1;\n  }\n}',
     'declare function g(): number;export function f(){class e{\n// @ts-expect-error\n[`a`+g(1)]=1;\n}}',
     'declare function g(): number;export function f(){class C{\n// @ts-expect-error\n[`a`+g(1)]=1;\n}}'],
+  ['x.ts', 'export const z = { c: 0,\n  // @ts-ignore\n  ...{ a: 1, b: g() }, ...{ d: 2 } };\nf(0,\n  // @ts-ignore\n  ...[1, g()], ...[3]);',
+    'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\nd:2};f(0,\n// @ts-ignore\n...[1,g()],\n3);',
+    'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\n...{d:2}};f(0,\n// @ts-ignore\n...[1,g()],\n...[3]);'],
 ];
 
 test('directive comments reach the output where the compiler reads them', () => {

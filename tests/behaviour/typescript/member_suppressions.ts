@@ -49,6 +49,15 @@ const sizes: number[] = [
   "two",
   3,
 ];
+const merged = {
+  // @ts-expect-error
+  ...{ total: measure("5") },
+  extra: 1,
+};
+const listed = Math.max(
+  // @ts-expect-error
+  ...[measure("6"), 1],
+);
 const doubled = measure(
   // @ts-expect-error
   "3",
@@ -75,4 +84,4 @@ function probe(): string {
   return "probed";
 }
 console.log(new Config().init("c", 2).describe(), Level.High, square.sides, pair.right, sizes.length);
-console.log(doubled, twice(4), wrap(5).value, half(6), shout("hey"), probe());
+console.log(merged.total, listed, doubled, twice(4), wrap(5).value, half(6), shout("hey"), probe());
