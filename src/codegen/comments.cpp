@@ -171,15 +171,16 @@ void Codegen::collect_suppression_comments(const Program& program) {
     const Comment& comment = *found.comment;
     // A comment the settings print where it stands is not printed twice.
     if (comment.is_leading() && wanted(comment, options_)) continue;
-    suppressions_[found.covered].push_back(comment);
+    Vec<Comment>& covering = suppressions_[found.covered];
+    covering.push_back(comment);
     // Compression drops the parentheses around a covered expression: what it prints then
-    // starts at the first token inside one of them.
+    // starts at the first token inside one of them. Looked for once per covered line.
+    if (covering.size() > 1) continue;
     std::uint32_t inner = found.covered;
     while (inner < text.size() && text[inner] == '(') {
       ++inner;
-      while (inner < text.size() &&
-             (text[inner] == ' ' || text[inner] == '\t' || text[inner] == '\n' ||
-              text[inner] == '\r')) {
+      while (inner < text.size() && (text[inner] == ' ' || text[inner] == '\t' ||
+                                     text[inner] == '\n' || text[inner] == '\r')) {
         ++inner;
       }
       suppression_aliases_.try_emplace(inner, found.covered);
