@@ -163,18 +163,41 @@ void Codegen::print_file_directive_comments(const Program& program) {
 
 void Codegen::collect_suppression_comments(const Program& program) {
   suppressions_.clear();
+  suppression_aliases_.clear();
   if (!program.source_type.is_typescript()) return;
+  const std::string_view text = program.source_text;
   for (const SuppressionComment& found :
        read_suppression_comments(program.source_text, program.comments)) {
     const Comment& comment = *found.comment;
     // A comment the settings print where it stands is not printed twice.
     if (comment.is_leading() && wanted(comment, options_)) continue;
-    suppressions_[found.covered].push_back(comment);
+    Vec<Comment>& covering = suppressions_[found.covered];
+    covering.push_back(comment);
+    // Compression drops the parentheses around a covered expression: what it prints then
+    // starts at the first token inside one of them. Looked for once per covered line.
+    if (covering.size() > 1) continue;
+    std::uint32_t inner = found.covered;
+    while (inner < text.size() && text[inner] == '(') {
+      ++inner;
+      while (inner < text.size() && (text[inner] == ' ' || text[inner] == '\t' ||
+                                     text[inner] == '\n' || text[inner] == '\r')) {
+        ++inner;
+      }
+      suppression_aliases_.try_emplace(inner, found.covered);
+    }
   }
 }
 
-bool Codegen::print_suppression_comments(std::uint32_t offset) {
+FlatHashMap<std::uint32_t, Vec<Comment>>::iterator Codegen::find_suppression(std::uint32_t offset,
+                                                                             bool expression) {
   auto it = suppressions_.find(offset);
+  if (it != suppressions_.end() || !expression || suppression_aliases_.empty()) return it;
+  auto alias = suppression_aliases_.find(offset);
+  return alias == suppression_aliases_.end() ? it : suppressions_.find(alias->second);
+}
+
+bool Codegen::print_suppression_comments(std::uint32_t offset, bool expression) {
+  auto it = find_suppression(offset, expression);
   if (it == suppressions_.end()) return false;
   // Taken out: a statement printed twice would not be covered twice.
   Vec<Comment> comments = std::move(it->second);
@@ -190,6 +213,11 @@ bool Codegen::print_suppression_comments(std::uint32_t offset) {
 void Codegen::finish_suppressed_statement() {
   print_semicolon_if_needed();
   print_byte('\n');
+}
+
+void Codegen::end_suppressed_line() {
+  // A line break the element or the separator printed has ended it already.
+  if (code_.empty() || code_.last_byte() != '\n') print_byte('\n');
 }
 
 void Codegen::print_comments_at(std::uint32_t offset) {
@@ -305,10 +333,13 @@ bool Codegen::print_arguments_with_comments(Span span, const ArenaVector<Argumen
   print_byte('(');
   if (!options_.minify) ++indent_;
   bool first = true;
+  bool covered = false;
   for (const Argument& argument : arguments) {
     if (!first) print_byte(',');
+    if (covered) end_suppressed_line();
     first = false;
     if (!print_comments_before_close(argument.span().start)) print_soft_newline();
+    covered = print_expression_suppression(argument.span().start);
     print_indent();
     if (argument.is_spread_element()) {
       const SpreadElement* spread = argument.as_spread_element();
@@ -319,6 +350,7 @@ bool Codegen::print_arguments_with_comments(Span span, const ArenaVector<Argumen
       print_expression(argument.as_expression(), Precedence::Comma, 0);
     }
   }
+  if (covered) end_suppressed_line();
   if (!print_comments_before_close(close)) print_soft_newline();
   if (!options_.minify) --indent_;
   print_indent();

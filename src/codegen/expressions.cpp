@@ -668,8 +668,10 @@ void Codegen::print_array_expression(const ArrayExpression& array) {
   const std::uint32_t n = array.elements.size();
   const bool multi_line = n >= 3 && !options_.minify;
   if (multi_line) ++indent_;
+  bool covered = false;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (i > 0) print_byte(',');
+    if (covered) end_suppressed_line();
     if (multi_line) {
       print_soft_newline();
       print_indent();
@@ -677,6 +679,7 @@ void Codegen::print_array_expression(const ArrayExpression& array) {
       print_soft_space();
     }
     const ArrayExpressionElement& element = array.elements[i];
+    covered = !element.is_elision() && print_expression_suppression(element.span().start);
     if (element.is_spread_element()) {
       const SpreadElement* spread = element.as_spread_element();
       add_source_mapping(spread->span);
@@ -687,6 +690,7 @@ void Codegen::print_array_expression(const ArrayExpression& array) {
     }
   }
   if (n > 0 && array.elements[n - 1].is_elision()) print_byte(',');
+  if (covered) end_suppressed_line();
   if (multi_line) {
     print_soft_newline();
     --indent_;
@@ -705,8 +709,10 @@ void Codegen::print_object_expression(const ObjectExpression& object) {
   const std::uint32_t n = object.properties.size();
   const bool multi_line = n >= 2;
   if (multi_line && !options_.minify) ++indent_;
+  bool covered = false;
   for (std::uint32_t i = 0; i < n; ++i) {
     if (i > 0) print_byte(',');
+    if (covered) end_suppressed_line();
     if (multi_line) {
       print_soft_newline();
       print_indent();
@@ -714,6 +720,7 @@ void Codegen::print_object_expression(const ObjectExpression& object) {
       print_soft_space();
     }
     const ObjectPropertyKind& property = object.properties[i];
+    covered = print_element_suppression(property.span().start);
     if (property.is_spread_property()) {
       const SpreadElement* spread = property.as_spread_property();
       add_source_mapping(spread->span);
@@ -723,6 +730,7 @@ void Codegen::print_object_expression(const ObjectExpression& object) {
       print_object_property(*property.as_object_property());
     }
   }
+  if (covered) end_suppressed_line();
   if (multi_line) {
     print_soft_newline();
     if (!options_.minify) {
@@ -1185,12 +1193,15 @@ void Codegen::print_arguments(Span span, const ArenaVector<Argument>& arguments)
   if (!comments_.empty() && print_arguments_with_comments(span, arguments)) return;
   print_byte('(');
   bool first = true;
+  bool covered = false;
   for (const Argument& argument : arguments) {
     if (!first) {
       print_byte(',');
       print_soft_space();
     }
+    if (covered) end_suppressed_line();
     first = false;
+    covered = print_expression_suppression(argument.span().start);
     if (argument.is_spread_element()) {
       const SpreadElement* spread = argument.as_spread_element();
       add_source_mapping(spread->span);
@@ -1200,6 +1211,7 @@ void Codegen::print_arguments(Span span, const ArenaVector<Argument>& arguments)
       print_expression(argument.as_expression(), Precedence::Comma, 0);
     }
   }
+  if (covered) end_suppressed_line();
   print_byte(')');
   add_source_mapping_end(span);
 }
@@ -1362,6 +1374,9 @@ void Codegen::print_arrow_function(const ArrowFunctionExpression& arrow, PrintCo
     bare = param.decorators.empty() && param.accessibility == kTSAccessibilityAbsent &&
            !param.readonly && !param.override && param.pattern.kind.is_binding_identifier() &&
            param.pattern.type_annotation == nullptr && param.pattern.optional != 1;
+    // A suppression comment before the parameter ends its line: without parentheses the line
+    // break would stand before `=>`.
+    if (bare) bare = !has_suppression(param.span.start);
   }
   if (bare) {
     print_formal_parameters(params, ctx);
@@ -1382,9 +1397,12 @@ void Codegen::print_arrow_function(const ArrowFunctionExpression& arrow, PrintCo
   if (arrow.expression) {
     const FunctionBody& body = *arrow.body;
     if (!body.statements.empty() && body.statements[0].is_expression_statement()) {
+      const Expression& expression = body.statements[0].as_expression_statement()->expression;
+      // Before the object-literal check: the comment's line break comes first.
+      const bool covered = print_expression_suppression(expression.span().start);
       start_of_arrow_expr_ = code_.len();
-      print_expression(body.statements[0].as_expression_statement()->expression, Precedence::Comma,
-                       ctx);
+      print_expression(expression, Precedence::Comma, ctx);
+      if (covered) end_suppressed_line();
     } else {
       // A rewrite emptied the body: the arrow still has to return something.
       print_str("void 0");

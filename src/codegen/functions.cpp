@@ -93,12 +93,15 @@ void Codegen::print_this_parameter_prefix(const TSThisParameter& this_param,
 
 void Codegen::print_formal_parameters(const FormalParameters& params, PrintContext ctx) {
   bool first = true;
+  bool covered = false;
   for (const FormalParameter& param : params.items) {
     if (!first) {
       print_byte(',');
       print_soft_space();
     }
+    if (covered) end_suppressed_line();
     first = false;
+    covered = print_element_suppression(param.span.start);
     print_formal_parameter(param, ctx);
   }
   if (params.rest != nullptr) {
@@ -106,9 +109,12 @@ void Codegen::print_formal_parameters(const FormalParameters& params, PrintConte
       print_byte(',');
       print_soft_space();
     }
+    if (covered) end_suppressed_line();
+    covered = params.rest_decorators.empty() && print_element_suppression(params.rest->span.start);
     print_decorators(params.rest_decorators);
     print_binding_rest_element(*params.rest, ctx);
   }
+  if (covered) end_suppressed_line();
 }
 
 void Codegen::print_formal_parameter(const FormalParameter& param, PrintContext ctx) {
@@ -222,8 +228,13 @@ void Codegen::print_class_body(const ClassBody& body, PrintContext ctx) {
     if (&element != last) TreePrefetcher::next_record((&element + 1)->ptr);
     print_semicolon_if_needed();
     print_leading_comments(element.span().start);
+    const bool covered = print_element_suppression(element.span().start);
     print_indent();
     print_class_element(element, ctx);
+    if (covered) {
+      print_semicolon_if_needed();
+      end_suppressed_line();
+    }
   }
   --indent_;
   print_indent();

@@ -141,6 +141,7 @@ CodegenOutput Codegen::build(const Program& program) && {
   output.legal_comments = print_legal_comments(program);
   comments_.clear();
   suppressions_.clear();
+  suppression_aliases_.clear();
   output.code = code_.take();
   if (recorder_) output.map = recorder_->finish();
   recorder_.reset();

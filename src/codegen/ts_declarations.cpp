@@ -105,10 +105,12 @@ void Codegen::print_ts_signature_members(const ArenaVector<TSSignature>& members
                                          PrintContext ctx) {
   for (const TSSignature& member : members) {
     print_leading_comments(member.span().start);
+    const bool covered = print_element_suppression(member.span().start);
     print_indent();
     print_ts_signature(member, ctx);
     print_semicolon();
     print_soft_newline();
+    if (covered) end_suppressed_line();
   }
 }
 
@@ -228,10 +230,12 @@ void Codegen::print_ts_enum_body(const TSEnumBody& body, PrintContext ctx) {
     for (std::uint32_t i = 0; i < n; ++i) {
       const TSEnumMember& member = body.members[i];
       print_leading_comments(member.span.start);
+      const bool covered = print_element_suppression(member.span.start);
       print_indent();
       print_ts_enum_member(member, ctx);
       if (i + 1 < n) print_byte(',');
       print_soft_newline();
+      if (covered) end_suppressed_line();
     }
     if (!options_.minify) {
       --indent_;

@@ -378,8 +378,12 @@ struct PeepholeState final : EvaluationContext {
   }
 
   bool is_suppressed(Statement statement) const {
-    return !suppressed_statements.empty() && !statement.is_absent() &&
-           suppressed_statements.contains(statement.span().start);
+    return !statement.is_absent() && is_suppressed_at(statement.span().start);
+  }
+  // Whether a suppression comment covers the line that starts with the token at `start` (a
+  // statement, a class member, a list element).
+  bool is_suppressed_at(std::uint32_t start) const {
+    return !suppressed_statements.empty() && suppressed_statements.contains(start);
   }
   // The same of a branch: the statement or the one statement of a block. Folds that would turn
   // such a branch into part of an expression leave it as it is.
@@ -417,9 +421,10 @@ struct PeepholeState final : EvaluationContext {
   // Set by every rewrite that may enable another; the loop runs another pass only then.
   bool changed = false;
   SourceType source_type;
-  // The starts of the statements of a TypeScript file that a `@ts-expect-error` or `@ts-ignore`
-  // comment covers: such a statement stays whole and alone, so the comment, printed before it,
-  // covers the same code.
+  // The starts of the statements (and of the class members and list elements) of a TypeScript
+  // file that a `@ts-expect-error` or `@ts-ignore` comment covers: such a statement stays whole
+  // and alone, and such a member stays in its class, so the comment, printed before it, covers
+  // the same code.
   FlatHashSet<std::uint32_t> suppressed_statements;
   TraverseScoping scoping;
   RewrittenFunctions rewritten_functions;

@@ -50,8 +50,10 @@ test('the TypeScript and TSX fixtures print back as valid TypeScript', () => {
 
 // The compiler that checks the output reads directive comments: the file directives before the
 // first token print at the top (after a hashbang), a suppression comment prints on its own line
-// before the statement it covers, whose line ends after it. Only `// @ts-nocheck` of a JavaScript
-// file is kept. Directives that do not stand before the first token, and a block comment followed
+// before the statement, class or interface member, list element or arrow expression body it
+// covers, whose line ends after it (and after its separator). Compression keeps a covered
+// `return` a statement and a covered member's code in its class. Only `// @ts-nocheck` of a
+// JavaScript file is kept. Directives that do not stand before the first token, and a block comment followed
 // by code on its own line, direct nothing and stay dropped.
 const directiveCases = [
   ['x.ts', '/// <reference types="node" />\n/// <amd-module name="m"/>\n// @ts-nocheck\nlet a = 1; export { a };',
@@ -72,6 +74,27 @@ const directiveCases = [
   ['x.js', '// @ts-nocheck\n// @ts-check\n// @ts-expect-error\nf(1);',
     '// @ts-nocheck\nf(1);',
     '// @ts-nocheck\nf(1);'],
+  ['x.ts', 'export class A {\n  // @ts-ignore\n  x: number;\n  y = 1;\n  /** @internal */\n  // @ts-expect-error\n  static z: string = 2; m() {}\n}',
+    'export class A{\n// @ts-ignore\nx:number;\ny=1;\n// @ts-expect-error\nstatic z:string=2;\nm(){}}',
+    'export class A{\n// @ts-ignore\nx:number;\ny=1;\n// @ts-expect-error\nstatic z:string=2;\nm(){}}'],
+  ['x.ts', 'export interface I {\n  // @ts-ignore\n  a: Missing; b: number;\n}\nexport type T = { b: number;\n  // @ts-ignore\n  c(): Missing };\nexport enum E {\n  A = 1,\n  // @ts-ignore\n  B = A.x, C\n}',
+    'export interface I{\n// @ts-ignore\na:Missing;\nb:number;}export type T={b:number;\n// @ts-ignore\nc():Missing;\n};export enum E {A=1,\n// @ts-ignore\nB=A.x,\nC}',
+    'export interface I{\n// @ts-ignore\na:Missing;\nb:number;}export type T={b:number;\n// @ts-ignore\nc():Missing;\n};export enum E {A=1,\n// @ts-ignore\nB=A.x,\nC}'],
+  ['x.ts', 'export const o = { a: 1,\n  // @ts-ignore\n  b: f(1), c: 2 };\nexport const v = [o,\n  // @ts-ignore\n  ...f(2), 3];\nf(o, v,\n  // @ts-ignore\n  f(3)\n);',
+    'export const o={a:1,\n// @ts-ignore\nb:f(1),\nc:2};export const v=[o,\n// @ts-ignore\n...f(2),\n3];f(o,v,\n// @ts-ignore\nf(3)\n);',
+    'export const o={a:1,\n// @ts-ignore\nb:f(1),\nc:2};export const v=[o,\n// @ts-ignore\n...f(2),\n3];f(o,v,\n// @ts-ignore\nf(3)\n);'],
+  ['x.ts', 'export const f = (a: any) =>\n  // @ts-ignore\n  a.b.c;\nexport const g = (a: any) =>\n  // @ts-ignore\n  ({ a });\nexport const h = (a: any) => {\n  // @ts-ignore\n  return a.b;\n};',
+    'export const f=(e:any)=>\n// @ts-ignore\ne.b.c\n;export const g=(e:any)=>\n// @ts-ignore\n({a:e})\n;export const h=(e:any)=>{\n// @ts-ignore\nreturn e.b;\n};',
+    'export const f=(a:any)=>\n// @ts-ignore\na.b.c\n;export const g=(a:any)=>\n// @ts-ignore\n({a})\n;export const h=(a:any)=>{\n// @ts-ignore\nreturn a.b;\n};'],
+  ['x.ts', 'export const k = (\n  // @ts-ignore\n  a) => a;\nexport function m(a: number,\n  // @ts-ignore\n  ...r: Missing[]) { return [a, r]; }',
+    'export const k=(\n// @ts-ignore\ne\n)=>e;export function m(e:number,\n// @ts-ignore\n...t:Missing[]\n){return[e,t]}',
+    'export const k=(\n// @ts-ignore\na\n)=>a;export function m(a:number,\n// @ts-ignore\n...r:Missing[]\n){return[a,r]}'],
+  ['x.ts', 'declare function g(): number;\nexport function f() {\n  class C {\n    // @ts-expect-error\n    ["a" + g(1)] = 1;\n  }\n}',
+    'declare function g(): number;export function f(){class e{\n// @ts-expect-error\n[`a`+g(1)]=1;\n}}',
+    'declare function g(): number;export function f(){class C{\n// @ts-expect-error\n[`a`+g(1)]=1;\n}}'],
+  ['x.ts', 'export const z = { c: 0,\n  // @ts-ignore\n  ...{ a: 1, b: g() }, ...{ d: 2 } };\nf(0,\n  // @ts-ignore\n  ...[1, g()], ...[3]);',
+    'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\nd:2};f(0,\n// @ts-ignore\n...[1,g()],\n3);',
+    'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\n...{d:2}};f(0,\n// @ts-ignore\n...[1,g()],\n...[3]);'],
 ];
 
 test('directive comments reach the output where the compiler reads them', () => {

@@ -26,9 +26,11 @@ bool is_global_named(Expression e, std::string_view name, const PeepholeState& s
   return is_global_identifier_named(e, name, state);
 }
 
-// A spread of an array literal without holes: a hole would read the prototype chain.
-const ArrayExpression* inlinable_spread(Argument argument) {
+// A spread of an array literal without holes: a hole would read the prototype chain. One that a
+// suppression comment covers stays, with its elements on the line after the comment.
+const ArrayExpression* inlinable_spread(Argument argument, const PeepholeState& state) {
   if (argument.tag != ArgumentKind::SpreadElement) return nullptr;
+  if (state.is_suppressed_at(argument.span().start)) return nullptr;
   const Expression spread = argument.as_spread_element()->argument;
   if (spread.tag != ExpressionKind::ArrayExpression) return nullptr;
   const ArrayExpression* array = spread.as_array_expression();
@@ -45,7 +47,7 @@ const ArrayExpression* inlinable_spread(Argument argument) {
   std::uint64_t length = 0;
   bool any = false;
   for (Argument argument : arguments) {
-    const ArrayExpression* array = inlinable_spread(argument);
+    const ArrayExpression* array = inlinable_spread(argument, state);
     any = any || array != nullptr;
     length += array != nullptr ? array->elements.size() : 1;
   }
@@ -53,7 +55,7 @@ const ArrayExpression* inlinable_spread(Argument argument) {
   Allocator& arena = *state.allocator;
   ArenaVector<Argument> result = ArenaVector<Argument>::with_capacity(length, arena);
   for (Argument& argument : arguments) {
-    const ArrayExpression* array = inlinable_spread(argument);
+    const ArrayExpression* array = inlinable_spread(argument, state);
     if (array == nullptr) {
       result.push(argument);
       continue;

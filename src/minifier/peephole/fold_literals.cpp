@@ -145,6 +145,12 @@ void fold_optional_chain_on_nullish(Expression* slot, PeepholeState& state) {
 
 void fold_object_spread(Expression* slot, PeepholeState& state) {
   ObjectExpression& object = *slot->as_object_expression();
+  // A spread that a suppression comment covers stays, with what it spreads on the line after the
+  // comment.
+  auto fate = [&state](const ObjectPropertyKind& member) {
+    if (state.is_suppressed_at(member.span().start)) return SpreadFate::Keep;
+    return spread_fate(member.as_spread_property()->argument, state);
+  };
   std::uint64_t length = 0;
   bool any = false;
   for (const ObjectPropertyKind& member : object.properties) {
@@ -153,7 +159,7 @@ void fold_object_spread(Expression* slot, PeepholeState& state) {
       continue;
     }
     const Expression argument = member.as_spread_property()->argument;
-    switch (spread_fate(argument, state)) {
+    switch (fate(member)) {
       case SpreadFate::Keep:
         ++length;
         break;
@@ -176,7 +182,7 @@ void fold_object_spread(Expression* slot, PeepholeState& state) {
       continue;
     }
     SpreadElement& spread = *member.as_spread_property();
-    switch (spread_fate(spread.argument, state)) {
+    switch (fate(member)) {
       case SpreadFate::Keep:
         properties.push(member);
         break;

@@ -143,6 +143,9 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
   }
   ArenaVector<PropertyKey*> keys(arena);
   ArenaVector<Expression*> initializers(arena);
+  // Whether a suppression comment covers the member looked at: its code is not taken out of the
+  // class, off the line after the comment.
+  bool covered = false;
   // Each member's decorators, computed key and, when static, initializer.
   auto member = [&](const ArenaVector<Decorator>& decorators, PropertyKey& key, bool computed,
                     bool is_static, Expression* value) {
@@ -156,7 +159,7 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
           return false;
         }
       } else {
-        if (!key_converts_silently(expression, is_static, state) ||
+        if (covered || !key_converts_silently(expression, is_static, state) ||
             !may_leave_class(expression, klass, state)) {
           return false;
         }
@@ -167,8 +170,8 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
     if (expression_is_droppable(*value, state)) return true;
     // A read that may throw is all an initializer without side effects may still do; standing
     // alone it must not lose the name it gives a function.
-    if (state.expression_has_side_effects(*value) || !may_leave_class(*value, klass, state) ||
-        is_anonymous_function_definition(*value)) {
+    if (covered || state.expression_has_side_effects(*value) ||
+        !may_leave_class(*value, klass, state) || is_anonymous_function_definition(*value)) {
       return false;
     }
     initializers.push(value);
@@ -180,6 +183,7 @@ std::optional<ArenaVector<Expression>> class_side_effects(Class& klass, Peephole
                   &property.value);
   };
   for (ClassElement element : klass.body->body) {
+    covered = state.is_suppressed_at(element.span().start);
     switch (element.tag) {
       case ClassElementKind::StaticBlock:
       case ClassElementKind::TSIndexSignature:

@@ -230,6 +230,8 @@ void substitute_arrow_function_body(Expression* slot, PeepholeState& state) {
   FunctionBody& body = *arrow.body;
   if (!body.directives.empty() || body.statements.size() != 1) return;
   if (body.statements[0].tag != StatementKind::ReturnStatement) return;
+  // A suppression comment covers the `return` line, which an expression body would not start.
+  if (state.is_suppressed(body.statements[0])) return;
   ReturnStatement& ret = *body.statements[0].as_return_statement();
   if (ret.argument.is_absent()) return;
   Allocator& arena = *state.allocator;
