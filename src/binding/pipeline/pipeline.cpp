@@ -83,6 +83,8 @@ CodegenSettings codegen_settings_for(const MinifyOptions& options, const Minifie
   // A string in backticks is a template literal, which the engines of the target may not read.
   settings.backtick_strings =
       !minifier.compress || !minifier.compress->target.lacks_feature(EsFeature::TemplateLiterals);
+  settings.shorthand_properties =
+      !minifier.compress || !minifier.compress->target.lacks_feature(EsFeature::ShorthandProperties);
   return settings;
 }
 
