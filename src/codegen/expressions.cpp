@@ -802,7 +802,7 @@ void Codegen::print_object_property(const ObjectProperty& property) {
         print_expression(property.value, Precedence::Comma, 0);
         return;
       }
-    } else {
+    } else if (options_.shorthand_properties || property.shorthand) {
       Expression value = without_parentheses(property.value);
       shorthand = value.is_identifier() &&
                   printed_name_of_reference(*value.as_identifier()) == key->name.view();
@@ -1565,7 +1565,7 @@ void Codegen::print_assignment_target_property(const AssignmentTargetProperty& p
     return;
   }
   const AssignmentTargetPropertyProperty* p = property.as_assignment_target_property_property();
-  if (options_.minify && p->name.is_static_identifier()) {
+  if (options_.minify && options_.shorthand_properties && p->name.is_static_identifier()) {
     const AssignmentTargetMaybeDefault& binding = p->binding;
     const IdentifierReference* id = nullptr;
     if (binding.is_assignment_target_identifier()) {

@@ -482,7 +482,8 @@ void Codegen::print_object_pattern(const ObjectPattern& pattern, PrintContext ct
 
 void Codegen::print_binding_property(const BindingProperty& property, PrintContext ctx) {
   bool shorthand = false;
-  if (property.key.is_static_identifier() && !property.computed) {
+  if (property.key.is_static_identifier() && !property.computed &&
+      (options_.shorthand_properties || property.shorthand)) {
     const BindingPatternKind& value = property.value.kind;
     const BindingIdentifier* id = nullptr;
     if (value.is_binding_identifier()) {

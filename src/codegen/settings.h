@@ -39,6 +39,9 @@ struct CodegenSettings {
   // Minified strings may print in backticks when that is shortest; off for engines without
   // template literals.
   bool backtick_strings = true;
+  // `{a: a}` may print as `{a}` (object literals and destructuring); off for engines without
+  // shorthand properties, where only a property the source already wrote short stays short.
+  bool shorthand_properties = true;
   std::uint8_t indent_char = '\t';
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The language features whose support differs between engines. The compressor asks about a few
-// of them by name before it emits newer syntax; the rest keep their place in the table by number.
+// The language features whose support differs between engines. The compressor and the printer
+// ask about a few of them by name before they emit newer syntax; the rest keep their place in the
+// table by number.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,14 +21,16 @@ enum class EsFeature : std::uint8_t {
   Feature8 = 8,
   Feature9 = 9,
   Feature10 = 10,
-  Feature11 = 11,
+  // `{a}` for `{a: a}`, in object literals and destructuring.
+  ShorthandProperties = 11,
   Feature12 = 12,
   Feature13 = 13,
   Feature14 = 14,
   Feature15 = 15,
   Feature16 = 16,
   Feature17 = 17,
-  Feature18 = 18,
+  // `...x` in array literals and argument lists.
+  Spread = 18,
   Feature19 = 19,
   Feature20 = 20,
   Feature21 = 21,

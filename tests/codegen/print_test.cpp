@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codegen/print_support.h"
@@ -548,6 +549,24 @@ TEST(PrintProgram, Settings) {
             "{\n    {\n        a();\n    }\n}\n");
   auto output = testing::print_source("a", minified());
   EXPECT_FALSE(output.map.has_value());
+}
+
+// For engines without shorthand properties no `{a: a}` becomes `{a}`; a property the source wrote
+// short is newer syntax already and stays as written.
+TEST(PrintProgram, NoShorthandPropertiesWhereTheSourceHasNone) {
+  CodegenSettings settings = minified();
+  settings.shorthand_properties = false;
+  const std::pair<const char*, const char*> cases[] = {
+      {"x = {a: a, b: b};", "x={a:a,b:b};"},
+      {"x = {a, b: b};", "x={a,b:b};"},
+      {"var {a: a, b: b = 1} = o;", "var{a:a,b:b=1}=o;"},
+      {"var {a, b: b = 1} = o;", "var{a,b:b=1}=o;"},
+      {"({a: a, b: b = 1} = o);", "({a:a,b:b=1}=o);"},
+      {"({a, b: b = 1} = o);", "({a,b:b=1}=o);"},
+  };
+  for (const auto& [source, expected] : cases) {
+    EXPECT_EQ(testing::print_source(source, settings).code, expected) << source;
+  }
 }
 
 }  // namespace

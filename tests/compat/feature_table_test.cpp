@@ -136,6 +136,21 @@ TEST(LacksFeature, CasesThatMatter) {
       {"rhino1.7.13", EsFeature::ExponentiationOperator, true},
       {"node18,es2020", EsFeature::LogicalAssignmentOperators, true},
       {"node18,es2021", EsFeature::LogicalAssignmentOperators, false},
+      // Shorthand properties and spread: the first versions of chrome, firefox and safari, and
+      // engines from before them.
+      {"chrome42", EsFeature::ShorthandProperties, true},
+      {"chrome43", EsFeature::ShorthandProperties, false},
+      {"firefox32,chrome80", EsFeature::ShorthandProperties, true},
+      {"firefox33", EsFeature::ShorthandProperties, false},
+      {"safari8", EsFeature::ShorthandProperties, true},
+      {"safari9", EsFeature::ShorthandProperties, false},
+      {"ie11", EsFeature::ShorthandProperties, true},
+      {"es2015", EsFeature::ShorthandProperties, false},
+      {"chrome45", EsFeature::Spread, true},
+      {"chrome46,firefox45,safari10", EsFeature::Spread, false},
+      {"safari9.1", EsFeature::Spread, true},
+      {"ie11", EsFeature::Spread, true},
+      {"es2015", EsFeature::Spread, false},
       // A feature nobody asks about by name still has its row: ie is named only there.
       {"ie8", EsFeature::Feature0, true},
       {"ie9", EsFeature::Feature0, false},

@@ -69,6 +69,22 @@ TEST(MinimizeForStatement, ArgumentsCopiesThatMustStay) {
       << "sloppy arguments objects are mapped to the parameters";
 }
 
+// The loop is what code for engines without spread writes; for them it stays.
+TEST(MinimizeForStatement, ArgumentsCopyStaysForEnginesWithoutSpread) {
+  const char* source =
+      "export function f(){for(var n=arguments.length,a=Array(n>1?n-1:0),k=1;k<n;k++)"
+      "a[k-1]=arguments[k];use(a)}";
+  for (const char* target : {"ie11", "chrome45", "safari9.1,chrome80"}) {
+    CompressSettings settings = CompressSettings::defaults();
+    ASSERT_FALSE(EngineTargets::from_target(target, settings.target).has_value()) << target;
+    expect_rows({{source,
+                  "export function f(){for(var n=arguments.length,a=Array(n>1?n-1:0),k=1;k<n;k++)"
+                  "a[k-1]=arguments[k];use(a)}",
+                  "the target lacks spread"}},
+                settings, SourceType::js_module(), target);
+  }
+}
+
 // With nothing reading the array the copy leaves no declarator; the dead loop must not leave a
 // `var;` behind in a place that is not a statement list.
 TEST(MinimizeForStatement, AnEmptiedCopyLeavesNoDeclaration) {

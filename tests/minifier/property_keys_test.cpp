@@ -42,13 +42,16 @@ TEST(PropertyKeys, KeysAndMemberAccess) {
 
 // Printed with spaces: the minified printer writes `{a: a}` as `{a}` by itself, so only this
 // form shows whether the tree holds a shorthand.
-std::string compress_readable(std::string_view source) {
+std::string compress_readable(std::string_view source, std::string_view target = {}) {
   Allocator arena;
   std::string text(source);
   ParseOutput parsed = parse(arena, text, ParseOptions{}, SourceType::js_module());
   if (!parsed.errors.empty()) return "<parse error>";
   MinifierSettings minifier;
   minifier.compress = CompressSettings::defaults();
+  if (!target.empty() && EngineTargets::from_target(target, minifier.compress->target)) {
+    return "<bad target>";
+  }
   run_minifier(minifier, arena, parsed.program);
   return std::string(Codegen::create().build(parsed.program).code);
 }
@@ -63,6 +66,14 @@ TEST(PropertyKeys, AssignmentTargetShorthand) {
   for (const FoldCase& c : cases) {
     EXPECT_EQ(compress_readable(c.source), c.expected)
         << c.source << (*c.reason ? " -- " : "") << c.reason;
+  }
+}
+
+TEST(PropertyKeys, NoAssignmentTargetShorthandForEnginesWithoutIt) {
+  for (const char* target : {"ie11", "chrome42", "safari8,chrome80"}) {
+    EXPECT_EQ(compress_readable("({a: a, b: b = 1, ['c']: c} = o);", target),
+              "({a: a, b: b = 1, c: c} = o);\n")
+        << target;
   }
 }
 

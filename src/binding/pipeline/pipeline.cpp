@@ -80,9 +80,13 @@ CodegenSettings codegen_settings_for(const MinifyOptions& options, const Minifie
     }
   }
   settings.indent_char = '\t';
-  // A string in backticks is a template literal, which the engines of the target may not read.
-  settings.backtick_strings =
-      !minifier.compress || !minifier.compress->target.lacks_feature(EsFeature::TemplateLiterals);
+  // A string in backticks is a template literal and `{a}` a shorthand property, either of which
+  // the engines of the target may not read.
+  auto allowed = [&](EsFeature feature) {
+    return !minifier.compress || !minifier.compress->target.lacks_feature(feature);
+  };
+  settings.backtick_strings = allowed(EsFeature::TemplateLiterals);
+  settings.shorthand_properties = allowed(EsFeature::ShorthandProperties);
   return settings;
 }
 

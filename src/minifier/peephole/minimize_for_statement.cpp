@@ -8,6 +8,7 @@
 
 #include "allocator/fatal.h"
 #include "ast/ast_impl.h"
+#include "compat/engine_targets.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/fold_constants.h"
 #include "minifier/peephole/folds.h"
@@ -122,6 +123,8 @@ bool array_initializer_matches(Expression init, SymbolId length, double offset,
 }
 
 std::optional<ArgumentsCopy> match_arguments_copy(ForStatement& loop, PeepholeState& state) {
+  // The loop is how code for engines without spread copies its arguments.
+  if (state.options.target.lacks_feature(EsFeature::Spread)) return std::nullopt;
   const Scoping& tables = state.scoping.scoping;
   if ((tables.scope_flags[state.scoping.current_scope_id] & SCOPE_STRICT_MODE) == 0) {
     return std::nullopt;

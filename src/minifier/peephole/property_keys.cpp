@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "compat/engine_targets.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
 #include "traverse/slots.h"
@@ -131,6 +132,7 @@ void minimize_object_property_key(ObjectProperty& property, PeepholeState& state
 
 void minimize_assignment_target_property(AssignmentTargetProperty* slot, PeepholeState& state) {
   if (!slot->is_assignment_target_property_property()) return;
+  if (state.options.target.lacks_feature(EsFeature::ShorthandProperties)) return;
   AssignmentTargetPropertyProperty& property = *slot->as_assignment_target_property_property();
   // String keys that could be shorthands were made identifier names by the key hook just before.
   if (property.computed || !property.name.is_static_identifier()) return;
