@@ -252,7 +252,7 @@ TEST(MinimizeStatements, TypeScriptKeepsWhatTheTypesRead) {
       {"export function f(o:any){var v:number;for(v of o)g(v)}",
        "export function f(o:any){var v:number;for(v of o)g(v)}",
        "a loop head's declaration has no type annotation"},
-      {"export function f(){g();return undefined}", "export function f(){return g(),void 0}",
+      {"export function f(){x=g();return undefined}", "export function f(){return x=g(),void 0}",
        "a function whose return has no value returns void"},
       {"export const f=()=>{return undefined}", "export const f=()=>void 0;",
        "the same for a callback"},
@@ -270,6 +270,30 @@ TEST(MinimizeStatements, TypeScriptKeepsWhatTheTypesRead) {
       {"declare const g:number;export function f(){[g,h()]}",
        "declare const g:number;export function f(){void g,h()}",
        "a sequence that still starts with one discards it with void"},
+      // The compiler's flow analysis reads a call with a dotted callee as a statement of its own
+      // (a `never` or assertion function ends the flow or narrows there), and types its callee
+      // in full on either side of a comma, which may go circular.
+      {"declare const s:{u():void};export function f(){s.u();s.u()}",
+       "declare const s:{u():void;};export function f(){s.u();s.u()}",
+       "two calls of a dotted callee stay two statements"},
+      {"declare function die():never;export function f(x?:string){if(!x)die();return x}",
+       "declare function die(): never;export function f(x?:string){if(!x)die();return x}",
+       "the call neither becomes an operand of || nor joins the return"},
+      {"export function f(a:any){if(a)this.f();else g()}",
+       "export function f(a:any){if(a)this.f();else g()}", "nor a branch of ?:"},
+      {"export function f(a:any){if(a);else super.f()}",
+       "export function f(a:any){if(!a)super.f()}", "nor an operand of ||"},
+      {"export function f(){x=1;g();h()}", "export function f(){x=1;g();h()}",
+       "a call neither takes an earlier expression nor joins a later one"},
+      {"export function f(a:any){g();if(a)h()}", "export function f(a:any){g();if(a)h()}",
+       "nor moves into a test, where it is an operand of a comma"},
+      {"export function f(){g();for(;;)h()}", "export function f(){g();for(;;)h()}",
+       "nor into a for head"},
+      {"export function f(e:any){g(),h();throw e}", "export function f(e:any){g(),h();throw e}",
+       "a sequence that holds such a call counts as one"},
+      {"declare const o:{f?():void};export function f(){o.f?.();o.f?.()}",
+       "declare const o:{f?():void;};export function f(){o.f?.();o.f?.()}",
+       "an optional call is a call"},
   };
   expect_rows(cases, CompressSettings::defaults(), kTs);
 }
