@@ -305,8 +305,8 @@ TEST(MinimizeStatements, TypeScriptKeepsWhatTheTypesRead) {
       {"declare const t:'b'|'c';export function f(){var k='a';return t===k}",
        "declare const t:`b`|`c`;export function f(){var k=`a`;return t===k}",
        "the same for a var read once"},
-      {"declare const t:'b'|'c',c:'a';export function f(){let k=c;return t===k}",
-       "declare const t:`b`|`c`,c:`a`;export function f(){let k=c;return t===k}",
+      {"declare const t:'b'|'c',c:'a';export function f(){let k=c;return k===t}",
+       "declare const t:`b`|`c`,c:`a`;export function f(){let k=c;return k===t}",
        "and for a let of a const"},
   };
   expect_rows(cases, CompressSettings::defaults(), kTs);
