@@ -293,7 +293,12 @@ void collect_symbol_constant_value(const VariableDeclarator& declarator, Peephol
     }
   }
   binding.scope_id = scope;
-  binding.typed = state.source_type.is_typescript() && declarator.id.type_annotation != nullptr;
+  // An unannotated `let` has the widened type of its value (`string` for `"a"`), which the value
+  // in a read's place would not have: in `t === k` of a `t: "b" | "c"` the literal does not
+  // compare.
+  binding.typed =
+      state.source_type.is_typescript() && (declarator.id.type_annotation != nullptr ||
+                                            declarator.kind != VariableDeclarationKind::Const);
   note_constant_digest(symbol, binding, state);
   state.symbol_constants.insert_or_assign(symbol, std::move(binding));
 }

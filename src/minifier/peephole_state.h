@@ -31,8 +31,9 @@ struct ConstantBinding {
   std::uint32_t write_references = 0;
   // Declared at the top level inside an export declaration.
   bool exported = false;
-  // Declared with a type annotation in TypeScript: a read has the declared type, which the
-  // value in its place would not have (`{}` for a `{[k: string]: Date}`, `"a"` for a `string`).
+  // Declared with a type annotation, or with `let`, in TypeScript: a read has the declared or
+  // the widened type, which the value in its place would not have (`{}` for a
+  // `{[k: string]: Date}`, `"a"` for a `string`).
   bool typed = false;
 };
 

@@ -408,7 +408,7 @@ test('a lone surrogate in a comment, a string or a template prints as an escape,
     // Dropped code never reaches the output.
     ['x.js', 'if (0) f("\uD800");', ''],
     ['x.mjs', 'const unused = `\uD800`;', ''],
-    ['x.ts', 'let a = "\uD800"; f(a);', 'f(`\\ud800`);'],
+    ['x.ts', 'const a = "\uD800"; f(a);', 'f(`\\ud800`);'],
   ];
   for (const [fileName, source, code] of cases) {
     assert.deepStrictEqual(minify(fileName, source, { mangle: false }), { code, errors: [] }, source);

@@ -264,7 +264,7 @@ TEST(RemoveUnusedExpression, TypeScriptDeclarationsThatStay) {
        "a method decorator runs d"},
       {"declare const V:string;console.log(V)", "declare const V:string;console.log(V);",
        "V is defined elsewhere"},
-      {"declare let D:boolean;if(D)g()", "declare let D:boolean;D&&g();",
+      {"declare let D:boolean;if(D)x=1", "declare let D:boolean;D&&(x=1);",
        "D is read at run time, not known to be undefined"},
       {"export function f(){declare const k:number;return k}",
        "export function f(){declare const k:number;return k}",

@@ -513,6 +513,21 @@ class SingleUseSearch {
   };
 };
 
+// Whether the read of a TypeScript `let` or `var` may have another type than the initializer in
+// its place: the compiler widens a literal's type for a mutable binding (`"a"` to `string`, an
+// enum member to its enum) and checks a fresh object literal for excess properties, while the
+// value of a call or a `new` has its declared type either way.
+bool widens_in_typescript(const VariableDeclarator& declarator, const PeepholeState& state) {
+  if (!state.source_type.is_typescript() || declarator.kind == VariableDeclarationKind::Const) {
+    return false;
+  }
+  Expression init = declarator.init;
+  if (init.is_await_expression()) init = init.as_await_expression()->argument;
+  if (init.is_chain_expression())
+    return !init.as_chain_expression()->expression.is_call_expression();
+  return !init.is_call_expression() && !init.is_new_expression();
+}
+
 // Inlines the last declarators of `declarators[0, n)` into `slot`, from the last one backwards;
 // gives how many of the `n` remain.
 std::uint32_t inline_trailing_declarators(Expression& slot,
@@ -524,6 +539,7 @@ std::uint32_t inline_trailing_declarators(Expression& slot,
     if (declarator.init.is_absent() || !declarator.id.kind.is_binding_identifier()) return j + 1;
     // The read has the annotated type; the initializer in its place would have its own.
     if (declarator.id.type_annotation != nullptr) return j + 1;
+    if (widens_in_typescript(declarator, state)) return j + 1;
     if (initializer_names_itself_after_binding(declarator.init, state.options)) return j + 1;
     const BindingIdentifier& binding = *declarator.id.kind.as_binding_identifier();
     if (!binding_may_be_inlined(binding, state)) return j + 1;

@@ -8,6 +8,7 @@
 #include "minifier/peephole/join.h"
 #include "minifier/peephole/minimize_boolean_context.h"
 #include "minifier/peephole/minimize_conditional_expression.h"
+#include "minifier/peephole/typescript_commas.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -16,6 +17,11 @@ namespace {
 
 Statement make_expression_statement(Span span, Expression expression, Allocator& arena) {
   return Statement(arena.make<ExpressionStatement>(ExpressionStatement{span, expression}));
+}
+
+bool is_flow_call_statement(Statement statement) {
+  return statement.is_expression_statement() &&
+         typescript_reads_as_flow_call(statement.as_expression_statement()->expression);
 }
 
 // `test op e;` for `if (test) e;` (op `&&`) or `if (test) {} else e;` (op `||`); a negated test
@@ -148,6 +154,11 @@ std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, Pee
   }
   Statement consequent = statement.consequent;
   Statement alternate = statement.alternate;
+  // A call that TypeScript's control-flow analysis reads stays a statement of its own: neither
+  // branch then folds into an expression.
+  const bool keeps_branches =
+      state.source_type.is_typescript() &&
+      (is_flow_call_statement(consequent) || is_flow_call_statement(alternate));
   if (is_empty_body(consequent)) {
     if (alternate.is_absent() || is_empty_body(alternate)) {
       // `if (a()) {} else ;` as `a();`: only what the test does remains.
@@ -157,7 +168,7 @@ std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, Pee
       return make_expression_statement(statement.span, take_expression(statement.test, arena),
                                        arena);
     }
-    if (alternate.is_expression_statement()) {
+    if (alternate.is_expression_statement() && !keeps_branches) {
       return join_test_with(statement, alternate.as_expression_statement()->expression,
                             LogicalOperator::Or, state);
     }
@@ -176,7 +187,7 @@ std::optional<Statement> minimize_if(IfStatement& statement, bool folds_run, Pee
     state.changed = true;
     return std::nullopt;
   }
-  if (consequent.is_expression_statement()) {
+  if (consequent.is_expression_statement() && !keeps_branches) {
     Expression& c = consequent.as_expression_statement()->expression;
     if (alternate.is_absent()) return join_test_with(statement, c, LogicalOperator::And, state);
     if (!alternate.is_expression_statement()) return std::nullopt;

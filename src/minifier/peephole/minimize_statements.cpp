@@ -260,13 +260,18 @@ class StatementList {
   ExpressionStatement* previous_expression_statement() {
     Statement* last = previous();
     if (last == nullptr || !last->is_expression_statement() || keeps_alone(*last) ||
-        leads_no_sequence(*last)) {
+        leads_no_sequence(*last) || is_flow_call_statement(*last)) {
       return nullptr;
     }
     return last->as_expression_statement();
   }
   bool keeps_alone(Statement statement) const {
     return standalone_super_ && is_super_call_statement(statement);
+  }
+  // A call statement that TypeScript's control-flow analysis reads as a statement of its own.
+  bool is_flow_call_statement(Statement statement) const {
+    return state_.source_type.is_typescript() &&
+           typescript_reads_as_flow_call(statement.as_expression_statement()->expression);
   }
   // An expression statement that TypeScript would reject on the left of a comma.
   bool leads_no_sequence(Statement statement) const {
@@ -564,7 +569,9 @@ class StatementList {
   void add_expression_statement(Statement statement) {
     ExpressionStatement& node = *statement.as_expression_statement();
     inline_previous_declarations(node.expression);
-    if (!keeps_alone(statement)) merge_previous_expression(node.expression);
+    if (!keeps_alone(statement) && !is_flow_call_statement(statement)) {
+      merge_previous_expression(node.expression);
+    }
     if (node.expression.is_assignment_expression() &&
         join_assignment_into_declaration(*node.expression.as_assignment_expression())) {
       mark_changed();
@@ -793,7 +800,8 @@ class StatementList {
       mark_changed();
       return;
     }
-    if (!last->is_expression_statement() || keeps_alone(*last) || leads_no_sequence(*last)) {
+    if (!last->is_expression_statement() || keeps_alone(*last) || leads_no_sequence(*last) ||
+        is_flow_call_statement(*last)) {
       return;
     }
     ExpressionStatement& before = *last->as_expression_statement();
@@ -881,7 +889,10 @@ class StatementList {
           is_return ? last.as_return_statement()->argument : last.as_throw_statement()->argument;
       Statement before = result_[result_.size() - 2];
       if (before.is_expression_statement()) {
-        if (argument.is_absent() || keeps_alone(before) || leads_no_sequence(before)) return;
+        if (argument.is_absent() || keeps_alone(before) || leads_no_sequence(before) ||
+            is_flow_call_statement(before)) {
+          return;
+        }
         Expression first = take_expression(before.as_expression_statement()->expression, arena_);
         argument = join_into_sequence(first, take_expression(argument, arena_));
       } else if (before.is_if_statement()) {

@@ -463,6 +463,12 @@ void remove_unary_plus(Expression* slot, PeepholeState& state) {
   const bool on_left = parent.tag == AncestorTag::BinaryExpressionLeft;
   const Expression other = on_left ? binary.right : binary.left;
   if (expression_value_type(other, state) != ValueType::Number) return;
+  // The TypeScript compiler takes an arithmetic operand only of a number (or bigint, any or enum)
+  // type: there the `+` stays unless its operand is a number by its form (`+d - 1` of a `Date`).
+  if (state.source_type.is_typescript() &&
+      expression_value_type(unary.argument, state) != ValueType::Number) {
+    return;
+  }
   // On the left, `+x` converts before the right side runs; without it the conversion comes
   // after, so the right side must not be able to change what `x` converts to.
   if (on_left && state.expression_has_side_effects(other)) return;

@@ -95,6 +95,56 @@ bool typescript_counts_side_effect_free(Expression expression) {
 
 namespace {
 
+// The compiler's dotted names: at most kMaxDepth links are followed, a longer chain counts.
+bool is_dotted_name(Expression callee) {
+  constexpr std::uint32_t kMaxDepth = 64;
+  for (std::uint32_t depth = 0; depth < kMaxDepth; ++depth) {
+    switch (callee.tag) {
+      case ExpressionKind::Identifier:
+      case ExpressionKind::ThisExpression:
+      case ExpressionKind::Super:
+      case ExpressionKind::MetaProperty:
+        return true;
+      case ExpressionKind::StaticMemberExpression:
+        callee = callee.as_static_member_expression()->object;
+        continue;
+      case ExpressionKind::PrivateFieldExpression:
+        callee = callee.as_private_field_expression()->object;
+        continue;
+      case ExpressionKind::ParenthesizedExpression:
+        callee = callee.as_parenthesized_expression()->expression;
+        continue;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool is_flow_call(Expression expression) {
+  const CallExpression* call = nullptr;
+  if (expression.is_call_expression()) {
+    call = expression.as_call_expression();
+  } else if (expression.is_chain_expression() &&
+             expression.as_chain_expression()->expression.is_call_expression()) {
+    call = expression.as_chain_expression()->expression.as_call_expression();
+  }
+  // A `super(...)` call is a flow node wherever it stands.
+  return call != nullptr && !call->callee.is_super() && is_dotted_name(call->callee);
+}
+
+}  // namespace
+
+bool typescript_reads_as_flow_call(Expression expression) {
+  if (!expression.is_sequence_expression()) return is_flow_call(expression);
+  for (Expression element : expression.as_sequence_expression()->expressions) {
+    if (is_flow_call(element)) return true;
+  }
+  return false;
+}
+
+namespace {
+
 bool is_indirect_call_callee(const SequenceExpression& sequence, const AncestryEntry& parent) {
   // `(0, o.f)()` and `(0, eval)()` are how a call drops its `this` or its directness; the
   // compiler lets this one form be.

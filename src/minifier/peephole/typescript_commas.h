@@ -17,6 +17,16 @@ namespace velk {
 // side effects, which only keeps it out of a sequence.
 bool typescript_counts_side_effect_free(Expression expression);
 
+// Whether the compiler's control-flow analysis takes `expression`, as an expression statement, for
+// a call that may end the flow or narrow a name (a function returning `never`, an assertion
+// function): a call whose callee is an identifier, `this`, `super.x`, `import.meta` or a property
+// access chain of those. It reads such a call only as a statement of its own (or as an operand of
+// a comma, where it types the callee in full and may go circular): inside `&&`, `?:` or a
+// `return` the call no longer ends the flow nor narrows, and what follows it types differently.
+// A sequence counts when one of its elements is such a call. In TypeScript files such a
+// statement neither joins its neighbours into a sequence nor folds into an expression.
+bool typescript_reads_as_flow_call(Expression expression);
+
 // After the compress passes of a TypeScript file: a sequence that still starts with such an
 // expression gets it as the operand of `void`, which the compiler counts as an explicit discard
 // and which evaluates the operand all the same.
