@@ -9,8 +9,6 @@
 // The minified texts replace the originals inside the compiler host, which amounts to minifying a
 // copy of the tree in place: module resolution (the `paths`, `tslib` for `importHelpers`) stays
 // exactly as it is for the original, and nothing under node_modules is written.
-//
-// VELK_TS_LIBRARY_STRICT=1 makes the comparison an ordinary test instead of a todo one.
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
@@ -42,12 +40,6 @@ const variants = [
   ['the default options', {}],
   ['compression and mangling off', { compress: false, mangle: false }],
 ];
-
-// Until the faults the first runs found are mended, the comparison reports without failing
-// `npm test`: set this to false (or run with VELK_TS_LIBRARY_STRICT=1) once they are.
-const knownToFail = process.env.VELK_TS_LIBRARY_STRICT
-  ? false
-  : 'the TypeScript output of a real library does not type-check yet';
 
 function loadConfig() {
   const host = {
@@ -143,7 +135,7 @@ test(`${library.name} type-checks with its own compiler options before minify`, 
 });
 
 for (const [what, options] of variants) {
-  test(`${library.name} has no new type error after minify with ${what}`, { todo: knownToFail }, () => {
+  test(`${library.name} has no new type error after minify with ${what}`, () => {
     const minified = new Map();
     const failures = [];
     for (const [name, source] of sources) {
