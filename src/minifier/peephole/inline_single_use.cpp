@@ -16,6 +16,7 @@
 #include "ecmascript/value_type.h"
 #include "minifier/ctx.h"
 #include "minifier/peephole/folds.h"
+#include "minifier/peephole/typescript_commas.h"
 #include "traverse/slots.h"
 
 namespace velk {
@@ -528,76 +529,6 @@ bool widens_in_typescript(const VariableDeclarator& declarator, const PeepholeSt
   return !init.is_call_expression() && !init.is_new_expression();
 }
 
-// Whether a TypeScript initializer holds an object literal that would stand where the read's
-// context types it: there the compiler checks the fresh literal for excess properties
-// (`const o = {a: 1, b: 2}; take(o)` type-checks, `take({a: 1, b: 2})` does not when `take`
-// wants `{a: number}`). Looks through the operands that pass their value on, never into
-// functions or call arguments; past a small budget the answer is yes.
-bool holds_fresh_object_literal(Expression init) {
-  constexpr std::uint32_t kBudget = 32;
-  Expression pending[kBudget];
-  std::uint32_t count = 0;
-  std::uint32_t visited = 0;
-  auto push = [&](Expression e) {
-    if (count == kBudget) return false;
-    pending[count++] = e;
-    return true;
-  };
-  push(init);
-  while (count > 0) {
-    if (++visited > kBudget) return true;
-    const Expression e = pending[--count];
-    bool pushed = true;
-    switch (e.tag) {
-      case ExpressionKind::ObjectExpression:
-        return true;
-      case ExpressionKind::ArrayExpression:
-        for (const ArrayExpressionElement& element : e.as_array_expression()->elements) {
-          if (element.is_elision()) continue;
-          pushed =
-              pushed && push(element.is_spread_element() ? element.as_spread_element()->argument
-                                                         : element.as_expression());
-        }
-        break;
-      case ExpressionKind::ParenthesizedExpression:
-        pushed = push(e.as_parenthesized_expression()->expression);
-        break;
-      case ExpressionKind::TSAsExpression:
-        pushed = push(e.as_ts_as_expression()->expression);
-        break;
-      case ExpressionKind::TSSatisfiesExpression:
-        pushed = push(e.as_ts_satisfies_expression()->expression);
-        break;
-      case ExpressionKind::TSTypeAssertion:
-        pushed = push(e.as_ts_type_assertion()->expression);
-        break;
-      case ExpressionKind::TSNonNullExpression:
-        pushed = push(e.as_ts_non_null_expression()->expression);
-        break;
-      case ExpressionKind::ConditionalExpression:
-        pushed = push(e.as_conditional_expression()->consequent) &&
-                 push(e.as_conditional_expression()->alternate);
-        break;
-      case ExpressionKind::LogicalExpression:
-        pushed = push(e.as_logical_expression()->left) && push(e.as_logical_expression()->right);
-        break;
-      case ExpressionKind::SequenceExpression:
-        pushed = push(e.as_sequence_expression()->expressions.back());
-        break;
-      case ExpressionKind::StaticMemberExpression:
-        pushed = push(e.as_static_member_expression()->object);
-        break;
-      case ExpressionKind::ComputedMemberExpression:
-        pushed = push(e.as_computed_member_expression()->object);
-        break;
-      default:
-        break;
-    }
-    if (!pushed) return true;
-  }
-  return false;
-}
-
 // Inlines the last declarators of `declarators[0, n)` into `slot`, from the last one backwards;
 // gives how many of the `n` remain.
 std::uint32_t inline_trailing_declarators(Expression& slot,
@@ -610,7 +541,8 @@ std::uint32_t inline_trailing_declarators(Expression& slot,
     // The read has the annotated type; the initializer in its place would have its own.
     if (declarator.id.type_annotation != nullptr) return j + 1;
     if (widens_in_typescript(declarator, state)) return j + 1;
-    if (state.source_type.is_typescript() && holds_fresh_object_literal(declarator.init)) {
+    if (state.source_type.is_typescript() &&
+        typescript_holds_fresh_object_literal(declarator.init)) {
       return j + 1;
     }
     if (initializer_names_itself_after_binding(declarator.init, state.options)) return j + 1;

@@ -9,21 +9,50 @@
 
 namespace velk {
 
-bool typescript_counts_side_effect_free(Expression expression) {
-  // The compiler's question walks operators and branches; this one walks at most kBudget nodes.
-  constexpr std::uint32_t kBudget = 32;
-  std::array<Expression, kBudget> pending;
-  std::uint32_t count = 0;
-  std::uint32_t visited = 0;
-  pending[count++] = expression;
-  const auto push = [&](Expression e) {
-    if (count == kBudget) return false;
-    pending[count++] = e;
+namespace {
+
+// The operands still to look at in a question about a bounded part of an expression: at most
+// kBudget of them are taken, and a question that runs out of budget takes the cautious answer.
+class BoundedOperands {
+ public:
+  static constexpr std::uint32_t kBudget = 32;
+  explicit BoundedOperands(Expression root) { pending_[count_++] = root; }
+  // The next operand, or false when none is left or the budget ran out (see exhausted).
+  bool next(Expression& e) {
+    if (count_ == 0) return false;
+    if (++taken_ > kBudget) {
+      exhausted_ = true;
+      return false;
+    }
+    e = pending_[--count_];
     return true;
-  };
-  while (count > 0) {
-    if (++visited > kBudget) return true;
-    const Expression e = pending[--count];
+  }
+  // False, and exhausted from then on, when no room is left.
+  bool push(Expression e) {
+    if (count_ == kBudget) {
+      exhausted_ = true;
+      return false;
+    }
+    pending_[count_++] = e;
+    return true;
+  }
+  bool exhausted() const { return exhausted_; }
+
+ private:
+  std::array<Expression, kBudget> pending_;
+  std::uint32_t count_ = 0;
+  std::uint32_t taken_ = 0;
+  bool exhausted_ = false;
+};
+
+}  // namespace
+
+bool typescript_counts_side_effect_free(Expression expression) {
+  // The compiler's question walks operators and branches; this one walks a bounded part.
+  BoundedOperands operands(expression);
+  const auto push = [&](Expression e) { return operands.push(e); };
+  Expression e;
+  while (operands.next(e)) {
     switch (e.tag) {
       case ExpressionKind::BooleanLiteral:
       case ExpressionKind::NullLiteral:
@@ -91,6 +120,62 @@ bool typescript_counts_side_effect_free(Expression expression) {
     }
   }
   return true;
+}
+
+bool typescript_holds_fresh_object_literal(Expression init) {
+  BoundedOperands operands(init);
+  const auto push = [&](Expression e) { return operands.push(e); };
+  Expression e;
+  while (operands.next(e)) {
+    bool pushed = true;
+    switch (e.tag) {
+      case ExpressionKind::ObjectExpression:
+        return true;
+      case ExpressionKind::ArrayExpression:
+        for (const ArrayExpressionElement& element : e.as_array_expression()->elements) {
+          if (element.is_elision()) continue;
+          pushed =
+              pushed && push(element.is_spread_element() ? element.as_spread_element()->argument
+                                                         : element.as_expression());
+        }
+        break;
+      case ExpressionKind::ParenthesizedExpression:
+        pushed = push(e.as_parenthesized_expression()->expression);
+        break;
+      case ExpressionKind::TSAsExpression:
+        pushed = push(e.as_ts_as_expression()->expression);
+        break;
+      case ExpressionKind::TSSatisfiesExpression:
+        pushed = push(e.as_ts_satisfies_expression()->expression);
+        break;
+      case ExpressionKind::TSTypeAssertion:
+        pushed = push(e.as_ts_type_assertion()->expression);
+        break;
+      case ExpressionKind::TSNonNullExpression:
+        pushed = push(e.as_ts_non_null_expression()->expression);
+        break;
+      case ExpressionKind::ConditionalExpression:
+        pushed = push(e.as_conditional_expression()->consequent) &&
+                 push(e.as_conditional_expression()->alternate);
+        break;
+      case ExpressionKind::LogicalExpression:
+        pushed = push(e.as_logical_expression()->left) && push(e.as_logical_expression()->right);
+        break;
+      case ExpressionKind::SequenceExpression:
+        pushed = push(e.as_sequence_expression()->expressions.back());
+        break;
+      case ExpressionKind::StaticMemberExpression:
+        pushed = push(e.as_static_member_expression()->object);
+        break;
+      case ExpressionKind::ComputedMemberExpression:
+        pushed = push(e.as_computed_member_expression()->object);
+        break;
+      default:
+        break;
+    }
+    if (!pushed) return true;
+  }
+  return operands.exhausted();
 }
 
 namespace {

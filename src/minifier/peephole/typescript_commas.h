@@ -17,6 +17,14 @@ namespace velk {
 // side effects, which only keeps it out of a sequence.
 bool typescript_counts_side_effect_free(Expression expression);
 
+// Whether a TypeScript initializer holds an object literal that, written where a read of the
+// binding stood, the read's context would type: the compiler checks such a fresh literal for
+// excess properties (`const o = {a: 1, b: 2}; take(o)` type-checks, `take({a: 1, b: 2})` does
+// not when `take` wants `{a: number}`). It looks through the operands that pass their value on
+// (`?:` branches, logical operands, assertions, array elements, member objects), never into
+// functions or call arguments; past a bounded part of the expression the answer is yes.
+bool typescript_holds_fresh_object_literal(Expression init);
+
 // Whether the compiler's control-flow analysis takes `expression`, as an expression statement, for
 // a call that may end the flow or narrow a name (a function returning `never`, an assertion
 // function): a call whose callee is an identifier, `this`, `super.x`, `import.meta` or a property
