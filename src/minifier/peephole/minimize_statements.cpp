@@ -381,7 +381,9 @@ class StatementList {
         IfStatement& node = *statement.as_if_statement();
         inline_previous_declarations(node.test);
         if (!state_.options.sequences) break;
-        merge_previous_expression(node.test);
+        if (!state_.source_type.is_typescript() || !typescript_narrows_by_logical_test(node.test)) {
+          merge_previous_expression(node.test);
+        }
         if (is_jump_statement(node.consequent)) {
           fold_equal_jumps(node);
           if (invert_conditional_jump(node)) return;

@@ -47,6 +47,20 @@ class BoundedOperands {
 
 }  // namespace
 
+bool typescript_narrows_by_logical_test(Expression test) {
+  // One path down, through the wrappers that pass the condition on.
+  for (;;) {
+    if (test.is_parenthesized_expression()) {
+      test = test.as_parenthesized_expression()->expression;
+    } else if (test.is_unary_expression() &&
+               test.as_unary_expression()->op == UnaryOperator::LogicalNot) {
+      test = test.as_unary_expression()->argument;
+    } else {
+      return test.is_logical_expression();
+    }
+  }
+}
+
 bool typescript_counts_side_effect_free(Expression expression) {
   // The compiler's question walks operators and branches; this one walks a bounded part.
   BoundedOperands operands(expression);

@@ -35,6 +35,14 @@ bool typescript_holds_fresh_object_literal(Expression init);
 // statement neither joins its neighbours into a sequence nor folds into an expression.
 bool typescript_reads_as_flow_call(Expression expression);
 
+// Whether the compiler narrows by `test` as a condition through its `&&`, `||` or `??`: a logical
+// expression, or one under `!` or parentheses. It narrows by those only where the operator is the
+// condition itself; as the last element of a sequence it is a separate expression, so
+// `if (n = 1, s && k) use(s, k)` narrows neither `s` nor `k` in the branch, and a method tested
+// there counts as always defined (an uncalled function check). In TypeScript files no statement
+// is joined in front of such a test.
+bool typescript_narrows_by_logical_test(Expression test);
+
 // After the compress passes of a TypeScript file: a sequence that still starts with such an
 // expression gets it as the operand of `void`, which the compiler counts as an explicit discard
 // and which evaluates the operand all the same.
