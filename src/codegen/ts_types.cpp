@@ -569,21 +569,28 @@ void Codegen::print_ts_type_parameters(const TSTypeParameterDeclaration& params,
   if (code_.last_byte() == '<') print_hard_space();
   print_byte('<');
   const std::uint32_t n = params.params.size();
+  // A suppression comment before a type parameter (as one before a variance annotation that
+  // does not hold) covers that parameter's line, as it does a parameter's.
+  bool covered = false;
   if (n <= 1 || options_.minify) {
     for (std::uint32_t i = 0; i < n; ++i) {
       if (i > 0) {
         print_byte(',');
         print_soft_space();
       }
+      if (covered) end_suppressed_line();
+      covered = print_element_suppression(params.params[i].span.start);
       print_ts_type_parameter(params.params[i], ctx);
     }
     // In TSX `<T>(x) => x` would open an element.
     if (n == 1 && is_jsx_) print_byte(',');
+    if (covered) end_suppressed_line();
   } else {
     ++indent_;
     for (std::uint32_t i = 0; i < n; ++i) {
       if (i > 0) print_byte(',');
       print_byte('\n');
+      if (print_element_suppression(params.params[i].span.start)) print_byte('\n');
       print_indent();
       print_ts_type_parameter(params.params[i], ctx);
     }
