@@ -117,6 +117,30 @@ String normalized_legal_text(const Comment& comment, std::string_view text) {
   return normalized;
 }
 
+// The length of the binary or logical operator that `text` starts with, or 0. An operator token
+// that goes on (`||=`, `>>=`, `->`) is none: the line it starts is not an operand's.
+std::size_t binary_operator_length(std::string_view text) {
+  static constexpr std::string_view kOperators[] = {
+      "instanceof", "===", "!==", ">>>", "**", "==", "!=", "<=", ">=", "<<", ">>", "&&", "||",
+      "??",         "in",  "&",   "|",   "^",  "+",  "-",  "*",  "/",  "%",  "<",  ">"};
+  for (std::string_view op : kOperators) {
+    if (text.substr(0, op.size()) != op) continue;
+    if (op.size() == text.size()) return 0;
+    const char next = text[op.size()];
+    if (op.front() >= 'a' && op.front() <= 'z') {
+      const bool word = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
+                        (next >= '0' && next <= '9') || next == '_' || next == '$' ||
+                        static_cast<unsigned char>(next) >= 0x80 || next == '\\';
+      return word ? 0 : op.size();
+    }
+    if (next == '=' || next == '>' || next == '/') return 0;
+    // `++` and `--` are not binary.
+    if ((op == "+" || op == "-") && next == op.front()) return 0;
+    return op.size();
+  }
+  return 0;
+}
+
 }  // namespace
 
 void Codegen::collect_comments(const Program& program) {
@@ -177,6 +201,19 @@ void Codegen::collect_suppression_comments(const Program& program) {
     // starts at the first token inside one of them. Looked for once per covered line.
     if (covering.size() > 1) continue;
     std::uint32_t inner = found.covered;
+    // A covered line that starts at the operator of a binary or logical chain covers the operand
+    // after it, which the chain's printer looks up by its own start. Only an operand on the same
+    // line: a comment or a line break between leaves the line to the operator alone.
+    if (const std::size_t length = binary_operator_length(text.substr(inner))) {
+      std::uint32_t operand = inner + static_cast<std::uint32_t>(length);
+      while (operand < text.size() && (text[operand] == ' ' || text[operand] == '\t')) ++operand;
+      const bool comment = operand + 1 < text.size() && text[operand] == '/' &&
+                           (text[operand + 1] == '/' || text[operand + 1] == '*');
+      if (operand < text.size() && text[operand] != '\n' && text[operand] != '\r' && !comment) {
+        inner = operand;
+        suppression_aliases_.try_emplace(inner, found.covered);
+      }
+    }
     while (inner < text.size() && text[inner] == '(') {
       ++inner;
       while (inner < text.size() && (text[inner] == ' ' || text[inner] == '\t' ||

@@ -502,7 +502,16 @@ void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
     operator_at = operator_source_offset(binary->span, binary->left.span(), right.span(),
                                          operator_text(binary->op));
   }
-  print_soft_space();
+  // A suppression comment before the operator or the operand covers that line: it prints on a
+  // line of its own, and the operand's line ends after it. A line break before a binary operator
+  // or after a complete operand lets no semicolon in, and a chain followed by `as`, `satisfies`,
+  // `!` or a call is wrapped, so the break falls inside its parentheses.
+  const bool covered = print_expression_suppression(right.span().start);
+  if (covered) {
+    print_indent();
+  } else {
+    print_soft_space();
+  }
   print_binary_operator(v.logical, v.op, operator_at);
   print_soft_space();
   if (!v.logical && static_cast<BinaryOperator>(v.op) == BinaryOperator::Exponent) [[unlikely]] {
@@ -510,6 +519,7 @@ void Codegen::finish_binary_operand(const BinaryExpressionVisitor& v) {
   } else {
     print_expression(without_parentheses(right), v.right_precedence, v.ctx);
   }
+  if (covered) end_suppressed_line();
   if (v.wrap) print_byte(')');
 }
 

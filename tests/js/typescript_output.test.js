@@ -50,8 +50,8 @@ test('the TypeScript and TSX fixtures print back as valid TypeScript', () => {
 
 // The compiler that checks the output reads directive comments: the file directives before the
 // first token print at the top (after a hashbang), a suppression comment prints on its own line
-// before the statement, class or interface member, list element or arrow expression body it
-// covers, whose line ends after it (and after its separator). Compression keeps a covered
+// before the statement, class or interface member, list element, arrow expression body or
+// operand after a binary or logical operator it covers, whose line ends after it (and after its separator). Compression keeps a covered
 // `return` a statement and a covered member's code in its class. Only `// @ts-nocheck` of a
 // JavaScript file is kept. Directives that do not stand before the first token, and a block comment followed
 // by code on its own line, direct nothing and stay dropped.
@@ -95,6 +95,9 @@ const directiveCases = [
   ['x.ts', 'export const z = { c: 0,\n  // @ts-ignore\n  ...{ a: 1, b: g() }, ...{ d: 2 } };\nf(0,\n  // @ts-ignore\n  ...[1, g()], ...[3]);',
     'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\nd:2};f(0,\n// @ts-ignore\n...[1,g()],\n3);',
     'export const z={c:0,\n// @ts-ignore\n...{a:1,b:g()},\n...{d:2}};f(0,\n// @ts-ignore\n...[1,g()],\n...[3]);'],
+  ['x.ts', 'declare const w: any;\nexport const r = (w.a && w.b)\n  // @ts-ignore\n  || (w as any).c\n  // @ts-ignore\n  || (w.d) || f;\nexport const n = w.x +\n  // @ts-ignore\n  w.y * 2 + 1;',
+    'declare const w:any;export const r=w.a&&w.b\n// @ts-ignore\n||(w as any).c\n// @ts-ignore\n||w.d\n||f;export const n=w.x\n// @ts-ignore\n+w.y*2\n+1;',
+    'declare const w:any;export const r=w.a&&w.b\n// @ts-ignore\n||(w as any).c\n// @ts-ignore\n||w.d\n||f;export const n=w.x\n// @ts-ignore\n+w.y*2\n+1;'],
 ];
 
 test('directive comments reach the output where the compiler reads them', () => {
