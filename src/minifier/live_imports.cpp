@@ -66,8 +66,8 @@ LiveImports LiveImports::find(const Program& program, const Scoping& scoping) {
   if (!program.source_type.is_typescript() || program.source_type.is_typescript_definition()) {
     return found;
   }
-  for (std::uint32_t i = 0; i < program.body.size(); ++i) {
-    const ImportDeclaration* import = droppable_import(program.body[i]);
+  for (Statement statement : program.body) {
+    const ImportDeclaration* import = droppable_import(statement);
     if (import == nullptr) continue;
     bool read = false;
     for (ImportDeclarationSpecifier specifier : import->specifiers) {
@@ -81,35 +81,43 @@ LiveImports LiveImports::find(const Program& program, const Scoping& scoping) {
       }
       if (read) break;
     }
-    if (read) found.statements_.push_back(i);
+    if (read) found.imports_.insert(import);
   }
   return found;
 }
 
+ImportDeclaration* LiveImports::watched(Statement statement) const {
+  if (statement.tag != StatementKind::ImportDeclaration) return nullptr;
+  ImportDeclaration* import = statement.as_import_declaration();
+  if (!imports_.contains(import) || import->specifiers.is_absent()) return nullptr;
+  return import;
+}
+
 void LiveImports::keep_evaluated(Allocator& arena, Program& program, const Scoping& scoping) const {
-  if (statements_.empty()) return;
+  if (imports_.empty()) return;
   // Per symbol: 0 for one of no such import, else 1 and what the collector finds.
   Vec<std::uint8_t> uses(scoping.symbols_len(), 0);
-  for (std::uint32_t index : statements_) {
-    for (ImportDeclarationSpecifier specifier :
-         program.body[index].as_import_declaration()->specifiers) {
+  std::uint32_t watched_count = 0;
+  for (Statement statement : program.body) {
+    const ImportDeclaration* import = watched(statement);
+    if (import == nullptr) continue;
+    ++watched_count;
+    for (ImportDeclarationSpecifier specifier : import->specifiers) {
       const SymbolId symbol = local_of(specifier).symbol_id;
       if (symbol.is_some() && symbol.index() < uses.size()) uses[symbol.index()] = 1;
     }
   }
+  if (watched_count == 0) return;
   UseCollector collector(scoping, uses);
   collector.visit_program(program);
 
-  auto body =
-      ArenaVector<Statement>::with_capacity(program.body.size() + statements_.size(), arena);
-  std::uint32_t next = 0;
-  for (std::uint32_t i = 0; i < program.body.size(); ++i) {
-    Statement statement = program.body[i];
-    if (next == statements_.size() || statements_[next] != i) {
+  auto body = ArenaVector<Statement>::with_capacity(
+      std::uint64_t(program.body.size()) + watched_count, arena);
+  for (Statement statement : program.body) {
+    if (watched(statement) == nullptr) {
       body.push(statement);
       continue;
     }
-    ++next;
     ImportDeclaration& import = *statement.as_import_declaration();
     std::uint8_t held = 1;
     for (ImportDeclarationSpecifier specifier : import.specifiers) {

@@ -27,8 +27,12 @@ class LiveImports {
   void keep_evaluated(Allocator& arena, Program& program, const Scoping& scoping) const;
 
  private:
-  // The program's top-level statements that are such imports, in order.
-  Vec<std::uint32_t> statements_;
+  // One of these imports as it stands after compression, with its bindings.
+  ImportDeclaration* watched(Statement statement) const;
+
+  // Such imports. Held by node rather than by position: compression removes and joins the
+  // statements around them.
+  FlatHashSet<const ImportDeclaration*> imports_;
 };
 
 }  // namespace velk
